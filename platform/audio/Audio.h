@@ -1,0 +1,77 @@
+#pragma once
+// The audio model: clips, sources on scene objects, and the global pause. Sources keep
+// their own play position; the front end mixes what they play. A source that is not
+// looping stops by itself once its clip has played at its pitch, in real time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    float length = 0;  // seconds
+    // Interleaved stereo float samples at the output rate, filled by the asset loader.
+    std::vector<float> samples;
+    int sampleRate = 48000;
+};
+
+class AudioSource : public Component {
+public:
+    AudioClip* clip = nullptr;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void play();
+    void stop();
+    void pause() { paused_ = true; }
+    void unPause() { paused_ = false; }
+    bool isPlaying() const { return playing_; }
+    // Seconds into the clip.
+    float time() const { return position_; }
+    void setTime(float t) { position_ = t; }
+    // How many times play() started the clip; lets tests and scripts see what was heard.
+    int playCount() const { return playCount_; }
+
+    // Advances the play position by SECONDS of real time (called by the audio service).
+    void advance(float seconds);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float position_ = 0;
+    int playCount_ = 0;
+};
+
+class Audio {
+public:
+    // Global pause: every source stands still (music included).
+    void setPaused(bool p) { paused_ = p; }
+    bool paused() const { return paused_; }
+
+    // Clips by name, owned here.
+    AudioClip* addClip(std::string name, float lengthSeconds);
+    AudioClip* addClip(std::unique_ptr<AudioClip> clip);
+    AudioClip* clip(const std::string& name) const;
+
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+    void addSource(AudioSource* s);
+    void removeSource(AudioSource* s);
+
+    // Per frame, with the real time that passed.
+    void update(float unscaledSeconds);
+
+private:
+    bool paused_ = false;
+    std::vector<std::unique_ptr<AudioClip>> clips_;
+    std::vector<AudioSource*> sources_;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// Components live on scene objects. Behaviours (the game's code) derive from Behaviour and
+// override only the hooks they use; every hook does nothing by default. The order in which
+// the engine calls them is written down in platform/core/Lifecycle.h.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/time/Sequence.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Collider;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy (for clones) keeps the settings and none of the live state.
+    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Engine& engine() const;
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Hooks. Created runs once, when the object is first active after the component was
+    // added with its settings in place; first frame runs before the first every-frame call.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    // Pointer pressed over this object's collider, held (every later frame), released.
+    virtual void onPointerDown() {}
+    virtual void onPointerDrag() {}
+    virtual void onPointerUp() {}
+    virtual void onTriggerEnter(Collider* /*other*/) {}
+    virtual void onTriggerExit(Collider* /*other*/) {}
+
+    // Timed sequences owned by this component. They end when it is destroyed or its
+    // object is deactivated; disabling the component alone leaves them running.
+    SequenceHandle startSequence(std::string name, Task task);
+    void stopSequence(std::string_view name);
+    void stopSequence(SequenceHandle handle);
+    void stopAllSequences();
+
+    template <class T>
+    T* getComponent() const;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Scheduler;
+
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;    // onCreate has run
+    bool live_ = false;       // onEnable ran and onDisable has not since
+    bool started_ = false;    // onStart has run
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    int32_t updateSlot_ = -1;  // index in the engine's every-frame list
+    std::vector<uint32_t> sequenceSlots_;
+};
+
+// Base of the game's behaviours.
+class Behaviour : public Component {};
+
+}  // namespace engine

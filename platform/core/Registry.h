@@ -1,0 +1,312 @@
+#pragma once
+// The type registry: one entry per component type, listing the fields a scene may set
+// (with their types) and the operations that named messages, buttons, animation events
+// and tween completions may invoke by name. Each class fills its entry in one static
+// `describe(TypeBuilder<T>&)` next to its code; nothing else needs reflection.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// One argument of a named message: none, a text, a number or a scene object.
+struct MessageArg {
+    enum class Kind { None, Text, Number, Object };
+    Kind kind = Kind::None;
+    std::string text;
+    double number = 0;
+    GameObject* object = nullptr;
+
+    MessageArg() = default;
+    MessageArg(const char* t) : kind(Kind::Text), text(t) {}
+    MessageArg(std::string t) : kind(Kind::Text), text(std::move(t)) {}
+    MessageArg(double n) : kind(Kind::Number), number(n) {}
+    MessageArg(int n) : kind(Kind::Number), number(n) {}
+    MessageArg(float n) : kind(Kind::Number), number(n) {}
+    MessageArg(GameObject* o) : kind(Kind::Object), object(o) {}
+};
+
+// A value for a field as it comes from scene data.
+struct FieldValue {
+    enum class Kind { Bool, Int, Float, String, Vector2, Vector3, Color, Object, Asset, List };
+    Kind kind = Kind::Int;
+    bool boolean = false;
+    int64_t integer = 0;
+    double number = 0;
+    std::string text;  // String, and the asset's name for Asset
+    Vector3 vector;    // Vector2 uses x and y
+    Color color;
+    GameObject* object = nullptr;  // Object: a scene object (a component field takes its component)
+    void* asset = nullptr;         // Asset: resolved by the loader
+    std::vector<FieldValue> list;
+};
+
+// What kind of value a field takes; the loader checks data against it.
+struct FieldType {
+    FieldValue::Kind kind;
+    std::string detail;  // component type for component references, asset kind for assets
+    std::shared_ptr<FieldType> element;  // for lists
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    // Sets the field; returns an empty text or what is wrong with the value.
+    std::function<std::string(Component&, const FieldValue&)> set;
+    // For clones: when the field refers into the cloned tree, point it at the copy.
+    std::function<void(Component&, const std::function<GameObject*(GameObject*)>&)> remap;
+};
+
+enum class ArgKind { None, Text, Int, Float, Bool, Object };
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg;
+    std::function<void(Component&, const MessageArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;  // empty when not copyable
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    bool hasUpdate = false;  // the type overrides the every-frame hook
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+};
+
+// Value conversion for field types; extended where new field types appear.
+template <class F, class = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+    static FieldType type() { return {FieldValue::Kind::Bool, "", nullptr}; }
+    static std::string set(bool& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Bool) return "expected true or false";
+        f = v.boolean;
+        return "";
+    }
+};
+template <>
+struct FieldTraits<int> {
+    static FieldType type() { return {FieldValue::Kind::Int, "", nullptr}; }
+    static std::string set(int& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Int) return "expected an integer";
+        if (v.integer < INT32_MIN || v.integer > INT32_MAX) return "integer out of range";
+        f = static_cast<int>(v.integer);
+        return "";
+    }
+};
+template <>
+struct FieldTraits<float> {
+    static FieldType type() { return {FieldValue::Kind::Float, "", nullptr}; }
+    static std::string set(float& f, const FieldValue& v) {
+        if (v.kind == FieldValue::Kind::Int) f = static_cast<float>(v.integer);
+        else if (v.kind == FieldValue::Kind::Float) f = static_cast<float>(v.number);
+        else return "expected a number";
+        return "";
+    }
+};
+template <>
+struct FieldTraits<std::string> {
+    static FieldType type() { return {FieldValue::Kind::String, "", nullptr}; }
+    static std::string set(std::string& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::String) return "expected a text";
+        f = v.text;
+        return "";
+    }
+};
+template <>
+struct FieldTraits<Vector2> {
+    static FieldType type() { return {FieldValue::Kind::Vector2, "", nullptr}; }
+    static std::string set(Vector2& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Vector2) return "expected two numbers";
+        f = {v.vector.x, v.vector.y};
+        return "";
+    }
+};
+template <>
+struct FieldTraits<Vector3> {
+    static FieldType type() { return {FieldValue::Kind::Vector3, "", nullptr}; }
+    static std::string set(Vector3& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Vector3) return "expected three numbers";
+        f = v.vector;
+        return "";
+    }
+};
+template <>
+struct FieldTraits<Color> {
+    static FieldType type() { return {FieldValue::Kind::Color, "", nullptr}; }
+    static std::string set(Color& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Color) return "expected a colour";
+        f = v.color;
+        return "";
+    }
+};
+template <>
+struct FieldTraits<GameObject*> {
+    static FieldType type() { return {FieldValue::Kind::Object, "", nullptr}; }
+    static std::string set(GameObject*& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Object) return "expected an object reference";
+        f = v.object;
+        return "";
+    }
+    static void remap(GameObject*& f, const std::function<GameObject*(GameObject*)>& map) { f = map(f); }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+    static FieldType type() {
+        auto element = std::make_shared<FieldType>(FieldTraits<E>::type());
+        return {FieldValue::Kind::List, "", element};
+    }
+    static std::string set(std::vector<E>& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::List) return "expected a list";
+        std::vector<E> out(v.list.size());
+        for (size_t i = 0; i < v.list.size(); ++i) {
+            E e{};
+            std::string err = FieldTraits<E>::set(e, v.list[i]);
+            if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
+            out[i] = std::move(e);
+        }
+        f = std::move(out);
+        return "";
+    }
+    static void remap(std::vector<E>& f, const std::function<GameObject*(GameObject*)>& map)
+        requires requires(E& e) { FieldTraits<E>::remap(e, map); }
+    {
+        for (auto& e : f) FieldTraits<E>::remap(e, map);
+    }
+};
+
+template <class T>
+class TypeBuilder;
+
+class Registry {
+public:
+    // Registers T under the name its describe() gives.
+    template <class T>
+    static void add();
+    static const TypeInfo* find(std::string_view name);
+    static std::vector<const TypeInfo*> all();
+    static void addInfo(const TypeInfo* info);
+};
+
+template <class T>
+TypeInfo& typeInfoOf();
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    TypeBuilder& name(std::string n) {
+        info_.name = std::move(n);
+        return *this;
+    }
+
+    template <class C, class F>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& field(const char* fieldName, F C::*member) {
+        FieldInfo fi;
+        fi.name = fieldName;
+        fi.type = FieldTraits<F>::type();
+        fi.set = [member](Component& c, const FieldValue& v) {
+            return FieldTraits<F>::set(static_cast<T&>(c).*member, v);
+        };
+        if constexpr (requires(F& f, const std::function<GameObject*(GameObject*)>& m) {
+                          FieldTraits<F>::remap(f, m);
+                      }) {
+            fi.remap = [member](Component& c, const std::function<GameObject*(GameObject*)>& m) {
+                FieldTraits<F>::remap(static_cast<T&>(c).*member, m);
+            };
+        }
+        info_.fields.push_back(std::move(fi));
+        return *this;
+    }
+
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(const char* opName, void (C::*fn)()) {
+        return addOp(opName, ArgKind::None, [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); });
+    }
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(const char* opName, void (C::*fn)(int)) {
+        return addOp(opName, ArgKind::Int, [fn](Component& c, const MessageArg& a) {
+            (static_cast<T&>(c).*fn)(static_cast<int>(a.number));
+        });
+    }
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(const char* opName, void (C::*fn)(float)) {
+        return addOp(opName, ArgKind::Float, [fn](Component& c, const MessageArg& a) {
+            (static_cast<T&>(c).*fn)(static_cast<float>(a.number));
+        });
+    }
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(const char* opName, void (C::*fn)(bool)) {
+        return addOp(opName, ArgKind::Bool,
+                     [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.number != 0); });
+    }
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(const char* opName, void (C::*fn)(std::string)) {
+        return addOp(opName, ArgKind::Text,
+                     [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.text); });
+    }
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(const char* opName, void (C::*fn)(GameObject*)) {
+        return addOp(opName, ArgKind::Object,
+                     [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.object); });
+    }
+
+private:
+    TypeBuilder& addOp(const char* opName, ArgKind kind, std::function<void(Component&, const MessageArg&)> f) {
+        info_.operations.push_back({opName, kind, std::move(f)});
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+std::string demangledName(const std::type_info& t);
+
+template <class T>
+TypeInfo& typeInfoOf() {
+    static TypeInfo info = [] {
+        TypeInfo i;
+        i.create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (std::is_copy_constructible_v<T>) {
+            i.clone = [](const Component& src) { return std::unique_ptr<Component>(new T(static_cast<const T&>(src))); };
+        }
+        i.hasUpdate = !std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>;
+        TypeBuilder<T> b(i);
+        if constexpr (requires { T::describe(b); }) T::describe(b);
+        if (i.name.empty()) i.name = demangledName(typeid(T));
+        return i;
+    }();
+    return info;
+}
+
+template <class T>
+void Registry::add() {
+    addInfo(&typeInfoOf<T>());
+}
+
+}  // namespace engine

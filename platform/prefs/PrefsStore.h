@@ -1,0 +1,44 @@
+#pragma once
+// The preferences store: ints and texts by key, persistent across runs.
+//
+// Reads see writes at once. Everything written during a frame becomes durable in one
+// commit at the end of the frame (the engine calls commit()), and a kill of the process
+// at any moment leaves every key with its old or its new value. A damaged store file is
+// reported in the debug log, moved aside under a name that says so (never overwritten),
+// and the store starts with what could be read.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PrefsStore {
+public:
+    // A store kept only in memory (nothing reaches the disk).
+    PrefsStore();
+    // A store in FOLDER (created if missing); its file is FOLDER/"prefs.store".
+    explicit PrefsStore(const std::string& folder);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+
+    // Makes every change since the last commit durable with one write; returns false
+    // (and logs the failure once until a commit succeeds again) when the disk refuses.
+    // Does nothing when nothing changed.
+    bool commit();
+
+    const std::string& filePath() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace engine

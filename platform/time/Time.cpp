@@ -1,0 +1,22 @@
+#include "platform/time/Time.h"
+
+namespace engine {
+
+Time::Time() : start_(std::chrono::steady_clock::now()) {}
+
+double Time::realtimeSinceStartup() const {
+    if (isFixedStep()) return unscaledTime_;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Time::advance(float unscaled) {
+    if (isFixedStep()) unscaled = fixedStep_;
+    if (unscaled < 0) unscaled = 0;
+    unscaledDelta_ = unscaled;
+    deltaTime_ = unscaled * timeScale_;
+    unscaledTime_ += unscaled;
+    time_ += deltaTime_;
+    ++frameCount_;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Frame time, real time and the global time scale.
+#include <chrono>
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    Time();
+
+    float deltaTime() const { return deltaTime_; }           // scaled by the time scale
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    double time() const { return time_; }                    // game seconds since start-up
+    double unscaledTime() const { return unscaledTime_; }
+    // Real seconds since start-up; in the fixed-step mode it advances with the steps.
+    double realtimeSinceStartup() const;
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    int64_t frameCount() const { return frameCount_; }
+
+    // Fixed-step mode: every frame lasts exactly the given step, real time included.
+    void setFixedStep(float seconds) { fixedStep_ = seconds; }
+    float fixedStep() const { return fixedStep_; }
+    bool isFixedStep() const { return fixedStep_ > 0; }
+
+    // Begins a frame that lasted UNSCALED seconds (ignored in the fixed-step mode).
+    void advance(float unscaled);
+
+private:
+    float deltaTime_ = 0;
+    float unscaledDelta_ = 0;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    float timeScale_ = 1;
+    int64_t frameCount_ = 0;
+    float fixedStep_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace engine
