@@ -31,4 +31,4 @@ std::optional<double> ratio(const std::string& numerator, const std::string& den
 #define PELVANO_CONCAT2(a, b) a##b
 #define PELVANO_CONCAT(a, b) PELVANO_CONCAT2(a, b)
 #define PELVANO_FIGURE(...) \
-    static const int PELVANO_CONCAT(figure_, __LINE__) = ::bench::addFigure(::bench::Figure{__VA_ARGS__})
+    static const int PELVANO_CONCAT(figure_, __LINE__) = ::bench::addFigure(::bench::Figure __VA_ARGS__)

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include "platform/core/Object.h"
 #include "platform/time/Sequence.h"
 
@@ -72,7 +70,7 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     int32_t updateSlot_ = -1;  // index in the engine's every-frame list
-    std::vector<uint32_t> sequenceSlots_;
+    uint32_t firstSequence_ = UINT32_MAX;  // head of this component's sequences in the scheduler
 };
 
 // Base of the game's behaviours.

@@ -31,10 +31,15 @@ Engine::Engine()
 
 Engine::~Engine() {
     // Tear down like a scene switch, persistent objects included, so hooks see a whole world.
-    std::vector<GameObject*> live(roots_);
-    for (auto* r : live) deactivateTree(r);
-    for (auto* r : live) destroyNow(r);
-    applyDestroys();
+    std::vector<Ref<GameObject>> live(roots_.begin(), roots_.end());
+    for (auto& r : live)
+        if (r) deactivateTree(r.get());
+    for (auto& r : live)
+        if (r) runDestroyHooks(r.get());
+    for (auto it = live.rbegin(); it != live.rend(); ++it)
+        if (*it) freeTree(it->get());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
     objects_.clear();
     if (current_ == this) current_ = previous_;
 }
@@ -55,6 +60,7 @@ GameObject* Engine::newObject(std::string name, GameObject* parent, bool isTempl
     raw->name_ = std::move(name);
     raw->template_ = isTemplate || (parent && parent->template_);
     raw->sceneId_ = sceneId_;
+    raw->ownerSlot_ = objects_.size();
     objects_.push_back(std::move(o));
     if (parent) {
         raw->parent_ = parent;
@@ -311,6 +317,11 @@ static void collectTree(GameObject* o, std::vector<GameObject*>& out) {
 }
 
 void Engine::destroyNow(GameObject* o) {
+    runDestroyHooks(o);
+    freeTree(o);
+}
+
+void Engine::runDestroyHooks(GameObject* o) {
     if (o->activeInHierarchy_) deactivateTree(o);
     std::vector<GameObject*> tree;
     collectTree(o, tree);
@@ -322,7 +333,6 @@ void Engine::destroyNow(GameObject* o) {
                 c->onDestroy();
             }
         }
-    freeTree(o);
 }
 
 void Engine::freeTree(GameObject* o) {
@@ -330,8 +340,8 @@ void Engine::freeTree(GameObject* o) {
         auto& s = o->parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), o), s.end());
         o->parent_ = nullptr;
-    } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+    } else if (auto it = std::find(roots_.rbegin(), roots_.rend(), o); it != roots_.rend()) {
+        roots_.erase(std::next(it).base());
     }
     std::vector<GameObject*> tree;
     collectTree(o, tree);
@@ -343,13 +353,16 @@ void Engine::freeTree(GameObject* o) {
                 c->updateSlot_ = -1;
                 updatersHaveGaps_ = true;
             }
-    // Free children before parents; erase from the owner list in one pass.
     for (auto* t : tree) t->children_.clear();
-    std::vector<GameObject*> sorted(tree);
-    std::sort(sorted.begin(), sorted.end());
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-        return std::binary_search(sorted.begin(), sorted.end(), p.get());
-    });
+    // Children first; each leaves the owner list by swapping with the last entry.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        size_t slot = (*it)->ownerSlot_;
+        if (slot != objects_.size() - 1) {
+            std::swap(objects_[slot], objects_.back());
+            objects_[slot]->ownerSlot_ = slot;
+        }
+        objects_.pop_back();
+    }
 }
 
 void Engine::destroyComponentNow(Component* c) {
@@ -443,7 +456,11 @@ void Engine::switchScene() {
     for (auto* r : roots_)
         if (!r->persistent_) leaving.push_back(r);
     for (auto* r : leaving) deactivateTree(r);
-    for (auto* r : leaving) destroyNow(r);
+    std::vector<Ref<GameObject>> refs(leaving.begin(), leaving.end());
+    for (auto& r : refs)
+        if (r) runDestroyHooks(r.get());
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it)
+        if (*it) freeTree(it->get());
     applyDestroys();
     activeScene_ = scenes_[static_cast<size_t>(target)].name;
     ++sceneId_;
@@ -557,8 +574,12 @@ void Engine::runStarts() {
 
 void Engine::runUpdates() {
     const size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i)
+    // Components sit far apart in memory; fetching a few ahead hides most of the misses.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && updaters_[i + kAhead]) __builtin_prefetch(updaters_[i + kAhead]);
         if (Component* c = updaters_[i]) c->onUpdate();
+    }
     if (updatersHaveGaps_) {
         size_t w = 0;
         for (size_t i = 0; i < updaters_.size(); ++i)
@@ -580,12 +601,23 @@ void Engine::routePointer() {
         for (auto& cr : comps)
             if (Component* c = cr.get(); c && c->live_) (c->*hook)();
     };
-    if (input_->getMouseButtonDown(0)) {
+    const bool down = input_->getMouseButtonDown(0), up = input_->getMouseButtonUp(0);
+    if (down) {
+        // Both edges in one frame: a release of the press under way came first, or the new
+        // press was released again before the frame (a quick click).
+        if (up && pressUnderWay_) sendToTarget(&Component::onPointerUp);
         pointerTarget_ = physics_->pick(input_->pointer());
         sendToTarget(&Component::onPointerDown);
-    } else if (input_->getMouseButtonUp(0)) {
+        pressUnderWay_ = true;
+        if (up && !input_->isHeld(0)) {
+            sendToTarget(&Component::onPointerUp);
+            pointerTarget_ = nullptr;
+            pressUnderWay_ = false;
+        }
+    } else if (up) {
         sendToTarget(&Component::onPointerUp);
         pointerTarget_ = nullptr;
+        pressUnderWay_ = false;
     } else if (input_->getMouseButton(0)) {
         sendToTarget(&Component::onPointerDrag);
     }

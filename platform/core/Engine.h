@@ -148,6 +148,7 @@ private:
     void activateTree(GameObject* o);
     void deactivateTree(GameObject* o);
     void destroyNow(GameObject* o);
+    void runDestroyHooks(GameObject* o);
     void destroyComponentNow(Component* c);
     void freeTree(GameObject* o);
     void runStarts();
@@ -184,6 +185,7 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     Ref<GameObject> pointerTarget_;
+    bool pressUnderWay_ = false;  // the primary button went down and has not come up since
 
     std::vector<Scene> scenes_;
     std::string activeScene_;

@@ -101,6 +101,7 @@ private:
     bool persistent_ = false;
     bool destroyQueued_ = false;
     int sceneId_ = 0;
+    size_t ownerSlot_ = 0;  // index in the engine's owner list
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

@@ -47,6 +47,12 @@ void Log::toStderr() {
     s.sink = stderr;
 }
 
+void Log::toStdout() {
+    auto& s = state();
+    s.closeSink();
+    s.sink = stdout;
+}
+
 bool Log::toFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return false;

@@ -24,6 +24,7 @@ public:
 
     // Where lines go besides the capture: stderr (the default), a file, or nowhere.
     static void toStderr();
+    static void toStdout();
     static bool toFile(const std::string& path);
     static void silence();
 

@@ -33,6 +33,8 @@ public:
     bool getMouseButtonDown(int b) const { return valid(b) && wentDown_[b]; }
     bool getMouseButton(int b) const { return valid(b) && (held_[b] || wentDown_[b]); }
     bool getMouseButtonUp(int b) const { return valid(b) && wentUp_[b]; }
+    // Down at this moment (unlike getMouseButton, not true for a press already released).
+    bool isHeld(int b) const { return valid(b) && held_[b]; }
     bool backKeyDown() const { return backDown_; }
     // With multi-touch off only the first touch is reported.
     int touchCount() const;

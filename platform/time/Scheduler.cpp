@@ -7,17 +7,25 @@
 
 namespace engine {
 namespace {
-thread_local Scheduler* tCurrent = nullptr;
+Scheduler* tCurrentScheduler = nullptr;  // main thread only, like the sequences
+}
+}  // namespace engine
+
+namespace engine {
+namespace {
 // Game-time waits end at the frame whose clock reaches the target, within float noise.
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 Scheduler::~Scheduler() {
-    for (auto& r : records_)
-        if (r.alive && r.top) r.top.destroy();
+    for (size_t i = 0; i < records_.size(); ++i)
+        if ((generations_[i] & 1u) && records_[i].top) records_[i].top.destroy();
 }
 
-Scheduler* Scheduler::current() { return tCurrent; }
+Scheduler* Scheduler::current() {
+    // The queue is the first thing a scheduler is asked for; map it back.
+    return tRunningQueue ? tCurrentScheduler : nullptr;
+}
 
 SequenceHandle Scheduler::start(Component* owner, std::string name, Task task) {
     Task::Handle h = task.release();
@@ -29,64 +37,97 @@ SequenceHandle Scheduler::start(Component* owner, std::string name, Task task) {
     } else {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        generations_.push_back(0);
+        names_.emplace_back();
     }
     Record& r = records_[slot];
     r.top = h;
     r.owner = owner;
-    r.name = std::move(name);
-    r.alive = true;
-    r.running = false;
-    r.stopRequested = false;
-    if (owner) owner->sequenceSlots_.push_back(slot);
-    SequenceHandle handle{slot, r.generation};
+    names_[slot] = std::move(name);
+    ++generations_[slot];  // now odd: alive
+    r.prevOfOwner = UINT32_MAX;
+    r.nextOfOwner = UINT32_MAX;
+    if (owner) {
+        r.nextOfOwner = owner->firstSequence_;
+        if (r.nextOfOwner != UINT32_MAX) records_[r.nextOfOwner].prevOfOwner = slot;
+        owner->firstSequence_ = slot;
+    }
+    SequenceHandle handle{slot, generations_[slot]};
     resume(slot, h);
     return handle;
 }
 
-bool Scheduler::isRunning(SequenceHandle h) const {
-    return h.slot < records_.size() && records_[h.slot].alive && records_[h.slot].generation == h.generation;
-}
+bool Scheduler::isRunning(SequenceHandle h) const { return alive(h.slot, h.generation); }
 
 void Scheduler::stop(SequenceHandle h) {
-    if (!isRunning(h)) return;
-    Record& r = records_[h.slot];
-    if (r.running) r.stopRequested = true;
+    if (!alive(h.slot, h.generation)) return;
+    if (tRunningQueue == &queue_ && queue_.slot == h.slot) stopRunning_ = true;
     else finish(h.slot);
+}
+
+std::vector<uint32_t> Scheduler::slotsOf(Component* owner) const {
+    std::vector<uint32_t> out;
+    for (uint32_t s = owner->firstSequence_; s != UINT32_MAX; s = records_[s].nextOfOwner) out.push_back(s);
+    return out;
 }
 
 void Scheduler::stop(Component* owner, std::string_view name) {
     if (!owner) return;
-    auto slots = owner->sequenceSlots_;  // finish() edits the owner's list
-    for (uint32_t s : slots)
-        if (records_[s].alive && records_[s].name == name) stop({s, records_[s].generation});
+    for (uint32_t s : slotsOf(owner))  // finish() edits the owner's list
+        if (names_[s] == name) stop({s, generations_[s]});
 }
 
 void Scheduler::stopAll(Component* owner) {
-    if (!owner) return;
-    auto slots = owner->sequenceSlots_;
-    for (uint32_t s : slots)
-        if (records_[s].alive) stop({s, records_[s].generation});
+    if (!owner || owner->firstSequence_ == UINT32_MAX) return;
+    for (uint32_t s : slotsOf(owner)) stop({s, generations_[s]});
 }
 
 void Scheduler::resume(uint32_t slot, std::coroutine_handle<> h) {
-    Scheduler* prevScheduler = tCurrent;
-    uint32_t prevSlot = runningSlot_;
-    tCurrent = this;
-    runningSlot_ = slot;
-    records_[slot].running = true;
+    // Sequences may start sequences: keep the outer one's state around this resume.
+    WaitQueue* prevQueue = tRunningQueue;
+    Scheduler* prevScheduler = tCurrentScheduler;
+    uint32_t prevSlot = queue_.slot, prevGen = queue_.generation;
+    bool prevFinished = queue_.finished, prevStop = stopRunning_;
+    tRunningQueue = &queue_;
+    tCurrentScheduler = this;
+    queue_.slot = slot;
+    queue_.generation = generations_[slot];
+    queue_.finished = false;
+    stopRunning_ = false;
     h.resume();
-    Record& r = records_[slot];  // resume may have grown records_
-    r.running = false;
-    tCurrent = prevScheduler;
-    runningSlot_ = prevSlot;
-    if (r.top.done() || r.stopRequested) {
-        if (r.top.done() && r.top.promise().error) {
+    bool finished = queue_.finished, stopped = stopRunning_;
+    tRunningQueue = prevQueue;
+    tCurrentScheduler = prevScheduler;
+    queue_.slot = prevSlot;
+    queue_.generation = prevGen;
+    queue_.finished = prevFinished;
+    stopRunning_ = prevStop;
+    if (finished || stopped) afterEnd(slot, finished);
+}
+
+void Scheduler::resumeInPass(uint32_t slot, uint32_t generation, std::coroutine_handle<> h) {
+    // The two flags are false between resumes; only an ending sequence raises them.
+    queue_.slot = slot;
+    queue_.generation = generation;
+    h.resume();
+    if (queue_.finished || stopRunning_) [[unlikely]] {
+        bool finished = queue_.finished;
+        queue_.finished = false;
+        stopRunning_ = false;
+        afterEnd(slot, finished);
+    }
+}
+
+void Scheduler::afterEnd(uint32_t slot, bool finished) {
+    {
+        Task::Handle top = records_[slot].top;
+        if (finished && top.promise().error) {
             try {
-                std::rethrow_exception(r.top.promise().error);
+                std::rethrow_exception(top.promise().error);
             } catch (const std::exception& e) {
-                Log::error("Sequence \"" + r.name + "\" failed: " + e.what());
+                Log::error("Sequence \"" + names_[slot] + "\" failed: " + e.what());
             } catch (...) {
-                Log::error("Sequence \"" + r.name + "\" failed");
+                Log::error("Sequence \"" + names_[slot] + "\" failed");
             }
         }
         finish(slot);
@@ -94,35 +135,40 @@ void Scheduler::resume(uint32_t slot, std::coroutine_handle<> h) {
 }
 
 void Scheduler::finish(uint32_t slot) {
+    if (!(generations_[slot] & 1u)) return;
     Record& r = records_[slot];
-    if (!r.alive) return;
     Task::Handle top = r.top;
     r.top = {};
-    r.alive = false;
-    ++r.generation;
+    ++generations_[slot];  // even: ended; stale waits are skipped
     if (r.owner) {
-        auto& v = r.owner->sequenceSlots_;
-        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+        if (r.prevOfOwner != UINT32_MAX) records_[r.prevOfOwner].nextOfOwner = r.nextOfOwner;
+        else r.owner->firstSequence_ = r.nextOfOwner;
+        if (r.nextOfOwner != UINT32_MAX) records_[r.nextOfOwner].prevOfOwner = r.prevOfOwner;
     }
     r.owner = nullptr;
-    r.name.clear();
+    r.prevOfOwner = r.nextOfOwner = UINT32_MAX;
+    names_[slot].clear();
     free_.push_back(slot);
     if (top) top.destroy();
 }
 
 void Scheduler::waitFrames(std::coroutine_handle<> h, int frames) {
-    waiting_.push_back({runningSlot_, records_[runningSlot_].generation, WaitKind::Frames, h,
+    if (frames == 1) {
+        queue_.push(h);
+        return;
+    }
+    waiting_.push_back({queue_.slot, queue_.generation, WaitKind::Frames, h,
                         static_cast<double>(time_.frameCount() + frames)});
 }
 
 void Scheduler::waitSeconds(std::coroutine_handle<> h, float seconds, bool realTime) {
     double now = realTime ? time_.realtimeSinceStartup() : time_.time();
-    waiting_.push_back({runningSlot_, records_[runningSlot_].generation,
-                        realTime ? WaitKind::RealTime : WaitKind::GameTime, h, now + seconds});
+    waiting_.push_back({queue_.slot, queue_.generation, realTime ? WaitKind::RealTime : WaitKind::GameTime, h,
+                        now + seconds});
 }
 
 void Scheduler::waitEndOfFrame(std::coroutine_handle<> h) {
-    endOfFrame_.push_back({runningSlot_, records_[runningSlot_].generation, WaitKind::Frames, h, 0});
+    endOfFrame_.push_back({queue_.slot, queue_.generation, WaitKind::Frames, h, 0});
 }
 
 bool Scheduler::due(const Waiter& w) const {
@@ -134,28 +180,50 @@ bool Scheduler::due(const Waiter& w) const {
     return true;
 }
 
+void Scheduler::beginPass() {
+    tRunningQueue = &queue_;
+    tCurrentScheduler = this;
+}
+
+void Scheduler::endPass() {
+    tRunningQueue = nullptr;
+    tCurrentScheduler = nullptr;
+    queue_.slot = UINT32_MAX;
+}
+
 void Scheduler::resumeDue() {
+    beginPass();
+    // One-frame waits registered before this pass; those made during it wait for the next.
+    nextFrameResuming_.clear();
+    std::swap(nextFrameResuming_, queue_.nextFrame);
+    const size_t n = nextFrameResuming_.size();
+    constexpr size_t kAhead = 8;  // fetch frames a few wake-ups early; they sit far apart
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(nextFrameResuming_[i + kAhead].handle.address());
+        const WaitQueue::Entry& w = nextFrameResuming_[i];
+        if (alive(w.slot, w.generation)) resumeInPass(w.slot, w.generation, w.handle);
+    }
+
     resuming_.clear();
     std::swap(resuming_, waiting_);
     for (const Waiter& w : resuming_) {
-        const Record& r = records_[w.slot];
-        if (!r.alive || r.generation != w.generation) continue;  // stopped meanwhile
+        if (!alive(w.slot, w.generation)) continue;  // stopped meanwhile
         if (!due(w)) {
             waiting_.push_back(w);
             continue;
         }
-        resume(w.slot, w.handle);
+        resumeInPass(w.slot, w.generation, w.handle);
     }
+    endPass();
 }
 
 void Scheduler::resumeEndOfFrame() {
     endOfFrameResuming_.clear();
     std::swap(endOfFrameResuming_, endOfFrame_);
-    for (const Waiter& w : endOfFrameResuming_) {
-        const Record& r = records_[w.slot];
-        if (!r.alive || r.generation != w.generation) continue;
-        resume(w.slot, w.handle);
-    }
+    beginPass();
+    for (const Waiter& w : endOfFrameResuming_)
+        if (alive(w.slot, w.generation)) resumeInPass(w.slot, w.generation, w.handle);
+    endPass();
 }
 
 static Scheduler& requireCurrent() {
@@ -173,5 +241,69 @@ void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
 }
 void WaitFrames::await_suspend(std::coroutine_handle<> h) const { requireCurrent().waitFrames(h, frames); }
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const { requireCurrent().waitEndOfFrame(h); }
+
+// Coroutine frames: size classes of 16 bytes up to 2 KiB, carved from 64 KiB blocks and
+// recycled through free lists. Sequences live on the main thread only. Under
+// AddressSanitizer frames come from the heap so use-after-free stays visible.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 128;
+constexpr std::size_t kBlock = 64 * 1024;
+
+struct FramePool {
+    struct FreeNode {
+        FreeNode* next;
+    };
+    FreeNode* free[kClasses] = {};
+    std::vector<void*> blocks;
+    char* cursor[kClasses] = {};
+    std::size_t left[kClasses] = {};
+    ~FramePool() {
+        for (void* b : blocks) ::operator delete(b);
+    }
+};
+
+FramePool& pool() {
+    static FramePool p;
+    return p;
+}
+}  // namespace
+
+void* Task::promise_type::operator new(std::size_t size) {
+    std::size_t cls = (size + kGrain - 1) / kGrain;
+    if (!kPoolFrames || cls >= kClasses) return ::operator new(size);
+    FramePool& p = pool();
+    if (auto* n = p.free[cls]) {
+        p.free[cls] = n->next;
+        return n;
+    }
+    std::size_t bytes = cls * kGrain;
+    if (p.left[cls] < bytes) {
+        void* block = ::operator new(kBlock);
+        p.blocks.push_back(block);
+        p.cursor[cls] = static_cast<char*>(block);
+        p.left[cls] = kBlock;
+    }
+    void* out = p.cursor[cls];
+    p.cursor[cls] += bytes;
+    p.left[cls] -= bytes;
+    return out;
+}
+
+void Task::promise_type::operator delete(void* ptr, std::size_t size) noexcept {
+    std::size_t cls = (size + kGrain - 1) / kGrain;
+    if (!kPoolFrames || cls >= kClasses) {
+        ::operator delete(ptr);
+        return;
+    }
+    auto* n = static_cast<FramePool::FreeNode*>(ptr);
+    n->next = pool().free[cls];
+    pool().free[cls] = n;
+}
 
 }  // namespace engine

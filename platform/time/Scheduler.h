@@ -41,11 +41,8 @@ private:
     struct Record {
         Task::Handle top;
         Component* owner = nullptr;
-        std::string name;
-        uint32_t generation = 0;
-        bool alive = false;
-        bool running = false;
-        bool stopRequested = false;
+        uint32_t nextOfOwner = UINT32_MAX;  // the owner's sequences form a doubly linked list
+        uint32_t prevOfOwner = UINT32_MAX;
     };
     enum class WaitKind : uint8_t { Frames, GameTime, RealTime };
     struct Waiter {
@@ -56,16 +53,29 @@ private:
         double until;  // frame number or seconds
     };
 
-    void resume(uint32_t slot, std::coroutine_handle<> h);
+    // A slot's generation is odd while its sequence is alive; every end bumps it.
+    bool alive(uint32_t slot, uint32_t generation) const {
+        return slot < generations_.size() && generations_[slot] == generation && (generation & 1u);
+    }
+    void resume(uint32_t slot, std::coroutine_handle<> h);        // from anywhere
+    void resumeInPass(uint32_t slot, uint32_t generation, std::coroutine_handle<> h);  // inside resumeDue / resumeEndOfFrame
+    void afterEnd(uint32_t slot, bool finished);
+    void beginPass();
+    void endPass();
     void finish(uint32_t slot);
     bool due(const Waiter& w) const;
+    std::vector<uint32_t> slotsOf(Component* owner) const;
 
     const Time& time_;
     std::vector<Record> records_;
+    std::vector<uint32_t> generations_;  // by slot, apart from the records to keep wake-ups dense
+    std::vector<std::string> names_;     // by slot
     std::vector<uint32_t> free_;
-    std::vector<Waiter> waiting_, resuming_;
+    WaitQueue queue_;                               // one-frame waits registered now
+    std::vector<WaitQueue::Entry> nextFrameResuming_;
+    std::vector<Waiter> waiting_, resuming_;        // longer frame waits and time waits
     std::vector<Waiter> endOfFrame_, endOfFrameResuming_;
-    uint32_t runningSlot_ = UINT32_MAX;
+    bool stopRunning_ = false;  // the running sequence was stopped from inside itself
 };
 
 }  // namespace engine

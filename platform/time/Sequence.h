@@ -13,11 +13,31 @@
 //
 // A started sequence runs at once up to its first wait. Waits allocate nothing.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace engine {
+
+// What a wait needs to register itself: the queue of the scheduler running the current
+// sequence, and which sequence that is. Set by the scheduler around each resume.
+struct WaitQueue {
+    struct Entry {
+        uint32_t slot;
+        uint32_t generation;
+        std::coroutine_handle<> handle;
+    };
+    std::vector<Entry> nextFrame;  // resumed in the next frame's sequence pass
+    uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
+    bool finished = false;  // the running sequence's outermost body returned
+    void push(std::coroutine_handle<> h) { nextFrame.push_back({slot, generation, h}); }
+};
+
+// Sequences run on the main thread only, so a plain global serves.
+inline WaitQueue* tRunningQueue = nullptr;
 
 class Task {
 public:
@@ -28,7 +48,9 @@ public:
         bool await_ready() noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto next = h.promise().continuation;
-            return next ? next : std::noop_coroutine();
+            if (next) return next;
+            if (tRunningQueue) tRunningQueue->finished = true;
+            return std::noop_coroutine();
         }
         void await_resume() noexcept {}
     };
@@ -41,6 +63,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from size-class pools, so sequences stay close in memory.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
 
     Task() = default;
@@ -106,8 +131,14 @@ struct WaitFrames {
     void await_resume() const noexcept {}
 };
 
-struct NextFrame : WaitFrames {
-    NextFrame() : WaitFrames{1} {}
+// The most common wait, kept on the shortest path.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        if (tRunningQueue) tRunningQueue->push(h);
+        else WaitFrames{1}.await_suspend(h);  // reports the misuse
+    }
+    void await_resume() const noexcept {}
 };
 
 struct WaitEndOfFrame {

@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 &&
+           h <= 16384;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: pelvano [--scene NAME] [--data-dir DIR] [--size WxH] [--headless] [--script FILE]\n"
+           "               [--log FILE|-] [--frames N] [--check-scenes [DIR]] [--help] [--version]\n";
+}
+
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--scene") {
+            auto v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.scene = *v;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--size") {
+            auto v = value("a size like 720x1280");
+            if (!v) return std::nullopt;
+            if (!parseSize(*v, o.width, o.height)) {
+                error = "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            auto v = value("a script file");
+            if (!v) return std::nullopt;
+            o.script = *v;
+        } else if (a == "--log") {
+            if (i + 1 >= args.size()) {
+                error = "--log needs a file or -";
+                return std::nullopt;
+            }
+            o.logTarget = args[++i];
+        } else if (a == "--frames") {
+            auto v = value("a number of frames");
+            if (!v) return std::nullopt;
+            if (!parseInt(*v, o.frames) || o.frames < 0) {
+                error = "--frames takes a whole number of frames, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--check-scenes") {
+            o.checkScenes = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDir = args[++i];
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of pelvano: parsed into options, or a clear message for bad values.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    std::string scene;
+    std::string dataDir;
+    int width = 720;
+    int height = 1280;
+    bool headless = false;
+    std::string script;
+    std::string logTarget;  // "" = stderr, "-" = stdout, else a file
+    bool checkScenes = false;
+    std::string checkDir;
+    int frames = -1;  // stop after this many frames (headless runs)
+    bool help = false;
+    bool version = false;
+};
+
+// Returns the options, or sets ERROR to what is wrong with the command line.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* usageText();

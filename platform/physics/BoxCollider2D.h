@@ -1,0 +1,23 @@
+#pragma once
+// A rectangle in its object's local x/y, drawn into the world by the object's transform
+// and seen along z. Scene keys (defaults): offset (0,0), size (1,1), isTrigger.
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vector2 offset;
+    Vector2 size{1, 1};
+
+    bool overlapsPoint2D(Vector2 point) const override;
+
+    static void describe(TypeBuilder<BoxCollider2D>& b) {
+        b.name("BoxCollider2D")
+            .field("isTrigger", &Collider::isTrigger)
+            .field("offset", &BoxCollider2D::offset)
+            .field("size", &BoxCollider2D::size);
+    }
+};
+
+}  // namespace engine

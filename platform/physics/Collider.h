@@ -1,0 +1,80 @@
+#pragma once
+// Colliders: the shapes that ray casts, point queries and pointer picking find. A collider
+// takes part while it is enabled on an active object; it joins the physics service when
+// enabled and leaves it when disabled or destroyed.
+//
+// 3D colliders (BoxCollider, SphereCollider) live in the 3D world of raycast and
+// overlapSphere. 2D colliders (BoxCollider2D, CircleCollider2D) are shapes in the x/y plane
+// of their object's world z; they answer overlapPoint2D. Pointer picking sees both.
+//
+// Scene key shared by every collider: isTrigger (false).
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Ray.h"
+
+namespace engine {
+
+class Physics;
+
+// One bit per layer (GameObject::layer(), 0..31); objects on other layers match no mask.
+using LayerMask = uint32_t;
+constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
+constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? LayerMask{1} << layer : 0; }
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point;
+    float distance = 0;  // along the ray, world units
+    Vector3 normal;      // of the surface hit, facing the ray's side
+    GameObject* gameObject() const;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+
+    Collider() = default;
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    ~Collider() override;
+
+    virtual bool is2D() const = 0;
+    bool inLayers(LayerMask mask) const;
+
+    // The ray against this collider alone, whatever the others do (a button tests its own
+    // shape). Nothing while the collider is disabled or its object inactive. A ray that
+    // starts inside a 3D shape does not hit it; a 2D shape is hit where the ray crosses
+    // its object's z plane.
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity) const;
+
+    // 3D shapes: whether any part lies within RADIUS of CENTER.
+    virtual bool overlapsSphere(Vector3 /*center*/, float /*radius*/) const { return false; }
+    // 2D shapes: whether the world x/y point lies inside (edges included).
+    virtual bool overlapsPoint2D(Vector2 /*point*/) const { return false; }
+
+    void onEnable() final;
+    void onDisable() final;
+
+protected:
+    virtual std::optional<RaycastHit> castShape(const Ray& ray, float maxDistance) const = 0;
+
+private:
+    friend class Physics;
+    Physics* registeredWith_ = nullptr;
+};
+
+class Collider2D : public Collider {
+public:
+    bool is2D() const final { return true; }
+
+protected:
+    std::optional<RaycastHit> castShape(const Ray& ray, float maxDistance) const final;
+};
+
+}  // namespace engine
