@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Registry.h"
 
 namespace engine {
 
@@ -16,6 +17,17 @@ struct AudioClip {
     // Interleaved stereo float samples at the output rate, filled by the asset loader.
     std::vector<float> samples;
     int sampleRate = 48000;
+};
+
+// Scene fields holding a clip: the data names the clip, the loader resolves it.
+template <>
+struct FieldTraits<AudioClip*> {
+    static FieldType type() { return {FieldValue::Kind::Asset, "AudioClip", nullptr}; }
+    static std::string set(AudioClip*& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Asset) return "expected an audio clip";
+        f = static_cast<AudioClip*>(v.asset);
+        return "";
+    }
 };
 
 class AudioSource : public Component {
@@ -39,6 +51,15 @@ public:
 
     // Advances the play position by SECONDS of real time (called by the audio service).
     void advance(float seconds);
+
+    static void describe(TypeBuilder<AudioSource>& b) {
+        b.name("AudioSource")
+            .field("clip", &AudioSource::clip)
+            .field("volume", &AudioSource::volume)
+            .field("pitch", &AudioSource::pitch)
+            .field("loop", &AudioSource::loop)
+            .field("playOnAwake", &AudioSource::playOnAwake);
+    }
 
     void onEnable() override;
     void onDisable() override;

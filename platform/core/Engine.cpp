@@ -40,6 +40,7 @@ Engine::~Engine() {
         if (*it) freeTree(it->get());
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
+    prefs_->commit();  // what the last hooks stored (a wallet's balance) must not be lost
     objects_.clear();
     if (current_ == this) current_ = previous_;
 }
