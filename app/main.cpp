@@ -1,28 +1,36 @@
-// pelvano: the game. Parses the command line, sets up the engine and runs the frames.
-#include <csignal>
+// pelvano: the game. Parses the command line, then plays, runs a script or checks scenes.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/GameTypes.h"
-#include "platform/core/Engine.h"
+#include "app/Script.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
-#include "platform/device/Device.h"
-#include "platform/prefs/PrefsStore.h"
 
 namespace {
 
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) { gStop = 1; }
-
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pelvano";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pelvano";
-    return ".pelvano";
+int checkScenes(const std::string& dir) {
+    registerGameTypes();
+    engine::Assets assets;
+    engine::Audio audio;
+    std::string error;
+    if (!assets.load(engine::Assets::defaultDirectory(), audio, error)) {
+        std::fprintf(stderr, "pelvano: %s\n", error.c_str());
+        return 2;
+    }
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    std::string folder = dir.empty() ? engine::defaultSceneDirectory() : dir;
+    if (data.load(folder, assets, errors)) {
+        std::printf("%s: no errors\n", folder.c_str());
+        return 0;
+    }
+    for (const auto& e : errors) std::printf("%s\n", e.text().c_str());
+    std::printf("%zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    return 2;
 }
 
 }  // namespace
@@ -35,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelvano: %s\n%s", error.c_str(), usageText());
         return 2;
     }
-    Options opt = *parsed;
+    const Options& opt = *parsed;
     if (opt.help) {
         std::printf("%s", usageText());
         return 0;
@@ -49,29 +57,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelvano: cannot write the log file \"%s\"\n", opt.logTarget.c_str());
         return 2;
     }
+    if (opt.checkScenes) return checkScenes(opt.checkDir);
 
-    registerGameTypes();
-    engine::Engine game;
-    game.setScreenSize(opt.width, opt.height);
-    std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    game.device().setPersistentDataPath(dataDir);
-    game.setPrefs(std::make_unique<engine::PrefsStore>(dataDir));
-
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    std::fprintf(stderr, "pelvano: no window yet, running headless at 60 frames a second (Ctrl-C stops)\n");
-    const auto step = std::chrono::microseconds(16667);
-    auto next = std::chrono::steady_clock::now();
-    float frameSeconds = 1.f / 60;
-    for (int frame = 0; !gStop && !game.device().quitRequested(); ++frame) {
-        if (opt.frames >= 0 && frame >= opt.frames) break;
-        auto begin = std::chrono::steady_clock::now();
-        game.step(frameSeconds);
-        next += step;
-        std::this_thread::sleep_until(next);
-        frameSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - begin).count();
-    }
-    return 0;
+    App app(opt);
+    if (int status = app.start()) return status;
+    if (!opt.script.empty()) return runScript(app, opt.script);
+    return app.run();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -24,7 +25,8 @@ Engine::Engine()
       device_(std::make_unique<Device>()),
       audio_(std::make_unique<Audio>()),
       tweens_(std::make_unique<TweenManager>(*this)),
-      physics_(std::make_unique<Physics>(*this)) {
+      physics_(std::make_unique<Physics>(*this)),
+      assets_(std::make_unique<Assets>()) {
     previous_ = current_;
     current_ = this;
 }

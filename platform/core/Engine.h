@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Settings.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
@@ -22,6 +23,7 @@ class Audio;
 class TweenManager;
 class Physics;
 class Camera;
+class Assets;
 
 // Builds a scene's objects; runs inside a creation batch, so hooks wait until it is done.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -115,6 +117,8 @@ public:
     Audio& audio() { return *audio_; }
     TweenManager& tweens() { return *tweens_; }
     Physics& physics() { return *physics_; }
+    Assets& assets() { return *assets_; }
+    Settings& settings() { return settings_; }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -170,6 +174,8 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Assets> assets_;
+    Settings settings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // every live and template object
     std::vector<GameObject*> roots_;                    // live roots in creation order

@@ -239,6 +239,13 @@ public:
         return *this;
     }
 
+    // Marks the last field, a text, as naming something the loader can check: "Sprite",
+    // "Font", "AudioClip" (an asset of that kind) or "Scene" (a scene of the list).
+    TypeBuilder& names(const char* what) {
+        if (!info_.fields.empty()) info_.fields.back().type.detail = what;
+        return *this;
+    }
+
     template <class C>
         requires std::is_base_of_v<C, T>
     TypeBuilder& op(const char* opName, void (C::*fn)()) {

@@ -18,7 +18,7 @@ public:
 
     static void describe(TypeBuilder<SpriteRenderer>& b) {
         b.name("SpriteRenderer")
-            .field("sprite", &SpriteRenderer::sprite)
+            .field("sprite", &SpriteRenderer::sprite).names("Sprite")
             .field("color", &SpriteRenderer::color)
             .field("size", &SpriteRenderer::size)
             .field("sortingOrder", &SpriteRenderer::sortingOrder)

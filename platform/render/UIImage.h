@@ -1,5 +1,6 @@
 #pragma once
-// A UI image on a canvas (the model; drawing is the front end's).
+// A UI image on a canvas (the model; drawing is the front end's). It fills its
+// RectTransform's rectangle; an empty sprite draws a plain rectangle of its colour.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,13 +13,21 @@ class UIImage : public Component {
 public:
     std::string sprite;
     Color color;
-    float fillAmount = 1;  // 0..1, for filled images (bars)
+    float fillAmount = 1;                 // 0..1, for filled images (bars)
+    std::string fillMethod = "none";      // "none", "horizontal" (from the left) or "vertical" (from the bottom)
+    bool sliced = false;                  // nine-slice by the sprite's borders
+    bool preserveAspect = false;
+    bool raycastTarget = true;            // takes the pointer (and keeps it from the world below)
 
     static void describe(TypeBuilder<UIImage>& b) {
         b.name("UIImage")
-            .field("sprite", &UIImage::sprite)
+            .field("sprite", &UIImage::sprite).names("Sprite")
             .field("color", &UIImage::color)
-            .field("fillAmount", &UIImage::fillAmount);
+            .field("fillAmount", &UIImage::fillAmount)
+            .field("fillMethod", &UIImage::fillMethod)
+            .field("sliced", &UIImage::sliced)
+            .field("preserveAspect", &UIImage::preserveAspect)
+            .field("raycastTarget", &UIImage::raycastTarget);
     }
 };
 

@@ -1,0 +1,131 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/GameTypes.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace {
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pelvano";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pelvano";
+    return ".pelvano";
+}
+
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+    frontend_.reset();
+    engine_.reset();
+}
+
+int App::start() {
+    registerGameTypes();
+    engine_ = std::make_unique<engine::Engine>();
+    engine::Engine& e = *engine_;
+    e.setScreenSize(options_.width, options_.height);
+
+    std::string error;
+    if (!e.assets().load(engine::Assets::defaultDirectory(), e.audio(), error)) {
+        std::fprintf(stderr, "pelvano: %s\n", error.c_str());
+        return 2;
+    }
+    std::string sceneDir = engine::defaultSceneDirectory();
+    if (!e.settings().load(sceneDir + "/settings.json", error)) {
+        std::fprintf(stderr, "pelvano: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<engine::DataError> errors;
+    if (!data_.load(sceneDir, e.assets(), errors)) {
+        for (const auto& err : errors) std::fprintf(stderr, "pelvano: %s\n", err.text().c_str());
+        return 2;
+    }
+    data_.install(e);
+
+    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "pelvano: cannot use the data folder \"%s\": %s\n", dataDir.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    e.device().setPersistentDataPath(dataDir);
+    e.setPrefs(std::make_unique<engine::PrefsStore>(dataDir));
+    bool scripted = !options_.script.empty();
+    e.device().setOpensLinks(!scripted && !options_.headless);
+    if (scripted) e.time().setFixedStep(kFixedStep);
+
+    engine::FrontendOptions fo;
+    fo.width = options_.width;
+    fo.height = options_.height;
+    fo.headless = options_.headless;
+    frontend_ = engine::Frontend::create(e, fo, error);
+    if (!frontend_) {
+        std::fprintf(stderr, "pelvano: %s\n", error.c_str());
+        return 2;
+    }
+
+    std::string first = options_.scene.empty() ? e.sceneName(0) : options_.scene;
+    if (e.sceneIndex(first) < 0) {
+        std::fprintf(stderr, "pelvano: there is no scene \"%s\"\n", first.c_str());
+        return 2;
+    }
+    e.loadSceneNow(first);
+    return 0;
+}
+
+bool App::quitting() const { return windowClosed_ || engine_->device().quitRequested(); }
+
+void App::frame(float seconds, bool realTime) {
+    if (!frontend_->pumpEvents()) windowClosed_ = true;
+    engine::Engine& e = *engine_;
+    e.update(seconds);
+    frontend_->render();
+    e.endFrame();
+    if (realTime) frontend_->mixAudio(seconds);
+    frontend_->present();
+}
+
+void App::fixedFrame() { frame(kFixedStep, false); }
+
+int App::run() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    int frames = 0;
+    bool wasSuspended = false, pausedBefore = false;
+    while (!quitting()) {
+        if (options_.frames >= 0 && frames++ >= options_.frames) break;
+        if (frontend_->suspended()) {
+            // In the background the game stands still: no time passes, no sound plays.
+            if (!wasSuspended) {
+                pausedBefore = engine_->audio().paused();
+                engine_->audio().setPaused(true);
+                wasSuspended = true;
+            }
+            if (!frontend_->pumpEvents()) windowClosed_ = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = clock::now();
+            continue;
+        }
+        if (wasSuspended) {
+            engine_->audio().setPaused(pausedBefore);
+            wasSuspended = false;
+        }
+        auto now = clock::now();
+        float seconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+        seconds = std::min(seconds, 0.1f);  // a long stall is not a jump in the game
+        frame(seconds, true);
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+#include "platform/PlatformTypes.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIImage.h"
+#include "platform/render/UIText.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+void registerPlatformTypes() {
+    Registry::add<AudioSource>();
+    Registry::add<Camera>();
+    Registry::add<BoxCollider>();
+    Registry::add<SphereCollider>();
+    Registry::add<BoxCollider2D>();
+    Registry::add<CircleCollider2D>();
+    Registry::add<MeshRenderer>();
+    Registry::add<Light>();
+    Registry::add<SpriteRenderer>();
+    Registry::add<UIImage>();
+    Registry::add<UIText>();
+    Registry::add<RectTransform>();
+    Registry::add<Canvas>();
+    Registry::add<TweenAnimation>();
+}
+
+}  // namespace engine
