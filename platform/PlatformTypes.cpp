@@ -12,6 +12,7 @@
 #include "platform/render/UIText.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void registerPlatformTypes() {
     Registry::add<UIText>();
     Registry::add<RectTransform>();
     Registry::add<Canvas>();
+    Registry::add<UIButton>();
     Registry::add<TweenAnimation>();
 }
 

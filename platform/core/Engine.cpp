@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine {
 
@@ -26,7 +27,8 @@ Engine::Engine()
       audio_(std::make_unique<Audio>()),
       tweens_(std::make_unique<TweenManager>(*this)),
       physics_(std::make_unique<Physics>(*this)),
-      assets_(std::make_unique<Assets>()) {
+      assets_(std::make_unique<Assets>()),
+      ui_(std::make_unique<UISystem>(*this)) {
     previous_ = current_;
     current_ = this;
 }
@@ -282,6 +284,7 @@ void Engine::deactivateTree(GameObject* o) {
         }
     }
     if (pointerTarget_ && !pointerTarget_->activeInHierarchy_) pointerTarget_ = nullptr;
+    ui_->dropInactive();
 }
 
 void Engine::onReparent(GameObject* o, GameObject* newParent) {
@@ -605,24 +608,32 @@ void Engine::routePointer() {
             if (Component* c = cr.get(); c && c->live_) (c->*hook)();
     };
     const bool down = input_->getMouseButtonDown(0), up = input_->getMouseButtonUp(0);
+    const Vector2 at = input_->pointer();
     if (down) {
         // Both edges in one frame: a release of the press under way came first, or the new
         // press was released again before the frame (a quick click).
-        if (up && pressUnderWay_) sendToTarget(&Component::onPointerUp);
-        pointerTarget_ = physics_->pick(input_->pointer());
+        if (up && pressUnderWay_) {
+            sendToTarget(&Component::onPointerUp);
+            ui_->pointerUp(at);
+        }
+        // The UI lies over the world: a press on it never reaches a collider.
+        pointerTarget_ = ui_->pointerDown(at) ? nullptr : physics_->pick(at);
         sendToTarget(&Component::onPointerDown);
         pressUnderWay_ = true;
         if (up && !input_->isHeld(0)) {
             sendToTarget(&Component::onPointerUp);
+            ui_->pointerUp(at);
             pointerTarget_ = nullptr;
             pressUnderWay_ = false;
         }
     } else if (up) {
         sendToTarget(&Component::onPointerUp);
+        ui_->pointerUp(at);
         pointerTarget_ = nullptr;
         pressUnderWay_ = false;
     } else if (input_->getMouseButton(0)) {
         sendToTarget(&Component::onPointerDrag);
+        ui_->pointerDrag(at);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the scene objects, runs the frame, switches scenes, delivers named
-// messages, and holds the services (time, sequences, input, store, sound, tweens, physics).
+// messages, and holds the services (time, sequences, input, store, sound, tweens, physics,
+// UI pointer routing).
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ class TweenManager;
 class Physics;
 class Camera;
 class Assets;
+class UISystem;
 
 // Builds a scene's objects; runs inside a creation batch, so hooks wait until it is done.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -118,6 +120,7 @@ public:
     TweenManager& tweens() { return *tweens_; }
     Physics& physics() { return *physics_; }
     Assets& assets() { return *assets_; }
+    UISystem& ui() { return *ui_; }
     Settings& settings() { return settings_; }
 
     int screenWidth() const { return screenWidth_; }
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Assets> assets_;
+    std::unique_ptr<UISystem> ui_;
     Settings settings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // every live and template object

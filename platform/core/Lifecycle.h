@@ -7,8 +7,11 @@
 //   2. first frame: every component enabled since the last frame gets onStart, in the order
 //      it was enabled, before any onUpdate of this frame;
 //   3. physics steps; trigger enter / exit reach both objects;
-//   4. pointer: onPointerDown on the object whose collider the primary pointer went down
-//      on, onPointerDrag on it every later frame while held, onPointerUp once on release;
+//   4. pointer: UI first — a press on a UI graphic that takes the pointer goes to its
+//      button (clicks fire here, on release over the same button) and never reaches the
+//      world; otherwise onPointerDown on the object whose collider the primary pointer
+//      went down on, onPointerDrag on it every later frame while held, onPointerUp once
+//      on release;
 //   5. onUpdate on every started, enabled component of an active object;
 //   6. timed sequences whose frame or time wait is due resume; then tweens advance and
 //      completion actions run; then the audio model advances;
