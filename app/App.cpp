@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/GameTypes.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"

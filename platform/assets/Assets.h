@@ -12,6 +12,7 @@
 namespace engine {
 
 class Audio;
+struct AudioClip;
 
 struct Sprite {
     std::string name;
@@ -37,11 +38,16 @@ public:
     Font* font(std::string_view name) const;
     const std::vector<std::unique_ptr<Sprite>>& sprites() const { return sprites_; }
     const std::vector<std::unique_ptr<Font>>& fonts() const { return fonts_; }
+    // The sounds load() decoded, by name; the clips themselves belong to the audio model.
+    AudioClip* clip(std::string_view name) const;
+    const std::vector<AudioClip*>& clips() const { return clips_; }
     const std::string& directory() const { return dir_; }
 
     // For tests and tools: declare a sprite or font without files.
     Sprite* addSprite(Sprite s);
     Font* addFont(Font f);
+    // Likewise a silent clip, owned by AUDIO.
+    AudioClip* addClip(Audio& audio, std::string name, float lengthSeconds);
 
     // Where the built assets are: $PELVANO_ASSETS, else "assets" next to the executable,
     // else the build tree's.
@@ -51,6 +57,13 @@ private:
     std::string dir_;
     std::vector<std::unique_ptr<Sprite>> sprites_;
     std::vector<std::unique_ptr<Font>> fonts_;
+    std::vector<AudioClip*> clips_;
 };
+
+// Decodes a WAV file into CLIP's samples (interleaved stereo; mono is doubled) and length.
+// Accepted: RIFF/WAVE, plain PCM, 16 bits, one or two channels, 48000 Hz. Returns false
+// with ERROR naming FILE and what is wrong.
+bool decodeWav(std::string_view bytes, const std::string& file, AudioClip& clip, std::string& error);
+bool readWav(const std::string& path, AudioClip& clip, std::string& error);
 
 }  // namespace engine

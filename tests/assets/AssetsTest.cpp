@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
+
+namespace fs = std::filesystem;
+using engine::Assets;
+using engine::Audio;
+using engine::AudioClip;
+
+namespace {
+
+const std::string kBuilt = PELVANO_BINARY_DIR "/assets";
+const std::string kSource = PELVANO_SOURCE_DIR "/assets";
+const std::string kSoundgen = PELVANO_BINARY_DIR "/tools/soundgen";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A folder of its own per test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = fs::temp_directory_path() /
+               ("pelvano_assets_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::pair<int, int> pngSize(const std::string& file) {
+    std::string b = slurp(file).substr(0, 24);
+    if (b.size() < 24) return {-1, -1};
+    auto be = [&](size_t at) {
+        return int((unsigned char)b[at]) << 24 | int((unsigned char)b[at + 1]) << 16 |
+               int((unsigned char)b[at + 2]) << 8 | int((unsigned char)b[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+// Runs a command, returning its exit status and its merged output.
+int run(const std::string& cmd, std::string& output) {
+    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    output.clear();
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    return ::pclose(p);
+}
+
+struct Levels {
+    float peak = 0, rms = 0;
+};
+
+Levels levels(const AudioClip& c) {
+    Levels l;
+    double sum = 0;
+    for (float s : c.samples) {
+        l.peak = std::max(l.peak, std::abs(s));
+        sum += double(s) * s;
+    }
+    l.rms = c.samples.empty() ? 0 : float(std::sqrt(sum / c.samples.size()));
+    return l;
+}
+
+// --- the built assets ------------------------------------------------------------------
+
+TEST(BuiltAssets, EverySourceEntryLoadsWithTheFilesItNames) {
+    Assets assets;
+    Audio audio;
+    std::string error;
+    ASSERT_TRUE(assets.load(kBuilt, audio, error)) << error;
+
+    const auto src = nlohmann::json::parse(slurp(kSource + "/manifest.json"));
+    ASSERT_EQ(assets.sprites().size(), src["sprites"].size());
+    for (const auto& e : src["sprites"]) {
+        SCOPED_TRACE(e["name"].get<std::string>());
+        const engine::Sprite* s = assets.sprite(e["name"].get<std::string>());
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(fs::path(s->file).is_absolute());
+        EXPECT_EQ(s->width, e["size"][0]);
+        EXPECT_EQ(s->height, e["size"][1]);
+        EXPECT_EQ(pngSize(s->file), std::make_pair(s->width, s->height));
+        std::array<int, 4> border{};
+        if (e.contains("border")) border = e["border"].get<std::array<int, 4>>();
+        EXPECT_EQ(s->border, border);
+        EXPECT_GT(s->pixelsPerUnit, 0);
+    }
+
+    for (const char* name : {"Title", "Body"}) {
+        SCOPED_TRACE(name);
+        const engine::Font* f = assets.font(name);
+        ASSERT_NE(f, nullptr);
+        const std::string head = slurp(f->file).substr(0, 4);
+        EXPECT_TRUE(head == std::string("\0\1\0\0", 4) || head == "OTTO" || head == "true") << f->file;
+    }
+}
+
+TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
+    Assets assets;
+    Audio audio;
+    std::string error;
+    ASSERT_TRUE(assets.load(kBuilt, audio, error)) << error;
+
+    struct Case {
+        const char* name;
+        float minLength, maxLength;
+    };
+    for (const Case& c : {Case{"click", 0.03f, 0.2f}, Case{"letsplay", 0.8f, 1.5f}, Case{"whoosh", 0.25f, 0.8f},
+                          Case{"menu_music", 20.f, 30.f}}) {
+        SCOPED_TRACE(c.name);
+        const AudioClip* clip = audio.clip(c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(assets.clip(c.name), clip);
+        EXPECT_EQ(clip->sampleRate, 48000);
+        EXPECT_GE(clip->length, c.minLength);
+        EXPECT_LE(clip->length, c.maxLength);
+        EXPECT_EQ(clip->samples.size(), size_t(std::lround(clip->length * 48000)) * 2);
+        const Levels l = levels(*clip);
+        EXPECT_GT(l.peak, 0.3f) << "too quiet";
+        EXPECT_LT(l.peak, 0.99f) << "clips";
+        EXPECT_GT(l.rms, 0.02f);
+    }
+}
+
+TEST(BuiltAssets, MenuMusicLoopsWithoutAJumpAtTheSeam) {
+    AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(engine::readWav(kBuilt + "/sounds/menu_music.wav", clip, error)) << error;
+    const auto& s = clip.samples;
+    const size_t frames = s.size() / 2;
+    ASSERT_GT(frames, 1000u);
+    // The step from the last frame back to the first is no bigger than steps inside the music.
+    std::vector<float> steps;
+    for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[2 * i] - s[2 * i - 2]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 9 / 10, steps.end());
+    const float p90 = steps[steps.size() * 9 / 10];
+    for (int c = 0; c < 2; ++c) EXPECT_LE(std::abs(s[c] - s[2 * (frames - 1) + c]), p90) << "channel " << c;
+}
+
+TEST(BuiltAssets, DefaultDirectoryFallsBackToTheBuildTreeAndHonoursTheEnvironment) {
+    ::unsetenv("PELVANO_ASSETS");
+    EXPECT_EQ(fs::weakly_canonical(Assets::defaultDirectory()), fs::weakly_canonical(kBuilt));
+    ::setenv("PELVANO_ASSETS", "/somewhere/else", 1);
+    EXPECT_EQ(Assets::defaultDirectory(), "/somewhere/else");
+    ::unsetenv("PELVANO_ASSETS");
+}
+
+// --- the manifest loader ---------------------------------------------------------------
+
+TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
+    struct Case {
+        const char* what;
+        std::string manifest;  // empty: no manifest file at all
+        const char* error;
+    };
+    const std::string goodSound = R"({"name": "click", "file": "click.wav"})";
+    const std::string goodSprite =
+        R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "pixelsPerUnit": 100, "border": [0,0,0,0]})";
+    auto doc = [](const std::string& sprites, const std::string& sounds, const std::string& fonts) {
+        return R"({"sprites": [)" + sprites + R"(], "sounds": [)" + sounds + R"(], "fonts": [)" + fonts + "]}";
+    };
+    const Case cases[] = {
+        {"no manifest", "", "cannot open"},
+        {"not json", "{ sprites: ", "not valid JSON"},
+        {"no list", R"({"sprites": [], "sounds": []})", "no 'fonts' list"},
+        {"missing png", doc(R"({"name": "coin", "file": "nope.png", "width": 128, "height": 128})", "", ""),
+         "sprite 'coin': "},
+        {"size differs from the png", doc(R"({"name": "coin", "file": "coin.png", "width": 64, "height": 128})", "", ""),
+         "coin.png is 128x128, the manifest says 64x128"},
+        {"not a png", doc(R"({"name": "coin", "file": "click.wav", "width": 128, "height": 128})", "", ""),
+         "is not a PNG"},
+        {"border too wide",
+         doc(R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "border": [70, 0, 70, 0]})", "", ""),
+         "borders are wider than the sprite"},
+        {"border not four", doc(R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "border": [1, 2]})",
+                                "", ""),
+         "border must be [left, bottom, right, top]"},
+        {"duplicate sprite", doc(goodSprite + "," + goodSprite, "", ""), "sprite 'coin' listed twice"},
+        {"nameless sound", doc(goodSprite, R"({"file": "click.wav"})", ""), "a sound without a name"},
+        {"broken wav", doc(goodSprite, R"({"name": "bad", "file": "bad.wav"})", ""), "bad.wav: not a RIFF/WAVE file"},
+        {"missing font", doc(goodSprite, goodSound, R"({"name": "Body", "file": "nope.ttf"})"), "font 'Body': "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::copy_file(kBuilt + "/sprites/coin.png", dir.path / "coin.png");
+        fs::copy_file(kBuilt + "/sounds/click.wav", dir.path / "click.wav");
+        spit(dir.path / "bad.wav", "RIFX not a wave at all");
+        if (!c.manifest.empty()) spit(dir.path / "manifest.json", c.manifest);
+
+        Assets assets;
+        engine::Sprite kept;
+        kept.name = "kept";
+        assets.addSprite(kept);
+        Audio audio;
+        std::string error;
+        EXPECT_FALSE(assets.load(dir.path.string(), audio, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        const std::string named = std::string(c.what) == "broken wav" ? "bad.wav" : "manifest.json";
+        EXPECT_NE(error.find(named), std::string::npos) << error;
+        EXPECT_NE(assets.sprite("kept"), nullptr) << "a refused load changes nothing";
+        EXPECT_EQ(audio.clip("click"), nullptr) << "a refused load adds no clip";
+    }
+}
+
+// --- the WAV reader --------------------------------------------------------------------
+
+std::string u32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string u16(uint16_t v) { return {char(v), char(v >> 8)}; }
+
+std::string fmtChunk(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, int alignDelta = 0) {
+    uint16_t align = uint16_t(channels * bits / 8 + alignDelta);
+    return "fmt " + u32(16) + u16(format) + u16(channels) + u32(rate) + u32(rate * align) + u16(align) + u16(bits);
+}
+
+std::string dataChunk(const std::string& body) { return "data" + u32(uint32_t(body.size())) + body; }
+
+std::string riff(const std::string& chunks) { return "RIFF" + u32(uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
+
+// Frames of 16-bit samples: {left, right} pairs (or single values for mono).
+std::string pcm(std::initializer_list<int16_t> values) {
+    std::string out;
+    for (int16_t v : values) out += u16(uint16_t(v));
+    return out;
+}
+
+TEST(WavReader, RejectsBrokenFilesNamingTheFileAndTheFault) {
+    const std::string fmt = fmtChunk(1, 2, 48000, 16);
+    const std::string data = dataChunk(pcm({1, 2, 3, 4}));
+    const std::string good = riff(fmt + data);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a RIFF/WAVE file"},
+        {"not riff", "RIFX" + good.substr(4), "not a RIFF/WAVE file"},
+        {"not wave", good.substr(0, 8) + "AVI " + good.substr(12), "not a RIFF/WAVE file"},
+        {"truncated", good.substr(0, good.size() - 2), "truncated"},
+        {"chunk past the end", riff(fmt + "data" + u32(100) + pcm({1, 2})), "chunk 'data' runs past the end"},
+        {"short fmt", riff("fmt " + u32(8) + std::string(8, '\0') + data), "fmt chunk too short"},
+        {"float samples", riff(fmtChunk(3, 2, 48000, 32) + data), "format 3 is not plain PCM"},
+        {"extensible", riff(fmtChunk(0xFFFE, 2, 48000, 16) + data), "not plain PCM"},
+        {"8-bit", riff(fmtChunk(1, 2, 48000, 8) + data), "8-bit samples, expected 16-bit"},
+        {"three channels", riff(fmtChunk(1, 3, 48000, 16) + data), "3 channels"},
+        {"44.1 kHz", riff(fmtChunk(1, 2, 44100, 16) + data), "sample rate 44100 Hz, expected 48000 Hz"},
+        {"bad block align", riff(fmtChunk(1, 2, 48000, 16, 2) + data), "inconsistent fmt chunk"},
+        {"data first", riff(data + fmt), "data chunk before the fmt chunk"},
+        {"two fmt", riff(fmt + fmt + data), "two fmt chunks"},
+        {"no fmt", riff("LIST" + u32(2) + "ab"), "no fmt chunk"},
+        {"no data", riff(fmt), "no data chunk"},
+        {"partial frame", riff(fmt + dataChunk(pcm({1, 2, 3}))), "not a whole number of frames"},
+        {"no samples", riff(fmt + dataChunk("")), "no samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioClip clip;
+        std::string error;
+        EXPECT_FALSE(engine::decodeWav(c.bytes, "sounds/x.wav", clip, error));
+        EXPECT_EQ(error.rfind("sounds/x.wav: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+
+    AudioClip clip;
+    std::string error;
+    EXPECT_FALSE(engine::readWav("/nonexistent/dir/y.wav", clip, error));
+    EXPECT_EQ(error, "/nonexistent/dir/y.wav: cannot read");
+}
+
+TEST(WavReader, DecodesStereoAndDoublesMonoSkippingOtherChunks) {
+    AudioClip stereo;
+    std::string error;
+    // An odd-sized chunk before the data is padded to an even size.
+    ASSERT_TRUE(engine::decodeWav(
+        riff(fmtChunk(1, 2, 48000, 16) + "LIST" + u32(3) + "abc" + '\0' + dataChunk(pcm({16384, -32768, 32767, 0}))),
+        "s.wav", stereo, error))
+        << error;
+    EXPECT_EQ(stereo.samples, (std::vector<float>{0.5f, -1.0f, 32767 / 32768.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(stereo.length, 2 / 48000.0f);
+    EXPECT_EQ(stereo.sampleRate, 48000);
+
+    AudioClip mono;
+    ASSERT_TRUE(engine::decodeWav(riff(fmtChunk(1, 1, 48000, 16) + dataChunk(pcm({-16384, 8192, 0}))), "m.wav", mono,
+                                  error))
+        << error;
+    EXPECT_EQ(mono.samples, (std::vector<float>{-0.5f, -0.5f, 0.25f, 0.25f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(mono.length, 3 / 48000.0f);
+}
+
+// --- the sound generator ---------------------------------------------------------------
+
+TEST(Soundgen, RendersTheSameBytesEveryTime) {
+    TempDir dir;
+    std::string out;
+    for (const char* name : {"click", "whoosh"}) {
+        SCOPED_TRACE(name);
+        const std::string recipe = kSource + "/sounds/" + name + ".txt";
+        const fs::path a = dir.path / "a.wav", b = dir.path / "b.wav";
+        ASSERT_EQ(run(kSoundgen + " " + recipe + " " + a.string(), out), 0) << out;
+        ASSERT_EQ(run(kSoundgen + " " + recipe + " " + b.string(), out), 0) << out;
+        const std::string bytes = slurp(a);
+        EXPECT_EQ(bytes, slurp(b));
+        EXPECT_EQ(bytes, slurp(kBuilt + "/sounds/" + name + ".wav"));
+
+        AudioClip clip;
+        std::string error;
+        ASSERT_TRUE(engine::decodeWav(bytes, a.string(), clip, error)) << error;
+        EXPECT_GT(levels(clip).peak, 0.3f);
+    }
+}
+
+TEST(Soundgen, ALoopWrapsTailsToTheStart) {
+    // One held tone in the last step whose release runs past the end of the loop.
+    TempDir dir;
+    spit(dir.path / "loop.txt",
+         "tempo 120\nloop\npeak -1\ninstrument a\n  wave sine\n  env 0.001 0 1 0.2\nend\n"
+         "pattern p a\n  r:3 A4\nend\nsequence p\n");
+    std::string out;
+    ASSERT_EQ(run(kSoundgen + " " + (dir.path / "loop.txt").string() + " " + (dir.path / "o.wav").string(), out), 0)
+        << out;
+    AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(engine::readWav((dir.path / "o.wav").string(), clip, error)) << error;
+    EXPECT_FLOAT_EQ(clip.length, 0.5f);  // four sixteenths at 120 bpm
+
+    const auto& s = clip.samples;
+    const size_t frames = s.size() / 2;
+    float early = 0, biggestStep = 0;
+    for (size_t i = 0; i < 2400; ++i) early = std::max(early, std::abs(s[2 * i]));
+    for (size_t i = 1; i < frames; ++i) biggestStep = std::max(biggestStep, std::abs(s[2 * i] - s[2 * i - 2]));
+    EXPECT_GT(early, 0.1f) << "the tail should sound at the start";
+    EXPECT_LE(std::abs(s[0] - s[2 * (frames - 1)]), biggestStep);
+}
+
+TEST(Soundgen, RefusesBadRecipesNamingFileAndLine) {
+    struct Case {
+        const char* what;
+        std::string recipe;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown directive", "length 1\nvolume 3\n", "bad.txt:2: unknown directive 'volume'"},
+        {"unknown wave", "instrument a\n  wave sqr\nend\n", "bad.txt:2: unknown wave 'sqr'"},
+        {"bad pitch", "instrument a\nend\nnote 0 a H4 0.1\n", "bad.txt:3: bad pitch 'H4'"},
+        {"unclosed block", "instrument a\n  wave sine\n", "bad.txt:1: block not closed"},
+        {"hold with nothing", "instrument a\nend\npattern p a\n  - C4\nend\n", "bad.txt:4: '-' holds nothing"},
+        {"uneven loop", "loop\ninstrument a\nend\npattern p a\nC4 C4\nend\npattern q a\nC4\nend\nsequence p\nsequence q\n",
+         "equally long"},
+        {"silence", "instrument a\n  gain 0\nend\nnote 0 a C4 0.1\n", "renders silence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        spit(dir.path / "bad.txt", c.recipe);
+        std::string out;
+        EXPECT_NE(run(kSoundgen + " " + (dir.path / "bad.txt").string() + " " + (dir.path / "o.wav").string(), out), 0);
+        EXPECT_NE(out.find(c.error), std::string::npos) << out;
+        EXPECT_FALSE(fs::exists(dir.path / "o.wav"));
+    }
+}
+
+}  // namespace
