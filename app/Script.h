@@ -3,9 +3,13 @@
 // game at a fixed 60 Hz step. The syntax is in app/README.md.
 #include <string>
 
+#include "app/ScriptParser.h"
+
 class App;
 
-// Runs the script at PATH on a started APP. Returns 0 when every expectation held, 1 at
-// the first that failed (printing the line, what was expected and what was found), 2 when
-// the script cannot be read.
-int runScript(App& app, const std::string& path);
+// Reads and checks the whole script at PATH before the game starts: 0 when it can run,
+// 2 (after printing every fault with its file and line) when it cannot be read.
+int loadScript(const std::string& path, script::Parsed& parsed);
+// Runs a loaded script on a started APP: 0 when every expectation held, 1 at the first
+// that failed (printing the line, what was expected and what was found).
+int runScript(App& app, const std::string& path, const script::Parsed& parsed);

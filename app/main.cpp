@@ -59,8 +59,11 @@ int main(int argc, char** argv) {
     }
     if (opt.checkScenes) return checkScenes(opt.checkDir);
 
+    script::Parsed parsed;
+    if (!opt.script.empty())
+        if (int status = loadScript(opt.script, parsed)) return status;
     App app(opt);
     if (int status = app.start()) return status;
-    if (!opt.script.empty()) return runScript(app, opt.script);
+    if (!opt.script.empty()) return runScript(app, opt.script, parsed);
     return app.run();
 }
