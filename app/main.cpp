@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     }
     if (opt.checkScenes) return checkScenes(opt.checkDir);
 
-    script::Parsed parsed;
+    script::Parsed steps;
     if (!opt.script.empty())
-        if (int status = loadScript(opt.script, parsed)) return status;
+        if (int status = loadScript(opt.script, steps)) return status;
     App app(opt);
     if (int status = app.start()) return status;
-    if (!opt.script.empty()) return runScript(app, opt.script, parsed);
+    if (!opt.script.empty()) return runScript(app, opt.script, steps);
     return app.run();
 }
