@@ -171,8 +171,8 @@ void Engine::closeBatch() {
         for (auto& c : o->components_) comps.emplace_back(c.get());
         for (auto& cr : comps) {
             Component* c = cr.get();
-            if (!c || c->created_) continue;
-            createComponent(c);
+            if (!c) continue;
+            if (!c->created_) createComponent(c);
             if (c->enabled_ && !c->live_ && o->activeInHierarchy_) enableComponent(c);
         }
     }
@@ -249,6 +249,11 @@ void Engine::activateTree(GameObject* o) {
     std::vector<GameObject*> tree;
     collectFollowing(o, tree);
     for (auto* t : tree) t->activeInHierarchy_ = true;
+    if (batchDepth_ > 0) {
+        // Inside a batch the hooks wait, like those of the objects being made.
+        for (auto* t : tree) batchObjects_.emplace_back(t);
+        return;
+    }
     std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
     for (auto& r : refs) {
         GameObject* t = r.get();

@@ -39,7 +39,7 @@ struct MessageArg {
 
 // A value for a field as it comes from scene data.
 struct FieldValue {
-    enum class Kind { Bool, Int, Float, String, Vector2, Vector3, Color, Object, Asset, List };
+    enum class Kind { Bool, Int, Float, String, Vector2, Vector3, Color, Object, Asset, List, Struct };
     Kind kind = Kind::Int;
     bool boolean = false;
     int64_t integer = 0;
@@ -49,14 +49,23 @@ struct FieldValue {
     Color color;
     GameObject* object = nullptr;  // Object: a scene object (a component field takes its component)
     void* asset = nullptr;         // Asset: resolved by the loader
-    std::vector<FieldValue> list;
+    std::vector<FieldValue> list;     // List: the items; Struct: the values of the members in `names`
+    std::vector<std::string> names;   // Struct: the members given, in the order of `list`
 };
+
+struct StructMember;
 
 // What kind of value a field takes; the loader checks data against it.
 struct FieldType {
     FieldValue::Kind kind;
     std::string detail;  // component type for component references, asset kind for assets
     std::shared_ptr<FieldType> element;  // for lists
+    std::shared_ptr<const std::vector<StructMember>> members = nullptr;  // for structs
+};
+
+struct StructMember {
+    std::string name;
+    FieldType type;
 };
 
 struct FieldInfo {
@@ -190,6 +199,89 @@ struct FieldTraits<std::vector<E>> {
         requires requires(E& e) { FieldTraits<E>::remap(e, map); }
     {
         for (auto& e : f) FieldTraits<E>::remap(e, map);
+    }
+};
+
+// Structs as field values (a button's list of click calls): a struct S with
+//     static void describe(StructBuilder<S>& b) { b.field("target", &S::target).field("method", &S::method); }
+// becomes a field type of its own. In data it is an object of member values; members
+// left out keep the values of a default-constructed S.
+template <class S>
+class StructBuilder;
+
+template <class S>
+struct StructInfo {
+    FieldType type{FieldValue::Kind::Struct, "", nullptr, nullptr};
+    std::vector<std::function<std::string(S&, const FieldValue&)>> set;  // by member index
+    std::vector<std::function<void(S&, const std::function<GameObject*(GameObject*)>&)>> remap;  // non-empty ones
+};
+
+template <class S>
+class StructBuilder {
+public:
+    explicit StructBuilder(StructInfo<S>& info, std::vector<StructMember>& members) : info_(info), members_(members) {}
+
+    template <class F>
+    StructBuilder& field(const char* memberName, F S::*member) {
+        members_.push_back({memberName, FieldTraits<F>::type()});
+        info_.set.push_back([member](S& s, const FieldValue& v) { return FieldTraits<F>::set(s.*member, v); });
+        if constexpr (requires(F& f, const std::function<GameObject*(GameObject*)>& m) {
+                          FieldTraits<F>::remap(f, m);
+                      }) {
+            info_.remap.push_back([member](S& s, const std::function<GameObject*(GameObject*)>& m) {
+                FieldTraits<F>::remap(s.*member, m);
+            });
+        }
+        return *this;
+    }
+
+    // As TypeBuilder::names, for the last member.
+    StructBuilder& names(const char* what) {
+        if (!members_.empty()) members_.back().type.detail = what;
+        return *this;
+    }
+
+private:
+    StructInfo<S>& info_;
+    std::vector<StructMember>& members_;
+};
+
+template <class S>
+const StructInfo<S>& structInfoOf() {
+    static const StructInfo<S> info = [] {
+        StructInfo<S> i;
+        auto members = std::make_shared<std::vector<StructMember>>();
+        StructBuilder<S> b(i, *members);
+        S::describe(b);
+        i.type.members = std::move(members);
+        return i;
+    }();
+    return info;
+}
+
+template <class S>
+concept DescribedStruct = requires(StructBuilder<S>& b) { S::describe(b); };
+
+template <DescribedStruct S>
+struct FieldTraits<S> {
+    static FieldType type() { return structInfoOf<S>().type; }
+    static std::string set(S& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Struct) return "expected an object of members";
+        const StructInfo<S>& info = structInfoOf<S>();
+        const auto& members = *info.type.members;
+        S out = f;
+        for (size_t i = 0; i < v.names.size() && i < v.list.size(); ++i) {
+            size_t m = 0;
+            while (m < members.size() && members[m].name != v.names[i]) ++m;
+            if (m == members.size()) return "unknown member \"" + v.names[i] + "\"";
+            std::string err = info.set[m](out, v.list[i]);
+            if (!err.empty()) return v.names[i] + ": " + err;
+        }
+        f = std::move(out);
+        return "";
+    }
+    static void remap(S& f, const std::function<GameObject*(GameObject*)>& map) {
+        for (const auto& r : structInfoOf<S>().remap) r(f, map);
     }
 };
 

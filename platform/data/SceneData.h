@@ -9,7 +9,10 @@
 // Every file is checked whole before anything is built: unknown component or field,
 // wrong type, dangling object reference, unknown asset, bad value. Each error names the
 // file, the object path, the component and the field, and what is wrong.
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -26,14 +29,22 @@ struct DataError {
     std::string text() const;  // "FILE: PATH: COMPONENT.FIELD: MESSAGE" without the empty parts
 };
 
+// Whether an asset exists: KIND is "Sprite", "Font" or "AudioClip".
+using AssetLookup = std::function<bool(std::string_view kind, std::string_view name)>;
+
 class GameData {
 public:
-    // Reads and checks every file of DIR against the registered types and ASSETS.
-    // Returns false with every error found.
+    // Reads and checks every file of DIR against the registered types and ASSETS (sprite,
+    // font and clip names). Returns false with every error found.
     bool load(const std::string& dir, const Assets& assets, std::vector<DataError>& errors);
+    // The same with any source of asset names.
+    bool load(const std::string& dir, const AssetLookup& hasAsset, std::vector<DataError>& errors);
     // Adds the scene list to ENGINE (scene builders) and makes its templates and
     // resources loadable by name. Requires a successful load().
     void install(Engine& engine) const;
+
+    // The scene names in build order (empty before a successful load()).
+    std::vector<std::string> sceneNames() const;
 
     struct Impl;
     GameData();
@@ -45,8 +56,8 @@ private:
     Impl* impl_;
 };
 
-// The game's own data folder: $PELVANO_SCENES, else "scenes" next to the executable's
-// assets, else the source tree's scenes/.
+// The game's own data folder: $PELVANO_SCENES, else "scenes" next to the executable,
+// else the source tree's scenes/.
 std::string defaultSceneDirectory();
 
 }  // namespace engine

@@ -222,3 +222,24 @@ TEST_F(LifecycleTest, CloneIsCompleteBeforeItsHooksAndRefersToItsOwnChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ActivationInsideABatchWaitsForTheBatchToClose) {
+    GameObject* o;
+    {
+        Engine::CreationBatch outer(e);
+        o = e.createObject("o");
+        o->addComponent<Recorder>()->label = "o";
+        o->setActive(false);
+        {
+            Engine::CreationBatch inner(e);
+            o->setActive(true);
+            o->getComponent<Recorder>()->label = "set later";
+        }
+        EXPECT_TRUE(take().empty());
+    }
+    EXPECT_EQ(take(), (Lines{"set later.create", "set later.enable"}));
+}
+
+}  // namespace

@@ -1,0 +1,1033 @@
+#include "platform/data/DataReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace engine::data {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// Components an object may have once only.
+constexpr std::string_view kSingleComponents[] = {"Camera", "RectTransform", "Canvas"};
+constexpr int kLayers = 32;
+
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            char ca = static_cast<char>(std::tolower(static_cast<unsigned char>(a[i - 1])));
+            char cb = static_cast<char>(std::tolower(static_cast<unsigned char>(b[j - 1])));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (ca == cb ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// " (did you mean "X"?)" for the closest candidate within a couple of typos, else "".
+template <class Names>
+std::string suggestion(std::string_view word, const Names& candidates) {
+    std::string best;
+    size_t bestDistance = std::min<size_t>(3, word.size() / 2 + 1);
+    for (const auto& c : candidates) {
+        std::string_view name(c);
+        size_t d = editDistance(word, name);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = std::string(name);
+        }
+    }
+    return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
+}
+
+std::string quote(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
+
+// How a JSON value reads in a message: "got 2.5", "got a list of 2".
+std::string got(const json& j) {
+    switch (j.type()) {
+    case json::value_t::null: return "got null";
+    case json::value_t::boolean: return std::string("got ") + (j.get<bool>() ? "true" : "false");
+    case json::value_t::string: {
+        const auto& s = j.get_ref<const std::string&>();
+        return "got " + quote(s.size() > 40 ? s.substr(0, 37) + "..." : s);
+    }
+    case json::value_t::array: return "got a list of " + std::to_string(j.size());
+    case json::value_t::object: return "got an object";
+    default: return "got " + j.dump();
+    }
+}
+
+std::string assetText(std::string_view kind) {
+    if (kind == "AudioClip") return "audio clip";
+    if (kind == "Sprite") return "sprite";
+    if (kind == "Font") return "font";
+    return std::string(kind);
+}
+
+std::string kindText(const FieldType& t) {
+    switch (t.kind) {
+    case FieldValue::Kind::Bool: return "true or false";
+    case FieldValue::Kind::Int: return "an integer";
+    case FieldValue::Kind::Float: return "a number";
+    case FieldValue::Kind::String: return "a text";
+    case FieldValue::Kind::Vector2: return "[x, y]";
+    case FieldValue::Kind::Vector3: return "[x, y, z]";
+    case FieldValue::Kind::Color: return "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+    case FieldValue::Kind::Object: return "{\"ref\": PATH}, {\"template\": NAME}, {\"resource\": NAME} or null";
+    case FieldValue::Kind::Asset: {
+        std::string what = assetText(t.detail);
+        bool vowel = !what.empty() && std::string_view("aeiou").find(what[0]) != std::string_view::npos;
+        return std::string("the name of ") + (vowel ? "an " : "a ") + what + " or null";
+    }
+    case FieldValue::Kind::List: return "a list";
+    case FieldValue::Kind::Struct: {
+        std::string s = "an object of members (";
+        if (t.members)
+            for (size_t i = 0; i < t.members->size(); ++i) s += (i ? ", " : "") + (*t.members)[i].name;
+        return s + ")";
+    }
+    }
+    return "a value";
+}
+
+bool finiteFloat(double d) { return std::isfinite(d) && std::fabs(d) <= FLT_MAX; }
+
+bool hexDigit(char c, int& out) {
+    if (c >= '0' && c <= '9') out = c - '0';
+    else if (c >= 'a' && c <= 'f') out = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') out = c - 'A' + 10;
+    else return false;
+    return true;
+}
+
+std::optional<std::string> readWhole(const fs::path& p) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
+    size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() + 4096);
+        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0) return std::nullopt;
+            text.resize(used);
+            return text;
+        }
+        used += static_cast<size_t>(n);
+    }
+}
+
+std::string lineColumn(const std::string& text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+// File names below ROOT ending in .json, by their path without the extension.
+std::map<std::string, std::string, std::less<>> listNamed(const fs::path& root, const std::string& prefix) {
+    std::map<std::string, std::string, std::less<>> out;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        fs::path rel = it->path().lexically_relative(root);
+        std::string name = rel.generic_string();
+        name.resize(name.size() - 5);
+        out.emplace(name, prefix + rel.generic_string());
+    }
+    return out;
+}
+
+enum class FileKind { Scene, Template, Resource };
+
+class Reader {
+public:
+    Reader(std::string dir, const AssetLookup& hasAsset, std::vector<DataError>& errors)
+        : dir_(std::move(dir)), hasAsset_(hasAsset), errors_(errors) {}
+    ~Reader() {
+        scratch_.clear();
+        probeEngine_.reset();
+    }
+
+    void run(Data& out) {
+        std::error_code ec;
+        if (!fs::is_directory(dir_, ec)) {
+            report(dir_, "", "", "", "no such folder");
+            return;
+        }
+        templateFiles_ = listNamed(fs::path(dir_) / "templates", "templates/");
+        resourceFiles_ = listNamed(fs::path(dir_) / "resources", "resources/");
+        std::vector<std::pair<std::string, std::string>> scenes;  // name, file
+        readSceneList(scenes);
+        for (const auto& [name, file] : templateFiles_) readOneObjectFile(file, name, FileKind::Template, out.templates[name]);
+        for (const auto& [name, file] : resourceFiles_) readOneObjectFile(file, name, FileKind::Resource, out.resources[name]);
+        data_ = &out;
+        findInstanceCycles();
+        for (auto& [name, f] : out.templates) resolveFile(f);
+        for (auto& [name, f] : out.resources) resolveFile(f);
+        for (const auto& [name, file] : scenes) {
+            SceneEntry entry;
+            entry.name = name;
+            readSceneFile(file, entry.content);
+            resolveFile(entry.content);
+            out.scenes.push_back(std::move(entry));
+        }
+    }
+
+private:
+    void report(const std::string& file, std::string path, std::string component, std::string field,
+                std::string message) {
+        errors_.push_back({file, std::move(path), std::move(component), std::move(field), std::move(message)});
+    }
+
+    std::optional<json> parseFile(const std::string& rel) {
+        fs::path p = fs::path(dir_) / rel;
+        auto text = readWhole(p);
+        if (!text) {
+            std::error_code ec;
+            report(rel, "", "", "", fs::exists(p, ec) ? "cannot be read" : "no such file");
+            return std::nullopt;
+        }
+        try {
+            return json::parse(*text);
+        } catch (const json::parse_error& e) {
+            std::string what = e.what();
+            size_t at = what.find("parse error");
+            at = at == std::string::npos ? std::string::npos : what.find(": ", at);
+            std::string detail = at == std::string::npos ? what : what.substr(at + 2);
+            size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+            report(rel, "", "", "", "bad JSON at " + lineColumn(*text, offset) + ": " + detail);
+        } catch (const json::exception& e) {
+            // Number overflow and the like carry no position; find the literal they quote.
+            std::string what = e.what();
+            size_t close = what.find("] ");
+            std::string detail = close == std::string::npos ? what : what.substr(close + 2);
+            std::string where;
+            size_t q1 = detail.find('\''), q2 = detail.rfind('\'');
+            if (q1 != std::string::npos && q2 > q1) {
+                size_t found = text->find(detail.substr(q1 + 1, q2 - q1 - 1));
+                if (found != std::string::npos) where = " at " + lineColumn(*text, found);
+            }
+            report(rel, "", "", "", "bad JSON" + where + ": " + detail);
+        }
+        return std::nullopt;
+    }
+
+    // Only the keys in ALLOWED; reports any other.
+    bool checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& file,
+                   const std::string& path) {
+        bool ok = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+            report(file, path, "", "", "unknown key " + quote(it.key()) + suggestion(it.key(), allowed));
+            ok = false;
+        }
+        return ok;
+    }
+
+    void readSceneList(std::vector<std::pair<std::string, std::string>>& scenes) {
+        const std::string list = "scenes.json";
+        auto j = parseFile(list);
+        if (!j) return;
+        if (!j->is_object()) {
+            report(list, "", "", "", "expected {\"scenes\": [...]}, " + got(*j));
+            return;
+        }
+        checkKeys(*j, {"scenes"}, list, "");
+        auto it = j->find("scenes");
+        if (it == j->end() || !it->is_array()) {
+            report(list, "", "", "scenes", it == j->end() ? "missing" : "expected a list of scene names, " + got(*it));
+            return;
+        }
+        if (it->empty()) report(list, "", "", "scenes", "the list is empty: build number 0 is the start-up scene");
+        std::map<std::string, size_t, std::less<>> seen;
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& e = (*it)[i];
+            std::string where = "scenes[" + std::to_string(i) + "]";
+            std::string name, file;
+            if (e.is_string()) {
+                name = e.get<std::string>();
+                file = name + ".json";
+            } else if (e.is_object()) {
+                checkKeys(e, {"name", "file"}, list, where);
+                auto n = e.find("name"), f = e.find("file");
+                if (n == e.end() || !n->is_string()) {
+                    report(list, where, "", "name", n == e.end() ? "missing" : "expected a text, " + got(*n));
+                    continue;
+                }
+                name = n->get<std::string>();
+                if (f == e.end()) file = name + ".json";
+                else if (f->is_string()) file = f->get<std::string>();
+                else {
+                    report(list, where, "", "file", "expected a file name, " + got(*f));
+                    continue;
+                }
+            } else {
+                report(list, where, "", "", "expected a scene name or {\"name\": ..., \"file\": ...}, " + got(e));
+                continue;
+            }
+            if (name.empty()) {
+                report(list, where, "", "", "empty scene name");
+                continue;
+            }
+            auto [prev, fresh] = seen.emplace(name, i);
+            if (!fresh) {
+                report(list, where, "", "",
+                       "scene " + quote(name) + " is listed twice (build numbers " + std::to_string(prev->second) +
+                           " and " + std::to_string(i) + ")");
+                continue;
+            }
+            sceneNames_.insert(name);
+            std::error_code ec;
+            if (!fs::is_regular_file(fs::path(dir_) / file, ec)) {
+                report(list, where, "", "", "scene " + quote(name) + ": no file " + quote(file));
+                continue;
+            }
+            scenes.emplace_back(name, file);
+        }
+    }
+
+    void readSceneFile(const std::string& file, FileData& out) {
+        out.file = file;
+        auto j = parseFile(file);
+        if (!j) return;
+        if (!j->is_object()) {
+            report(file, "", "", "", "expected {\"objects\": [...]}, " + got(*j));
+            return;
+        }
+        checkKeys(*j, {"objects"}, file, "");
+        auto it = j->find("objects");
+        if (it == j->end() || !it->is_array()) {
+            report(file, "", "", "objects", it == j->end() ? "missing" : "expected a list of objects, " + got(*it));
+            return;
+        }
+        readObjectList(*it, out.roots, "", file, FileKind::Scene, true);
+    }
+
+    void readOneObjectFile(const std::string& file, const std::string& name, FileKind kind, FileData& out) {
+        out.file = file;
+        auto j = parseFile(file);
+        if (!j) return;
+        if (!j->is_object()) {
+            report(file, "", "", "", "expected {\"object\": {...}}, " + got(*j));
+            return;
+        }
+        checkKeys(*j, {"object"}, file, "");
+        auto it = j->find("object");
+        if (it == j->end() || !it->is_object()) {
+            report(file, "", "", "object", it == j->end() ? "missing" : "expected one object, " + got(*it));
+            return;
+        }
+        if (it->contains("instance")) {
+            report(file, "", "", "object", "the root of a template or resource is a plain object; put the instance below it");
+            return;
+        }
+        std::string defaultName = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+        out.roots.emplace_back();
+        if (!readObject(*it, out.roots.back(), "", 0, file, kind, true, &defaultName)) out.roots.clear();
+    }
+
+    void readObjectList(const json& list, std::vector<ObjectData>& out, const std::string& parentPath,
+                        const std::string& file, FileKind kind, bool roots) {
+        out.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            out.emplace_back();
+            if (!readObject(list[i], out.back(), parentPath, i, file, kind, roots, nullptr)) out.pop_back();
+        }
+    }
+
+    // Reads one object; returns false when it cannot be kept at all (no usable name).
+    bool readObject(const json& j, ObjectData& o, const std::string& parentPath, size_t index,
+                    const std::string& file, FileKind kind, bool root, const std::string* defaultName) {
+        auto join = [&](const std::string& n) { return parentPath.empty() ? n : parentPath + "/" + n; };
+        std::string placeholder = "#" + std::to_string(index);
+        if (!j.is_object()) {
+            report(file, join(placeholder), "", "", "expected an object {\"name\": ...}, " + got(j));
+            return false;
+        }
+        auto inst = j.find("instance");
+        bool isInstance = inst != j.end();
+        if (isInstance && inst->is_string()) o.instance = inst->get<std::string>();
+        auto nameIt = j.find("name");
+        if (nameIt == j.end()) {
+            if (defaultName) o.name = *defaultName;
+            else if (!o.instance.empty()) o.name = o.instance.substr(o.instance.rfind('/') + 1);
+            else {
+                if (!isInstance) report(file, join(placeholder), "", "name", "missing");
+                o.name = placeholder;
+            }
+        } else if (!nameIt->is_string()) {
+            report(file, join(placeholder), "", "name", "expected a text, " + got(*nameIt));
+            o.name = placeholder;
+        } else {
+            o.name = nameIt->get<std::string>();
+            if (o.name.empty() || o.name == "." || o.name == ".." || o.name.find('/') != std::string::npos) {
+                report(file, join(o.name.empty() ? placeholder : o.name), "", "name",
+                       "a name is not empty, \".\" or \"..\" and has no \"/\" (paths are made of names), " +
+                           got(*nameIt));
+                o.name = placeholder;
+            }
+        }
+        if (isInstance) {
+            if (!inst->is_string()) {
+                report(file, join(o.name), "", "instance", "expected a template name, " + got(*inst));
+                return false;
+            }
+            if (!templateFiles_.count(o.instance)) {
+                report(file, join(o.name), "", "instance",
+                       "no template " + quote(o.instance) + suggestion(o.instance, keysOf(templateFiles_)));
+                return false;
+            }
+        }
+        const std::string path = join(o.name);
+
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const json& v = *it;
+            if (key == "name" || key == "instance") continue;
+            if (key == "tag") {
+                if (v.is_string()) o.tag = v.get<std::string>();
+                else report(file, path, "", key, "expected a text, " + got(v));
+            } else if (key == "active") {
+                if (v.is_boolean()) o.active = v.get<bool>();
+                else report(file, path, "", key, "expected true or false, " + got(v));
+            } else if (key == "layer") {
+                if (v.is_number_unsigned() && v.get<uint64_t>() < kLayers) o.layer = static_cast<int>(v.get<uint64_t>());
+                else report(file, path, "", key, "expected an integer 0.." + std::to_string(kLayers - 1) + ", " + got(v));
+            } else if (key == "position" || key == "rotation" || key == "scale") {
+                std::string err;
+                Vector3 vec;
+                if (!readVector(v, 3, vec, err)) report(file, path, "", key, err);
+                else if (key == "position") o.position = vec;
+                else if (key == "rotation") o.rotation = vec;
+                else o.scale = vec;
+            } else if (key == "persistent") {
+                if (!v.is_boolean()) report(file, path, "", key, "expected true or false, " + got(v));
+                else if (kind != FileKind::Scene && v.get<bool>())
+                    report(file, path, "", key, "only scene objects persist; mark the instance in the scene instead");
+                else if (!root && v.get<bool>())
+                    report(file, path, "", key, "only root objects persist (a whole tree survives the switch)");
+                else o.persistent = v.get<bool>();
+            } else if (key == "components") {
+                if (isInstance) report(file, path, "", key, "an instance takes no components; add them to the template");
+                else if (!v.is_array()) report(file, path, "", key, "expected a list of components, " + got(v));
+                else readComponents(v, o, path, file);
+            } else if (key == "children") {
+                if (!v.is_array()) report(file, path, "", key, "expected a list of objects, " + got(v));
+                else readObjectList(v, o.children, path, file, kind, false);
+            } else {
+                static const std::vector<std::string_view> keys = {"name",       "tag",      "active",   "layer",
+                                                                   "position",   "rotation", "scale",    "persistent",
+                                                                   "components", "children", "instance"};
+                report(file, path, "", "", "unknown key " + quote(key) + suggestion(key, keys));
+            }
+        }
+        return true;
+    }
+
+    template <class Map>
+    static std::vector<std::string> keysOf(const Map& m) {
+        std::vector<std::string> out;
+        for (const auto& [k, v] : m) out.push_back(k);
+        return out;
+    }
+
+    static bool readVector(const json& v, size_t n, Vector3& out, std::string& err) {
+        const char* shape = n == 2 ? "[x, y]" : "[x, y, z]";
+        if (!v.is_array() || v.size() != n) {
+            err = std::string("expected ") + shape + ", " + got(v);
+            return false;
+        }
+        float xyz[3] = {0, 0, 0};
+        for (size_t i = 0; i < n; ++i) {
+            if (!v[i].is_number()) {
+                err = std::string("expected ") + shape + " of numbers, item " + std::to_string(i) + " " + got(v[i]);
+                return false;
+            }
+            double d = v[i].get<double>();
+            if (!finiteFloat(d)) {
+                err = "number out of range: " + v[i].dump();
+                return false;
+            }
+            xyz[i] = static_cast<float>(d);
+        }
+        out = {xyz[0], xyz[1], xyz[2]};
+        return true;
+    }
+
+    Component& scratch(const TypeInfo& t) {
+        for (auto& [type, c] : scratch_)
+            if (type == &t) return *c;
+        scratch_.emplace_back(&t, t.create());
+        return *scratch_.back().second;
+    }
+
+    void readComponents(const json& list, ObjectData& o, const std::string& path, const std::string& file) {
+        o.components.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& c = list[i];
+            if (!c.is_object()) {
+                report(file, path, "", "components[" + std::to_string(i) + "]",
+                       "expected {\"type\": ..., fields...}, " + got(c));
+                continue;
+            }
+            auto typeIt = c.find("type");
+            if (typeIt == c.end() || !typeIt->is_string()) {
+                report(file, path, "", "components[" + std::to_string(i) + "]",
+                       typeIt == c.end() ? "missing \"type\"" : "\"type\" expected a component type, " + got(*typeIt));
+                continue;
+            }
+            const std::string& typeName = typeIt->get_ref<const std::string&>();
+            const TypeInfo* type = Registry::find(typeName);
+            if (!type) {
+                std::vector<std::string> names;
+                for (const auto* t : Registry::all()) names.push_back(t->name);
+                report(file, path, typeName, "", "unknown component type" + suggestion(typeName, names));
+                continue;
+            }
+            if (std::find(std::begin(kSingleComponents), std::end(kSingleComponents), type->name) !=
+                std::end(kSingleComponents)) {
+                bool twice = std::any_of(o.components.begin(), o.components.end(),
+                                         [type](const ComponentData& d) { return d.type == type; });
+                if (twice) {
+                    report(file, path, typeName, "", "a second " + typeName + " on one object (one is allowed)");
+                    continue;
+                }
+            }
+            ComponentData d;
+            d.type = type;
+            d.fields.reserve(c.size() - 1);
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "type") continue;
+                if (key == "enabled") {
+                    if (it->is_boolean()) d.enabled = it->get<bool>();
+                    else report(file, path, typeName, key, "expected true or false, " + got(*it));
+                    continue;
+                }
+                const FieldInfo* f = type->field(key);
+                if (!f) {
+                    std::vector<std::string> names{"enabled"};
+                    for (const auto& fi : type->fields) names.push_back(fi.name);
+                    std::string hint = suggestion(key, names);
+                    if (hint.empty() && !type->fields.empty()) {
+                        hint = " (" + typeName + " has";
+                        for (size_t k = 0; k < type->fields.size(); ++k) hint += (k ? ", " : " ") + type->fields[k].name;
+                        hint += ")";
+                    } else if (hint.empty()) {
+                        hint = " (" + typeName + " has no fields)";
+                    }
+                    report(file, path, typeName, key, "unknown field" + hint);
+                    continue;
+                }
+                FieldData fd;
+                fd.info = f;
+                std::vector<uint32_t> where;
+                std::string sub, err;
+                if (!convert(*it, f->type, fd.value, where, fd.patches, sub, err)) {
+                    report(file, path, typeName, key + sub, err);
+                    continue;
+                }
+                std::string bad = f->set(scratch(*type), fd.value);
+                if (!bad.empty()) {
+                    report(file, path, typeName, key, bad);
+                    continue;
+                }
+                d.fields.push_back(std::move(fd));
+            }
+            o.components.push_back(std::move(d));
+        }
+    }
+
+    // JSON to the value a field of type T takes. On failure ERR says what is wrong and
+    // SUB where inside the value ("[2].target").
+    bool convert(const json& j, const FieldType& t, FieldValue& v, std::vector<uint32_t>& where,
+                 std::vector<Patch>& patches, std::string& sub, std::string& err) {
+        v.kind = t.kind;
+        auto expected = [&] {
+            err = "expected " + kindText(t) + ", " + got(j);
+            return false;
+        };
+        switch (t.kind) {
+        case FieldValue::Kind::Bool:
+            if (!j.is_boolean()) return expected();
+            v.boolean = j.get<bool>();
+            return true;
+        case FieldValue::Kind::Int:
+            if (!j.is_number_integer()) return expected();
+            if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+                err = "integer out of range: " + j.dump();
+                return false;
+            }
+            v.integer = j.get<int64_t>();
+            return true;
+        case FieldValue::Kind::Float:
+            if (!j.is_number()) return expected();
+            v.number = j.get<double>();
+            if (!finiteFloat(v.number)) {
+                err = "number out of range: " + j.dump();
+                return false;
+            }
+            return true;
+        case FieldValue::Kind::String:
+            if (!j.is_string()) return expected();
+            v.text = j.get<std::string>();
+            return checkNamed(t.detail, v.text, err);
+        case FieldValue::Kind::Vector2:
+        case FieldValue::Kind::Vector3:
+            return readVector(j, t.kind == FieldValue::Kind::Vector2 ? 2 : 3, v.vector, err);
+        case FieldValue::Kind::Color: return readColor(j, v.color, err) || (err.empty() && expected());
+        case FieldValue::Kind::Object: {
+            v.object = nullptr;
+            if (j.is_null()) return true;
+            if (!j.is_object() || j.size() != 1) return expected();
+            auto it = j.begin();
+            if (!it->is_string()) {
+                err = "\"" + it.key() + "\" expected a text, " + got(*it);
+                return false;
+            }
+            Patch p;
+            p.where = where;
+            p.slot = &t;
+            p.name = it->get<std::string>();
+            if (it.key() == "ref") {
+                p.kind = Patch::Kind::Path;
+                if (!parsePath(p, err)) return false;
+            } else if (it.key() == "template") {
+                p.kind = Patch::Kind::Template;
+                if (!templateFiles_.count(p.name)) {
+                    err = "no template " + quote(p.name) + suggestion(p.name, keysOf(templateFiles_));
+                    return false;
+                }
+            } else if (it.key() == "resource") {
+                p.kind = Patch::Kind::Resource;
+                if (!resourceFiles_.count(p.name)) {
+                    err = "no resource " + quote(p.name) + suggestion(p.name, keysOf(resourceFiles_));
+                    return false;
+                }
+            } else {
+                return expected();
+            }
+            patches.push_back(std::move(p));
+            return true;
+        }
+        case FieldValue::Kind::Asset: {
+            v.asset = nullptr;
+            if (j.is_null()) return true;
+            if (!j.is_string()) return expected();
+            v.text = j.get<std::string>();
+            if (v.text.empty()) {
+                err = "empty " + assetText(t.detail) + " name (null is none)";
+                return false;
+            }
+            if (!checkNamed(t.detail, v.text, err)) return false;
+            Patch p;
+            p.kind = Patch::Kind::Asset;
+            p.where = where;
+            p.slot = &t;
+            p.name = v.text;
+            p.assetKind = t.detail;
+            patches.push_back(std::move(p));
+            return true;
+        }
+        case FieldValue::Kind::List: {
+            if (!j.is_array()) return expected();
+            if (!t.element) {
+                err = "the field's list has no element type";
+                return false;
+            }
+            v.list.resize(j.size());
+            for (size_t i = 0; i < j.size(); ++i) {
+                where.push_back(static_cast<uint32_t>(i));
+                bool ok = convert(j[i], *t.element, v.list[i], where, patches, sub, err);
+                where.pop_back();
+                if (!ok) {
+                    sub = "[" + std::to_string(i) + "]" + sub;
+                    return false;
+                }
+            }
+            return true;
+        }
+        case FieldValue::Kind::Struct: {
+            if (!j.is_object() || !t.members) return expected();
+            const auto& members = *t.members;
+            v.list.reserve(j.size());
+            v.names.reserve(j.size());
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                auto m = std::find_if(members.begin(), members.end(),
+                                      [&](const StructMember& sm) { return sm.name == it.key(); });
+                if (m == members.end()) {
+                    std::vector<std::string> names;
+                    for (const auto& sm : members) names.push_back(sm.name);
+                    std::string hint = suggestion(it.key(), names);
+                    if (hint.empty()) {
+                        hint = " (members:";
+                        for (size_t k = 0; k < names.size(); ++k) hint += (k ? ", " : " ") + names[k];
+                        hint += ")";
+                    }
+                    err = "unknown member " + quote(it.key()) + hint;
+                    return false;
+                }
+                where.push_back(static_cast<uint32_t>(v.list.size()));
+                v.names.push_back(m->name);
+                v.list.emplace_back();
+                bool ok = convert(*it, m->type, v.list.back(), where, patches, sub, err);
+                where.pop_back();
+                if (!ok) {
+                    sub = "." + m->name + sub;
+                    return false;
+                }
+            }
+            return true;
+        }
+        }
+        return expected();
+    }
+
+    static bool readColor(const json& j, Color& c, std::string& err) {
+        if (j.is_string()) {
+            const std::string& s = j.get_ref<const std::string&>();
+            if (s.size() != 7 && s.size() != 9) return false;
+            if (s[0] != '#') return false;
+            int channel[4] = {0, 0, 0, 255};
+            for (size_t k = 0; k * 2 + 1 < s.size(); ++k) {
+                int hi, lo;
+                if (!hexDigit(s[1 + k * 2], hi) || !hexDigit(s[2 + k * 2], lo)) {
+                    err = "bad colour " + quote(s) + ": expected hexadecimal digits";
+                    return false;
+                }
+                channel[k] = hi * 16 + lo;
+            }
+            c = Color::rgba8(channel[0], channel[1], channel[2], channel[3]);
+            return true;
+        }
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+        float rgba[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return false;
+            double d = j[i].get<double>();
+            if (!(d >= 0 && d <= 1)) {
+                err = "colour channel " + j[i].dump() + " is outside 0..1";
+                return false;
+            }
+            rgba[i] = static_cast<float>(d);
+        }
+        c = Color(rgba[0], rgba[1], rgba[2], rgba[3]);
+        return true;
+    }
+
+    // A text naming an asset or a scene must name one that exists; empty is none.
+    bool checkNamed(const std::string& kind, const std::string& name, std::string& err) {
+        if (kind.empty() || name.empty()) return true;
+        if (kind == "Scene") {
+            if (sceneNames_.count(name)) return true;
+            err = "no scene " + quote(name) + " in scenes.json" + suggestion(name, sceneNames_);
+            return false;
+        }
+        if (kind == "Sprite" || kind == "Font" || kind == "AudioClip") {
+            if (!hasAsset_ || hasAsset_(kind, name)) return true;
+            err = "no " + assetText(kind) + " " + quote(name);
+            return false;
+        }
+        err = "unknown kind of name " + quote(kind);
+        return false;
+    }
+
+    static bool parsePath(Patch& p, std::string& err) {
+        const std::string& s = p.name;
+        if (s.empty()) {
+            err = "empty path (null is no object)";
+            return false;
+        }
+        if (s[0] == '/') {
+            err = "bad path " + quote(s) + ": a path starts with a root object's name, \".\" or \"..\", not \"/\"";
+            return false;
+        }
+        size_t start = 0;
+        bool leading = true;
+        while (start <= s.size()) {
+            size_t slash = s.find('/', start);
+            std::string seg = s.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (seg.empty()) {
+                err = "bad path " + quote(s) + ": empty name between \"/\"";
+                return false;
+            }
+            if (seg == "." || seg == "..") {
+                if (!leading || (seg == "." && p.fromSelf)) {
+                    err = "bad path " + quote(s) + ": \"" + seg + "\" only at the start";
+                    return false;
+                }
+                p.fromSelf = true;
+                if (seg == "..") ++p.ups;
+            } else {
+                leading = false;
+                p.segments.push_back(std::move(seg));
+            }
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return true;
+    }
+
+    const ObjectData* templateRoot(std::string_view name) const {
+        if (cyclic_.count(std::string(name))) return nullptr;
+        auto it = data_->templates.find(name);
+        return it == data_->templates.end() || it->second.roots.empty() ? nullptr : &it->second.roots[0];
+    }
+    const ObjectData* resourceRoot(std::string_view name) const {
+        auto it = data_->resources.find(name);
+        return it == data_->resources.end() || it->second.roots.empty() ? nullptr : &it->second.roots[0];
+    }
+
+    // A child by name as the built tree will have it: an instance's template children first.
+    const ObjectData* findChild(const ObjectData& o, std::string_view name, int depth = 0) const {
+        if (!o.instance.empty() && depth < 64)
+            if (const ObjectData* t = templateRoot(o.instance))
+                if (const ObjectData* c = findChild(*t, name, depth + 1)) return c;
+        for (const auto& c : o.children)
+            if (c.name == name) return &c;
+        return nullptr;
+    }
+
+    void componentTypes(const ObjectData& o, std::vector<const TypeInfo*>& out, int depth = 0) const {
+        if (!o.instance.empty() && depth < 64)
+            if (const ObjectData* t = templateRoot(o.instance)) componentTypes(*t, out, depth + 1);
+        for (const auto& c : o.components) out.push_back(c.type);
+    }
+
+    static void instancesIn(const ObjectData& o, std::set<std::string>& out) {
+        if (!o.instance.empty()) out.insert(o.instance);
+        for (const auto& c : o.children) instancesIn(c, out);
+    }
+
+    // A template that contains an instance of itself, directly or through others, cannot be built.
+    void findInstanceCycles() {
+        std::map<std::string, std::set<std::string>> uses;
+        for (const auto& [name, f] : data_->templates)
+            for (const auto& r : f.roots) instancesIn(r, uses[name]);
+        for (const auto& [start, unused] : uses) {
+            // Depth-first search for a way back to START.
+            std::vector<std::string> chain{start};
+            std::set<std::string> visited;
+            std::function<bool(const std::string&)> back = [&](const std::string& at) -> bool {
+                for (const auto& next : uses[at]) {
+                    if (next == start) {
+                        chain.push_back(next);
+                        return true;
+                    }
+                    if (!visited.insert(next).second) continue;
+                    chain.push_back(next);
+                    if (back(next)) return true;
+                    chain.pop_back();
+                }
+                return false;
+            };
+            if (!back(start)) continue;
+            std::string text;
+            for (size_t i = 0; i < chain.size(); ++i) text += (i ? " > " : "") + chain[i];
+            const ObjectData& root = data_->templates.find(start)->second.roots[0];
+            report(templateFiles_[start], root.name, "", "", "the template contains an instance of itself (" + text + ")");
+            cyclic_.insert(start);
+        }
+    }
+
+    void resolveFile(FileData& f) {
+        std::vector<const ObjectData*> ancestors;
+        for (auto& r : f.roots) resolveObject(f, r, ancestors, r.name);
+    }
+
+    void resolveObject(FileData& f, ObjectData& o, std::vector<const ObjectData*>& ancestors, const std::string& path) {
+        for (auto& c : o.components)
+            for (auto& fd : c.fields) {
+                for (auto it = fd.patches.begin(); it != fd.patches.end();) {
+                    std::string err;
+                    if (checkPatch(f, o, ancestors, c, fd, *it, err)) {
+                        ++it;
+                        continue;
+                    }
+                    report(f.file, path, c.type->name, fd.info->name + subOf(fd, *it), err);
+                    it = fd.patches.erase(it);
+                }
+            }
+        ancestors.push_back(&o);
+        for (auto& ch : o.children) resolveObject(f, ch, ancestors, path + "/" + ch.name);
+        ancestors.pop_back();
+    }
+
+    // "[2].target" for a slot inside a list or struct.
+    static std::string subOf(const FieldData& fd, const Patch& p) {
+        std::string s;
+        const FieldValue* v = &fd.value;
+        for (uint32_t i : p.where) {
+            if (v->kind == FieldValue::Kind::Struct) {
+                s += '.';
+                s += v->names[i];
+            } else {
+                s += '[';
+                s += std::to_string(i);
+                s += ']';
+            }
+            v = &v->list[i];
+        }
+        return s;
+    }
+
+    bool checkPatch(const FileData& f, const ObjectData& self, const std::vector<const ObjectData*>& ancestors,
+                    const ComponentData& c, const FieldData& fd, const Patch& p, std::string& err) {
+        const ObjectData* target = nullptr;
+        std::string shown;
+        switch (p.kind) {
+        case Patch::Kind::Asset: return true;
+        case Patch::Kind::Template:
+            target = templateRoot(p.name);
+            shown = "template " + quote(p.name);
+            if (!target) return true;  // reported with the template
+            break;
+        case Patch::Kind::Resource:
+            target = resourceRoot(p.name);
+            shown = "resource " + quote(p.name);
+            if (!target) return true;
+            break;
+        case Patch::Kind::Path: {
+            shown = quote(p.name);
+            size_t seg = 0;
+            if (p.fromSelf) {
+                if (static_cast<size_t>(p.ups) > ancestors.size()) {
+                    err = "no object " + shown + ": it goes above the root of the file";
+                    return false;
+                }
+                target = p.ups == 0 ? &self : ancestors[ancestors.size() - static_cast<size_t>(p.ups)];
+            } else {
+                for (const auto& r : f.roots)
+                    if (r.name == p.segments[0]) {
+                        target = &r;
+                        break;
+                    }
+                if (!target) {
+                    std::vector<std::string> names;
+                    for (const auto& r : f.roots) names.push_back(r.name);
+                    err = "no object " + shown + ": there is no root object " + quote(p.segments[0]) +
+                          suggestion(p.segments[0], names);
+                    return false;
+                }
+                seg = 1;
+            }
+            for (; seg < p.segments.size(); ++seg) {
+                const ObjectData* next = findChild(*target, p.segments[seg]);
+                if (!next) {
+                    std::vector<std::string> names;
+                    for (const auto& ch : target->children) names.push_back(ch.name);
+                    err = "no object " + shown + ": " + quote(target->name) + " has no child " +
+                          quote(p.segments[seg]) + suggestion(p.segments[seg], names);
+                    return false;
+                }
+                target = next;
+            }
+            break;
+        }
+        }
+        if (p.slot->detail.empty()) return true;
+        std::vector<const TypeInfo*> types;
+        componentTypes(*target, types);
+        for (const auto* t : types)
+            if (t->name == p.slot->detail) return true;
+        for (const auto* t : types)
+            if (probeFits(*c.type, fd, p, *t)) return true;
+        const std::string& type = p.slot->detail;
+        size_t ns = type.rfind("::");
+        err = shown + " has no " + (ns == std::string::npos ? type : type.substr(ns + 2));
+        return false;
+    }
+
+    // Whether a component of type HAS, referred to, fits the slot: asks the field's own
+    // setter with an object holding one such component.
+    bool probeFits(const TypeInfo& owner, const FieldData& fd, const Patch& p, const TypeInfo& has) {
+        auto key = std::make_pair(p.slot, &has);
+        auto cached = fits_.find(key);
+        if (cached != fits_.end()) return cached->second;
+        if (!probeEngine_) probeEngine_ = std::make_unique<Engine>();
+        GameObject*& probe = probes_[&has];
+        if (!probe) {
+            probe = probeEngine_->createTemplate("probe");
+            probe->addComponent(has);
+        }
+        std::function<FieldValue(const FieldValue&, size_t)> shape = [&](const FieldValue& v, size_t depth) {
+            FieldValue out;
+            out.kind = v.kind;
+            if (depth == p.where.size()) {
+                out.kind = FieldValue::Kind::Object;
+                out.object = probe;
+                return out;
+            }
+            uint32_t i = p.where[depth];
+            if (v.kind == FieldValue::Kind::Struct) out.names = {v.names[i]};
+            out.list.push_back(shape(v.list[i], depth + 1));
+            return out;
+        };
+        bool ok = fd.info->set(scratch(owner), shape(fd.value, 0)).empty();
+        fits_[key] = ok;
+        return ok;
+    }
+
+    std::string dir_;
+    const AssetLookup& hasAsset_;
+    std::vector<DataError>& errors_;
+    Data* data_ = nullptr;
+    std::map<std::string, std::string, std::less<>> templateFiles_, resourceFiles_;
+    std::set<std::string, std::less<>> sceneNames_;
+    std::set<std::string, std::less<>> cyclic_;
+    std::vector<std::pair<const TypeInfo*, std::unique_ptr<Component>>> scratch_;
+    std::unique_ptr<Engine> probeEngine_;
+    std::map<const TypeInfo*, GameObject*> probes_;
+    std::map<std::pair<const FieldType*, const TypeInfo*>, bool> fits_;
+};
+
+}  // namespace
+
+bool readData(const std::string& dir, const AssetLookup& hasAsset, Data& out, std::vector<DataError>& errors) {
+    size_t before = errors.size();
+    Reader(dir, hasAsset, errors).run(out);
+    return errors.size() == before;
+}
+
+}  // namespace engine::data

@@ -1,0 +1,97 @@
+#include "platform/data/SceneData.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataBuilder.h"
+#include "platform/data/DataReader.h"
+
+namespace engine {
+
+std::string DataError::text() const {
+    std::string out;
+    auto part = [&out](const std::string& s) {
+        if (s.empty()) return;
+        out += s;
+        out += ": ";
+    };
+    part(file);
+    part(objectPath);
+    if (!component.empty() && !field.empty()) part(component + "." + field);
+    else {
+        part(component);
+        part(field);
+    }
+    out += message;
+    return out;
+}
+
+struct GameData::Impl {
+    std::shared_ptr<data::Data> data;  // set by a successful load
+};
+
+GameData::GameData() : impl_(new Impl) {}
+GameData::~GameData() { delete impl_; }
+GameData::GameData(GameData&& o) noexcept : impl_(o.impl_) { o.impl_ = new Impl; }
+GameData& GameData::operator=(GameData&& o) noexcept {
+    std::swap(impl_, o.impl_);
+    return *this;
+}
+
+bool GameData::load(const std::string& dir, const Assets& assets, std::vector<DataError>& errors) {
+    AssetLookup lookup = [&assets](std::string_view kind, std::string_view name) {
+        if (kind == "Sprite") return assets.sprite(name) != nullptr;
+        if (kind == "Font") return assets.font(name) != nullptr;
+        if (kind == "AudioClip") return assets.clip(name) != nullptr;
+        return false;
+    };
+    return load(dir, lookup, errors);
+}
+
+bool GameData::load(const std::string& dir, const AssetLookup& hasAsset, std::vector<DataError>& errors) {
+    impl_->data.reset();
+    auto d = std::make_shared<data::Data>();
+    if (!data::readData(dir, hasAsset, *d, errors)) return false;
+    impl_->data = std::move(d);
+    return true;
+}
+
+void GameData::install(Engine& engine) const {
+    if (!impl_->data) {
+        Log::error("Scene data installed without a successful load");
+        return;
+    }
+    auto builder = std::make_shared<data::Builder>(impl_->data);
+    for (size_t i = 0; i < impl_->data->scenes.size(); ++i)
+        engine.addScene(impl_->data->scenes[i].name, [builder, i](Engine& e) { builder->buildScene(e, i); });
+    engine.setResourceLoader([builder](Engine& e, std::string_view name) { return builder->resourceObject(e, name); });
+}
+
+std::vector<std::string> GameData::sceneNames() const {
+    std::vector<std::string> out;
+    if (impl_->data)
+        for (const auto& s : impl_->data->scenes) out.push_back(s.name);
+    return out;
+}
+
+std::string defaultSceneDirectory() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("PELVANO_SCENES"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "scenes";
+        if (fs::is_regular_file(beside / "scenes.json", ec)) return beside.string();
+    }
+#ifdef PELVANO_SOURCE_DIR
+    return std::string(PELVANO_SOURCE_DIR) + "/scenes";
+#else
+    // This file is platform/data/SceneData.cpp in the source tree.
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "scenes").string();
+#endif
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+// Broken data folders and the message each must give. Every case starts from a small good
+// folder (two scenes, a template, a resource) and replaces or adds files.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/data/DataFixture.h"
+
+using namespace datatest;
+
+namespace {
+
+const std::map<std::string, std::string> kGood = {
+    {"scenes.json", R"({"scenes": ["Start", "Menu"]})"},
+    {"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B"}]})"},
+    {"Menu.json", R"({"objects": []})"},
+    {"templates/Cube.json", R"({"object": {"name": "Cube", "children": [{"name": "Mesh"}]}})"},
+    {"resources/UI/Loading.json", R"({"object": {"components": [{"type": "Canvas"}]}})"},
+};
+
+// Start.json with object A holding a Probe with these fields, and an empty B.
+std::string probeFields(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Probe", )" + fields + R"(}]}, {"name": "B"}]})";
+}
+
+struct BrokenCase {
+    const char* name;
+    std::map<std::string, std::string> files;  // replaced or added
+    std::vector<std::string> expected;         // the errors' texts, in order
+};
+
+const BrokenCase kCases[] = {
+    {"bad_json", {{"Start.json", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}"}},
+     {"Start.json: bad JSON at line 2, column 16: syntax error while parsing object key - unexpected ','; expected string literal"}},
+    {"number_overflow", {{"Start.json", "{\"objects\": [\n {\"name\": \"A\", \"layer\": 1e999}]}"}},
+     {"Start.json: bad JSON at line 2, column 25: number overflow parsing '1e999'"}},
+    {"root_not_object", {{"Start.json", "[]"}}, {"Start.json: expected {\"objects\": [...]}, got a list of 0"}},
+    {"unknown_file_key", {{"Start.json", R"({"objects": [], "objcts": []})"}},
+     {"Start.json: unknown key \"objcts\" (did you mean \"objects\"?)"}},
+    {"unknown_object_key", {{"Start.json", R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})"}},
+     {"Start.json: A: unknown key \"posiiton\" (did you mean \"position\"?)"}},
+    {"missing_name", {{"Start.json", R"({"objects": [{"name": "A", "children": [{"tag": "X"}]}]})"}},
+     {"Start.json: A/#0: name: missing"}},
+    {"name_with_slash", {{"Start.json", R"({"objects": [{"name": "A/B"}]})"}},
+     {"Start.json: A/B: name: a name is not empty, \".\" or \"..\" and has no \"/\" (paths are made of names), got \"A/B\""}},
+    {"bad_transform", {{"Start.json", R"({"objects": [{"name": "A", "position": [0, 1], "rotation": [0, "x", 0]}]})"}},
+     {"Start.json: A: position: expected [x, y, z], got a list of 2",
+      "Start.json: A: rotation: expected [x, y, z] of numbers, item 1 got \"x\""}},
+    {"layer_out_of_range", {{"Start.json", R"({"objects": [{"name": "A", "layer": 32}]})"}},
+     {"Start.json: A: layer: expected an integer 0..31, got 32"}},
+    {"persistent_child", {{"Start.json", R"({"objects": [{"name": "A", "children": [{"name": "C", "persistent": true}]}]})"}},
+     {"Start.json: A/C: persistent: only root objects persist (a whole tree survives the switch)"}},
+    {"unknown_component", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Probee"}]}]})"}},
+     {"Start.json: A: Probee: unknown component type (did you mean \"Probe\"?)"}},
+    {"component_without_type", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"n": 1}]}]})"}},
+     {"Start.json: A: components[0]: missing \"type\""}},
+    {"unknown_field", {{"Start.json", probeFields(R"("nn": 1)")}}, {"Start.json: A: Probe.nn: unknown field (did you mean \"n\"?)"}},
+    {"unknown_field_lists_fields", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "colour": 1}]}]})"}},
+     {"Start.json: A: Holder.colour: unknown field (Holder has value)"}},
+    {"wrong_type_int", {{"Start.json", probeFields(R"("n": "three")")}}, {"Start.json: A: Probe.n: expected an integer, got \"three\""}},
+    {"fraction_for_int", {{"Start.json", probeFields(R"("n": 2.5)")}}, {"Start.json: A: Probe.n: expected an integer, got 2.5"}},
+    {"int_out_of_range", {{"Start.json", probeFields(R"("n": 3000000000)")}}, {"Start.json: A: Probe.n: integer out of range"}},
+    {"float_out_of_range", {{"Start.json", probeFields(R"("speed": 1e39)")}}, {"Start.json: A: Probe.speed: number out of range: 1e+39"}},
+    {"nan_as_text", {{"Start.json", probeFields(R"("speed": "NaN")")}}, {"Start.json: A: Probe.speed: expected a number, got \"NaN\""}},
+    {"wrong_type_bool", {{"Start.json", probeFields(R"("flag": 1)")}}, {"Start.json: A: Probe.flag: expected true or false, got 1"}},
+    {"enabled_not_bool", {{"Start.json", probeFields(R"("enabled": "no")")}}, {"Start.json: A: Probe.enabled: expected true or false, got \"no\""}},
+    {"vector_length", {{"Start.json", probeFields(R"("size": [1, 2, 3])")}}, {"Start.json: A: Probe.size: expected [x, y], got a list of 3"}},
+    {"colour_digits", {{"Start.json", probeFields(R"("tint": "#12345G")")}},
+     {"Start.json: A: Probe.tint: bad colour \"#12345G\": expected hexadecimal digits"}},
+    {"colour_channel", {{"Start.json", probeFields(R"("tint": [1, 0.5, 2])")}}, {"Start.json: A: Probe.tint: colour channel 2 is outside 0..1"}},
+    {"colour_shape", {{"Start.json", probeFields(R"("tint": "red")")}},
+     {"Start.json: A: Probe.tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got \"red\""}},
+    {"reference_shape", {{"Start.json", probeFields(R"("target": "B")")}},
+     {"Start.json: A: Probe.target: expected {\"ref\": PATH}, {\"template\": NAME}, {\"resource\": NAME} or null, got \"B\""}},
+    {"dangling_root", {{"Start.json", probeFields(R"("target": {"ref": "b/C"})")}},
+     {"Start.json: A: Probe.target: no object \"b/C\": there is no root object \"b\" (did you mean \"B\"?)"}},
+    {"dangling_child", {{"Start.json", probeFields(R"("target": {"ref": "B/C"})")}},
+     {"Start.json: A: Probe.target: no object \"B/C\": \"B\" has no child \"C\""}},
+    {"above_root", {{"Start.json", probeFields(R"("target": {"ref": "../.."})")}},
+     {"Start.json: A: Probe.target: no object \"../..\": it goes above the root of the file"}},
+    {"leading_slash", {{"Start.json", probeFields(R"("target": {"ref": "/B"})")}},
+     {"Start.json: A: Probe.target: bad path \"/B\": a path starts with a root object's name, \".\" or \"..\", not \"/\""}},
+    {"dot_inside_path", {{"Start.json", probeFields(R"("target": {"ref": "B/../A"})")}},
+     {"Start.json: A: Probe.target: bad path \"B/../A\": \"..\" only at the start"}},
+    {"unknown_template", {{"Start.json", probeFields(R"("prefab": {"template": "Cub"})")}},
+     {"Start.json: A: Probe.prefab: no template \"Cub\" (did you mean \"Cube\"?)"}},
+    {"unknown_resource", {{"Start.json", probeFields(R"("prefab": {"resource": "UI/Loadin"})")}},
+     {"Start.json: A: Probe.prefab: no resource \"UI/Loadin\" (did you mean \"UI/Loading\"?)"}},
+    {"unknown_instance", {{"Start.json", R"({"objects": [{"instance": "Cubes", "name": "C"}]})"}},
+     {"Start.json: C: instance: no template \"Cubes\" (did you mean \"Cube\"?)"}},
+    {"unnamed_unknown_instance", {{"Start.json", R"({"objects": [{"name": "A", "children": [{"instance": "UI/Bar"}]}]})"}},
+     {"Start.json: A/Bar: instance: no template \"UI/Bar\""}},
+    {"instance_with_components", {{"Start.json", R"({"objects": [{"instance": "Cube", "components": []}]})"}},
+     {"Start.json: Cube: components: an instance takes no components; add them to the template"}},
+    {"component_reference_wrong_type", {{"Start.json", probeFields(R"("holder": {"ref": "B"})")}},
+     {"Start.json: A: Probe.holder: \"B\" has no Holder"}},
+    {"base_reference_wrong_type", {{"Start.json", probeFields(R"("collider": {"ref": "."})")}},
+     {"Start.json: A: Probe.collider: \".\" has no Collider"}},
+    {"template_reference_wrong_type", {{"Start.json", probeFields(R"("holder": {"template": "Cube"})")}},
+     {"Start.json: A: Probe.holder: template \"Cube\" has no Holder"}},
+    {"unknown_sprite", {{"Start.json", probeFields(R"("sprite": "coins")")}}, {"Start.json: A: Probe.sprite: no sprite \"coins\""}},
+    {"unknown_clip", {{"Start.json", probeFields(R"("clip": "clack")")}}, {"Start.json: A: Probe.clip: no audio clip \"clack\""}},
+    {"clip_not_text", {{"Start.json", probeFields(R"("clip": 3)")}}, {"Start.json: A: Probe.clip: expected the name of an audio clip or null, got 3"}},
+    {"unknown_font", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "UIText", "font": "Bod"}]}]})"}},
+     {"Start.json: A: UIText.font: no font \"Bod\""}},
+    {"unknown_scene_name", {{"Start.json", probeFields(R"("nextScene": "Menuu")")}},
+     {"Start.json: A: Probe.nextScene: no scene \"Menuu\" in scenes.json (did you mean \"Menu\"?)"}},
+    {"list_item", {{"Start.json", probeFields(R"("targets": [{"ref": "B"}, 7])")}},
+     {"Start.json: A: Probe.targets[1]: expected {\"ref\": PATH}, {\"template\": NAME}, {\"resource\": NAME} or null, got 7"}},
+    {"list_dangling_item", {{"Start.json", probeFields(R"("targets": [{"ref": "B"}, {"ref": "C"}])")}},
+     {"Start.json: A: Probe.targets[1]: no object \"C\": there is no root object \"C\""}},
+    {"struct_unknown_member", {{"Start.json", probeFields(R"("calls": [{"target": null, "methd": "Go"}])")}},
+     {"Start.json: A: Probe.calls[0]: unknown member \"methd\" (did you mean \"method\"?)"}},
+    {"struct_member_type", {{"Start.json", probeFields(R"("calls": [{"method": 3}])")}},
+     {"Start.json: A: Probe.calls[0].method: expected a text, got 3"}},
+    {"struct_dangling_target", {{"Start.json", probeFields(R"("calls": [{"target": {"ref": "Nope"}, "method": "Go"}])")}},
+     {"Start.json: A: Probe.calls[0].target: no object \"Nope\": there is no root object \"Nope\""}},
+    {"struct_not_object", {{"Start.json", probeFields(R"("calls": ["Go"])")}},
+     {"Start.json: A: Probe.calls[0]: expected an object of members (target, method, arg), got \"Go\""}},
+    {"second_camera", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Camera"}, {"type": "Camera"}]}]})"}},
+     {"Start.json: A: Camera: a second Camera on one object (one is allowed)"}},
+    {"second_rect_transform", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "RectTransform"}, {"type": "UIImage"}, {"type": "RectTransform"}]}]})"}},
+     {"Start.json: A: RectTransform: a second RectTransform on one object (one is allowed)"}},
+    {"duplicate_scene", {{"scenes.json", R"({"scenes": ["Start", "Menu", "Start"]})"}},
+     {"scenes.json: scenes[2]: scene \"Start\" is listed twice (build numbers 0 and 2)"}},
+    {"missing_scene_file", {{"scenes.json", R"({"scenes": ["Start", "Menu", "Ghost Town"]})"}},
+     {"scenes.json: scenes[2]: scene \"Ghost Town\": no file \"Ghost Town.json\""}},
+    {"empty_scene_list", {{"scenes.json", R"({"scenes": []})"}},
+     {"scenes.json: scenes: the list is empty: build number 0 is the start-up scene"}},
+    {"scene_entry_shape", {{"scenes.json", R"({"scenes": ["Start", 4]})"}},
+     {"scenes.json: scenes[1]: expected a scene name or {\"name\": ..., \"file\": ...}, got 4"}},
+    {"template_cycle", {{"templates/Loop.json", R"({"object": {"name": "Loop", "children": [{"instance": "Knot"}]}})"},
+                        {"templates/Knot.json", R"({"object": {"children": [{"instance": "Loop"}]}})"}},
+     {"templates/Knot.json: Knot: the template contains an instance of itself (Knot > Loop > Knot)",
+      "templates/Loop.json: Loop: the template contains an instance of itself (Loop > Knot > Loop)"}},
+    {"template_root_instance", {{"templates/Big.json", R"({"object": {"instance": "Cube"}})"}},
+     {"templates/Big.json: object: the root of a template or resource is a plain object; put the instance below it"}},
+    {"template_persistent", {{"templates/Big.json", R"({"object": {"persistent": true}})"}},
+     {"templates/Big.json: Big: persistent: only scene objects persist; mark the instance in the scene instead"}},
+    {"resource_error", {{"resources/UI/Loading.json", R"({"object": {"components": [{"type": "Canvas", "sortingOrder": true}]}})"}},
+     {"resources/UI/Loading.json: Loading: Canvas.sortingOrder: expected an integer, got true"}},
+    {"template_missing_object", {{"templates/Cube.json", R"({"objekt": {}})"}},
+     {"templates/Cube.json: unknown key \"objekt\" (did you mean \"object\"?)", "templates/Cube.json: object: missing"}},
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenData : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenData, GivesItsMessage) {
+    registerTypes();
+    const BrokenCase& c = GetParam();
+    DataDir dir;
+    for (const auto& [rel, text] : kGood)
+        if (!c.files.count(rel)) dir.write(rel, text);
+    for (const auto& [rel, text] : c.files) dir.write(rel, text);
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    EXPECT_FALSE(data.load(dir.path(), testAssets(), errors));
+    std::vector<std::string> texts;
+    for (const auto& e : errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, c.expected) << joined(errors);
+    EXPECT_TRUE(data.sceneNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenData, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataErrors, GoodFolderHasNone) {
+    registerTypes();
+    DataDir dir;
+    for (const auto& [rel, text] : kGood) dir.write(rel, text);
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    EXPECT_TRUE(data.load(dir.path(), testAssets(), errors)) << joined(errors);
+    EXPECT_EQ(data.sceneNames(), (std::vector<std::string>{"Start", "Menu"}));
+}
+
+TEST(DataErrors, EveryMistakeIsReportedNotOnlyTheFirst) {
+    registerTypes();
+    DataDir dir;
+    for (const auto& [rel, text] : kGood) dir.write(rel, text);
+    dir.write("Start.json", R"({"objects": [
+        {"name": "A", "tag": 3, "components": [{"type": "Probe", "n": "x", "speed": true, "target": {"ref": "Z"}}]},
+        {"name": "B", "components": [{"type": "Nope"}], "children": [{"name": "C", "colour": 1}]}]})");
+    dir.write("Menu.json", R"({"objects": [{"instance": "Cube", "name": "M", "position": "here"}]})");
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    EXPECT_FALSE(data.load(dir.path(), testAssets(), errors));
+    EXPECT_EQ(errors.size(), 7u) << joined(errors);
+    // Each error keeps its parts apart for tools that group them.
+    ASSERT_FALSE(errors.empty());
+    const engine::DataError* speed = nullptr;
+    for (const auto& e : errors)
+        if (e.field == "speed") speed = &e;
+    ASSERT_NE(speed, nullptr) << joined(errors);
+    EXPECT_EQ(speed->file, "Start.json");
+    EXPECT_EQ(speed->objectPath, "A");
+    EXPECT_EQ(speed->component, "Probe");
+    EXPECT_EQ(speed->message, "expected a number, got true");
+}
+
+TEST(DataErrors, MissingFolderAndSceneList) {
+    registerTypes();
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    EXPECT_FALSE(data.load("/nonexistent/pelvano-scenes", testAssets(), errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "/nonexistent/pelvano-scenes: no such folder");
+
+    DataDir dir;
+    dir.write("templates/Cube.json", R"({"object": {}})");
+    errors.clear();
+    EXPECT_FALSE(data.load(dir.path(), testAssets(), errors));
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_EQ(errors[0].text(), "scenes.json: no such file");
+}
+
+}  // namespace

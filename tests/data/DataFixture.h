@@ -1,0 +1,103 @@
+#pragma once
+// Shared by the scene-data tests: a temporary data folder and the small component types
+// the fixtures use.
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentFieldTraits.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/data/SceneData.h"
+#include "platform/physics/Collider.h"
+
+namespace datatest {
+
+// A folder under /tmp of its own, removed with the object.
+class DataDir {
+public:
+    DataDir();
+    ~DataDir();
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes TEXT to the file REL (folders made as needed).
+    void write(const std::string& rel, const std::string& text) const;
+
+private:
+    std::string path_;
+};
+
+struct Call {
+    engine::GameObject* target = nullptr;
+    std::string method;
+    std::string arg = "none";
+    static void describe(engine::StructBuilder<Call>& b) {
+        b.field("target", &Call::target).field("method", &Call::method).field("arg", &Call::arg);
+    }
+};
+
+struct Holder : engine::Behaviour {
+    int value = 0;
+    static void describe(engine::TypeBuilder<Holder>& b) { b.name("Holder").field("value", &Holder::value); }
+};
+
+struct Probe : engine::Behaviour {
+    int n = 0;
+    float speed = 1;
+    bool flag = false;
+    std::string label;
+    std::string sprite;
+    std::string nextScene;
+    engine::Vector3 offset;
+    engine::Vector2 size;
+    engine::Color tint;
+    engine::GameObject* target = nullptr;
+    engine::GameObject* prefab = nullptr;
+    Holder* holder = nullptr;
+    engine::Collider* collider = nullptr;
+    engine::AudioClip* clip = nullptr;
+    std::vector<engine::GameObject*> targets;
+    std::vector<Call> calls;
+
+    // What the fields held when the created hook ran.
+    int nAtCreate = -1;
+    engine::GameObject* targetAtCreate = nullptr;
+
+    void onCreate() override {
+        nAtCreate = n;
+        targetAtCreate = target;
+    }
+
+    static void describe(engine::TypeBuilder<Probe>& b) {
+        b.name("Probe")
+            .field("n", &Probe::n)
+            .field("speed", &Probe::speed)
+            .field("flag", &Probe::flag)
+            .field("label", &Probe::label)
+            .field("sprite", &Probe::sprite).names("Sprite")
+            .field("nextScene", &Probe::nextScene).names("Scene")
+            .field("offset", &Probe::offset)
+            .field("size", &Probe::size)
+            .field("tint", &Probe::tint)
+            .field("target", &Probe::target)
+            .field("prefab", &Probe::prefab)
+            .field("holder", &Probe::holder)
+            .field("collider", &Probe::collider)
+            .field("clip", &Probe::clip)
+            .field("targets", &Probe::targets)
+            .field("calls", &Probe::calls);
+    }
+};
+
+// Registers the platform's types and the ones above.
+void registerTypes();
+
+// Sprites "coin", fonts "Body", clips "click".
+engine::AssetLookup testAssets();
+
+// The texts of ERRORS, one a line, for failure messages.
+std::string joined(const std::vector<engine::DataError>& errors);
+
+}  // namespace datatest
