@@ -58,7 +58,9 @@ public:
             .field("volume", &AudioSource::volume)
             .field("pitch", &AudioSource::pitch)
             .field("loop", &AudioSource::loop)
-            .field("playOnAwake", &AudioSource::playOnAwake);
+            .field("playOnAwake", &AudioSource::playOnAwake)
+            .op("Play", &AudioSource::play)
+            .op("Stop", &AudioSource::stop);
     }
 
     void onEnable() override;
