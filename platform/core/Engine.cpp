@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/ads/AdsSystem.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -28,7 +29,8 @@ Engine::Engine()
       tweens_(std::make_unique<TweenManager>(*this)),
       physics_(std::make_unique<Physics>(*this)),
       assets_(std::make_unique<Assets>()),
-      ui_(std::make_unique<UISystem>(*this)) {
+      ui_(std::make_unique<UISystem>(*this)),
+      ads_(std::make_unique<AdsSystem>(*this)) {
     previous_ = current_;
     current_ = this;
 }
@@ -651,6 +653,7 @@ void Engine::update(float unscaledSeconds) {
     scheduler_.resumeDue();
     tweens_->update(time_.deltaTime());
     audio_->update(time_.unscaledDeltaTime());
+    ads_->update(time_.unscaledDeltaTime());
 }
 
 void Engine::endFrame() {

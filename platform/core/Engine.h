@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns the scene objects, runs the frame, switches scenes, delivers named
 // messages, and holds the services (time, sequences, input, store, sound, tweens, physics,
-// UI pointer routing).
+// UI pointer routing, the simulated ads).
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +26,7 @@ class Physics;
 class Camera;
 class Assets;
 class UISystem;
+class AdsSystem;
 
 // Builds a scene's objects; runs inside a creation batch, so hooks wait until it is done.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -121,6 +122,7 @@ public:
     Physics& physics() { return *physics_; }
     Assets& assets() { return *assets_; }
     UISystem& ui() { return *ui_; }
+    AdsSystem& ads() { return *ads_; }
     Settings& settings() { return settings_; }
 
     int screenWidth() const { return screenWidth_; }
@@ -179,6 +181,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<UISystem> ui_;
+    std::unique_ptr<AdsSystem> ads_;
     Settings settings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // every live and template object

@@ -1,0 +1,341 @@
+#include "platform/ads/AdsSystem.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/ads/AdsInternal.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/render/UIImage.h"
+#include "platform/render/UIText.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
+
+namespace engine {
+
+namespace {
+
+std::string networkKey(std::string_view network) { return "ads." + std::string(network); }
+
+GameObject* element(Engine& e, const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+                    Vector2 pivot, Vector2 position, Vector2 size) {
+    GameObject* o = e.createObject(name, parent);
+    auto* rt = o->addComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->pivot = pivot;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return o;
+}
+
+GameObject* centred(Engine& e, const char* name, GameObject* parent, Vector2 position, Vector2 size) {
+    return element(e, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+GameObject* stretched(Engine& e, const char* name, GameObject* parent) {
+    return element(e, name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+UIImage* image(GameObject* o, Color color, const char* sprite = "", bool raycast = false) {
+    auto* img = o->addComponent<UIImage>();
+    img->color = color;
+    img->sprite = sprite;
+    img->sliced = *sprite != 0;
+    img->raycastTarget = raycast;
+    return img;
+}
+
+UIText* text(GameObject* o, std::string value, const char* font, float size, Color color) {
+    auto* t = o->addComponent<UIText>();
+    t->text = std::move(value);
+    t->font = font;
+    t->fontSize = size;
+    t->color = color;
+    return t;
+}
+
+GameObject* canvasRoot(Engine& e, const char* name, int order) {
+    GameObject* root = e.createObject(name);
+    root->addComponent<Canvas>()->sortingOrder = order;
+    e.markPersistent(root);
+    return root;
+}
+
+GameObject* button(Engine& e, const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                   std::string label, float fontSize) {
+    GameObject* b = element(e, name, parent, anchor, anchor, anchor, position, size);
+    image(b, Color{1, 1, 1, 1}, "button_blue", true);
+    b->addComponent<UIButton>();
+    text(stretched(e, "Label", b), std::move(label), "Body", fontSize, Color{1, 1, 1, 1});
+    return b;
+}
+
+// Each network's test ads get their own accent colour.
+Color accentOf(const std::string& network) {
+    if (network == adnetwork::AdMob) return {0.26f, 0.52f, 0.96f, 1};
+    if (network == adnetwork::AppLovin) return {0.10f, 0.72f, 0.62f, 1};
+    if (network == adnetwork::Chartboost) return {0.96f, 0.55f, 0.16f, 1};
+    return {0.62f, 0.36f, 0.90f, 1};
+}
+
+void dispose(Engine& e, Ref<GameObject>& ref) {
+    if (GameObject* o = ref.get()) {
+        // Inactive at once, so a new ad of the same name is the only one found meanwhile.
+        o->setActive(false);
+        e.destroy(o);
+    }
+    ref = nullptr;
+}
+
+const Color kInk{0.16f, 0.17f, 0.24f, 1};
+const Color kWhite{1, 1, 1, 1};
+
+}  // namespace
+
+AdSlot* AdsSystem::Impl::newSlot(std::string network, bool retryOnNoFill) {
+    auto slot = std::make_unique<AdSlot>();
+    slot->network = std::move(network);
+    slot->retryOnNoFill = retryOnNoFill;
+    slots.push_back(std::move(slot));
+    return slots.back().get();
+}
+
+void AdsSystem::Impl::startLoad(AdSlot& slot) {
+    if (slot.state != AdSlot::State::Empty) return;
+    slot.state = AdSlot::State::Loading;
+    slot.remaining = engine.ads().numberSetting(networkKey(slot.network) + ".loadDelay", 2);
+}
+
+bool AdsSystem::Impl::drawFill(const std::string& network) {
+    if (engine.ads().shouldFail(network, "load")) return false;
+    float rate = engine.ads().numberSetting(networkKey(network) + ".fillRate", 1);
+    if (rate >= 1) return true;
+    if (rate <= 0) return false;
+    return engine.random().value() < rate;
+}
+
+void AdsSystem::Impl::tickLoads(float dt) {
+    // Load ends may start new loads and slots; those wait for the next frame.
+    std::vector<AdSlot*> due;
+    for (auto& s : slots) {
+        if (s->state != AdSlot::State::Loading) continue;
+        s->remaining -= dt;
+        if (s->remaining <= 1e-6) due.push_back(s.get());
+    }
+    for (AdSlot* s : due) {
+        bool filled = drawFill(s->network);
+        s->state = filled ? AdSlot::State::Ready : AdSlot::State::Empty;
+        if (s->onLoadEnd) s->onLoadEnd(filled);
+        if (!filled && s->retryOnNoFill) startLoad(*s);
+    }
+
+    std::vector<AdMobLoad> ended;
+    for (auto it = adMobLoads.begin(); it != adMobLoads.end();) {
+        it->remaining -= dt;
+        if (it->remaining <= 1e-6) {
+            ended.push_back(std::move(*it));
+            it = adMobLoads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& load : ended) {
+        AdMobInterstitial& ad = *load.ad;
+        if (ad.ticket_ != load.ticket || ad.state_ != AdMobInterstitial::State::Loading) continue;
+        if (drawFill("admob")) {
+            ad.state_ = AdMobInterstitial::State::Loaded;
+            ad.onAdLoaded.raise(ad, {});
+        } else {
+            ad.state_ = AdMobInterstitial::State::Spent;
+            ad.onAdFailedToLoad.raise(ad, {engine.ads().shouldFail("admob", "load") ? "Internal error" : "No fill"});
+        }
+    }
+}
+
+void AdsSystem::Impl::failIf(std::string_view network, std::string_view call, std::string_view what) {
+    if (engine.ads().shouldFail(network, call))
+        throw AdFailure(std::string(what) + ": simulated failure of " + std::string(call));
+}
+
+bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::function<void(ShowResult)> done,
+                             std::function<void()> onVisit) {
+    if (shown) {
+        Log::warning("Ads: an ad is already on screen; " + network + " shows nothing");
+        return false;
+    }
+    Engine& e = engine;
+    Shown s;
+    s.kind = kind;
+    s.network = network;
+    s.done = std::move(done);
+    s.onVisit = std::move(onVisit);
+
+    GameObject* root = canvasRoot(e, "AdsOverlay", kOverlayOrder);
+    s.root = root;
+    bool rewarded = kind == AdKind::Rewarded;
+    GameObject* screen = stretched(e, rewarded ? "AdRewarded" : "AdInterstitial", root);
+    image(screen, Color{0.04f, 0.05f, 0.09f, 0.94f}, "", true);  // takes every press
+    GameObject* card = centred(e, "Card", screen, {0, 0}, {600, 860});
+    image(card, kWhite, "panel");
+    Color accent = accentOf(network);
+
+    text(element(e, "Title", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-80, 90}),
+         rewarded ? "Rewarded Video" : "Test Ad", "Title", 64, kInk);
+    text(element(e, "Network", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -165}, {-80, 50}), network, "Body", 36,
+         Color{0.42f, 0.44f, 0.52f, 1});
+    GameObject* art = centred(e, "Art", card, {0, 10}, {480, 330});
+    image(art, accent);
+    text(centred(e, "Caption", art, {0, 0}, {440, 120}), "Your ad here", "Title", 52, kWhite)->outlineColor =
+        Color{0, 0, 0, 0.35f};
+
+    if (rewarded) {
+        GameObject* bar = centred(e, "Bar", card, {0, -210}, {480, 22});
+        image(bar, Color{0.86f, 0.87f, 0.91f, 1});
+        auto* fill = image(stretched(e, "Fill", bar), accent);
+        fill->fillMethod = "horizontal";
+        fill->fillAmount = 0;
+        s.progress = fill;
+        s.countdown = text(centred(e, "AdCountdown", card, {0, -265}, {480, 60}), "", "Body", 34, kInk);
+        s.closeAfter = e.ads().numberSetting("ads.rewardedLength", 5);
+        s.skip = button(e, "AdSkip", card, {0.5f, 0}, {0, 60}, {260, 100}, "Skip", 40);
+        s.skip->getComponent<UIButton>()->addListener([&e] { e.ads().skipShownAd(); });
+    } else {
+        s.closeAfter = e.ads().numberSetting("ads.closeDelay", 1.5f);
+        s.visit = button(e, "AdVisit", card, {0.5f, 0}, {0, 70}, {300, 100}, "Learn more", 38);
+        s.visit->getComponent<UIButton>()->addListener([this] {
+            if (shown && shown->onVisit) shown->onVisit();
+        });
+    }
+    GameObject* close = button(e, "AdClose", card, {1, 1}, {-22, -22}, {92, 92}, "\xC3\x97", 60);
+    close->getComponent<UIButton>()->addListener([&e] { e.ads().closeShownAd(); });
+    close->setActive(false);
+    s.close = close;
+    shown = std::move(s);
+    tickShown(0);
+    return true;
+}
+
+void AdsSystem::Impl::tickShown(float dt) {
+    if (!shown) return;
+    Shown& s = *shown;
+    s.elapsed += dt;
+    bool due = s.elapsed + 1e-6 >= s.closeAfter;
+    if (s.kind == AdKind::Rewarded) {
+        if (UIImage* p = s.progress.get()) p->fillAmount = s.closeAfter > 0 ? std::min(1.0, s.elapsed / s.closeAfter) : 1;
+        if (UIText* t = s.countdown.get()) {
+            int left = static_cast<int>(std::ceil(std::max(0.0, s.closeAfter - s.elapsed) - 1e-6));
+            t->text = due ? "Reward earned!" : "Reward in " + std::to_string(left) + " s";
+        }
+        if (due)
+            if (GameObject* skip = s.skip.get()) skip->setActive(false);
+    }
+    if (due && !s.closable) {
+        s.closable = true;
+        if (GameObject* c = s.close.get()) c->setActive(true);
+    }
+}
+
+void AdsSystem::Impl::finishAd(ShowResult result) {
+    if (!shown) return;
+    Shown s = std::move(*shown);
+    shown.reset();
+    dispose(engine, s.root);
+    if (s.done) s.done(result);
+}
+
+void AdsSystem::Impl::showBanner(BannerPosition position, const std::string& network) {
+    hideBanner();
+    Engine& e = engine;
+    GameObject* root = canvasRoot(e, "AdsBanner", kOverlayOrder - 1);
+    banner = root;
+    bannerNetwork = network;
+    bool top = position == BannerPosition::Top;
+    float edge = top ? 1.f : 0.f;
+    GameObject* strip = element(e, "AdBanner", root, {0, edge}, {1, edge}, {0.5f, edge}, {0, 0}, {0, 110});
+    image(strip, Color{0.12f, 0.13f, 0.19f, 0.97f}, "", true);
+    image(element(e, "Accent", strip, {0, 1 - edge}, {1, 1 - edge}, {0.5f, 1 - edge}, {0, 0}, {0, 6}),
+          accentOf(network));
+    text(stretched(e, "Label", strip), "Test Banner \xC2\xB7 " + network, "Body", 34, kWhite);
+}
+
+void AdsSystem::Impl::hideBanner() {
+    dispose(engine, banner);
+    bannerNetwork.clear();
+}
+
+void AdsSystem::Impl::setDebugText(std::string value) {
+    debugText = std::move(value);
+    if (!debugRoot) {
+        GameObject* root = canvasRoot(engine, "AdsDebug", kOverlayOrder + 1);
+        debugRoot = root;
+        UIText* t = text(element(engine, "AdsDebugText", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -130}, {-40, 90}), "",
+                         "Body", 26, Color{1, 0.92f, 0.3f, 1});
+        t->outlineColor = Color{0, 0, 0, 0.8f};
+        debugLabel = t;
+    }
+    if (UIText* t = debugLabel.get()) t->text = debugText;
+    if (GameObject* root = debugRoot.get()) root->setActive(!debugText.empty());
+}
+
+AdsSystem::AdsSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+AdsSystem::~AdsSystem() = default;
+
+void AdsSystem::update(float realSeconds) {
+    impl_->tickLoads(realSeconds);
+    impl_->tickShown(realSeconds);
+}
+
+std::string AdsSystem::setting(std::string_view key, std::string_view testValue) {
+    Settings& s = impl_->engine.settings();
+    std::string value = s.get(key);
+    if (!value.empty()) return value;
+    if (impl_->warned.insert(std::string(key)).second)
+        Log::warning("Ads: setting " + std::string(key) + " is missing; using a test value");
+    return std::string(testValue);
+}
+
+float AdsSystem::numberSetting(std::string_view key, float fallback) const {
+    std::string value = impl_->engine.settings().get(key);
+    if (value.empty()) return fallback;
+    char* end = nullptr;
+    float v = std::strtof(value.c_str(), &end);
+    if (end == value.c_str() || *end != 0 || !std::isfinite(v) || v < 0) {
+        if (impl_->warned.insert(std::string(key)).second)
+            Log::warning("Ads: setting " + std::string(key) + " is not a number of 0 or more; using the default");
+        return fallback;
+    }
+    return v;
+}
+
+bool AdsSystem::shouldFail(std::string_view network, std::string_view call) const {
+    std::string list = impl_->engine.settings().get(networkKey(network) + ".fail");
+    size_t i = 0;
+    while (i < list.size()) {
+        size_t j = list.find_first_of(", ", i);
+        if (j == std::string::npos) j = list.size();
+        if (std::string_view(list).substr(i, j - i) == call) return true;
+        i = j + 1;
+    }
+    return false;
+}
+
+bool AdsSystem::adShowing() const { return impl_->shown.has_value(); }
+
+std::string AdsSystem::showingNetwork() const { return impl_->shown ? impl_->shown->network : std::string(); }
+
+bool AdsSystem::closeShownAd() {
+    if (!impl_->shown || !impl_->shown->closable) return false;
+    impl_->finishAd(ShowResult::Finished);
+    return true;
+}
+
+bool AdsSystem::skipShownAd() {
+    auto& s = impl_->shown;
+    if (!s || s->kind != Impl::AdKind::Rewarded || s->closable) return false;
+    impl_->finishAd(ShowResult::Skipped);
+    return true;
+}
+
+}  // namespace engine

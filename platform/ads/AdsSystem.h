@@ -1,0 +1,65 @@
+#pragma once
+// The ads service the engine owns (Engine::ads()): the state of the mediation package and
+// of the simulated networks, their load timers, and the test ads drawn over the game. It
+// runs in real time, so ads keep working while the game is frozen at time scale 0.
+//
+// A shown ad is a persistent canvas "AdsOverlay" (sortingOrder kOverlayOrder) whose
+// full-screen backdrop takes all input. Objects tests and scripts can address:
+//   AdsOverlay/AdInterstitial/Card/AdClose   the "×" of an interstitial (after closeDelay)
+//   AdsOverlay/AdRewarded/Card/AdSkip        skip a rewarded video (result Skipped)
+//   AdsOverlay/AdRewarded/Card/AdClose       after the countdown (result Finished)
+//   AdsBanner/AdBanner                       the banner strip
+//   AdsDebug/AdsDebugText                    the mediation package's debug text
+//
+// Settings (ads.*; values are texts, numbers included):
+//   ads.closeDelay       real seconds before an interstitial's close button shows  "1.5"
+//   ads.rewardedLength   real seconds of a rewarded video's countdown              "5"
+//   ads.<network>.loadDelay / fillRate / fail                                      "2" / "1" / ""
+// An id or key missing from the settings falls back to a built-in test value with a
+// warning (which never carries the value).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ads/AdTypes.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+class AdsSystem {
+public:
+    explicit AdsSystem(Engine& engine);
+    ~AdsSystem();
+    AdsSystem(const AdsSystem&) = delete;
+    AdsSystem& operator=(const AdsSystem&) = delete;
+
+    static constexpr int kOverlayOrder = 30000;
+
+    // Advances load timers and the ad on screen by real seconds (Engine::update).
+    void update(float realSeconds);
+
+    // An ads setting, or TEST_VALUE with a warning naming the key when it is missing.
+    std::string setting(std::string_view key, std::string_view testValue);
+    float numberSetting(std::string_view key, float fallback) const;
+    // The setting ads.<network>.fail names CALL.
+    bool shouldFail(std::string_view network, std::string_view call) const;
+
+    // The ad on screen, if any.
+    bool adShowing() const;
+    // Which network's ad is on screen ("" when none).
+    std::string showingNetwork() const;
+    // Closes the ad on screen as the player would (close button, or skip for a video
+    // still counting down); false when none is up or it cannot be closed yet.
+    bool closeShownAd();
+    bool skipShownAd();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
