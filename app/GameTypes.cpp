@@ -2,9 +2,15 @@
 // own component types first).
 #include "app/GameTypes.h"
 
+#include "ads/ADMobCalling.h"
+#include "ads/AdsHandler.h"
+#include "ads/Policy1.h"
+#include "ads/Rateus.h"
+#include "ads/ShowRewardVideo.h"
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
+#include "shell/ButtonManager.h"
 #include "shell/CoinsManager.h"
 #include "shell/DisableMultitouch.h"
 #include "shell/DontDestroy.h"
@@ -25,4 +31,10 @@ void registerGameTypes() {
     engine::Registry::add<Policy>();
     engine::Registry::add<FadeScreen>();
     engine::Registry::add<ExitGame>();
+    engine::Registry::add<ButtonManager>();
+    engine::Registry::add<AdsHandler>();
+    engine::Registry::add<ADMobCalling>();
+    engine::Registry::add<ShowRewardVideo>();
+    engine::Registry::add<Policy1>();
+    engine::Registry::add<Rateus>();
 }

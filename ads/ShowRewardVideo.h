@@ -1,0 +1,39 @@
+#pragma once
+// A lock in front of one item, opened for good by watching a rewarded video of the engine
+// ad network to the end. The behaviour's object is the lock; `ToActivate` is the item shown
+// once unlocked. The unlock is stored as "Unlocked" under `itemName`, so later starts of
+// the scene open the lock at once. A scene control starts the video (PlayEngineVideoAdLocal).
+//
+// Scene keys and defaults:
+//   ToActivate   none   the item that becomes active once unlocked
+//   itemName     ""     the item's name and its preferences key
+#include <string>
+
+#include "platform/ads/AdTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace engine {
+class GameObject;
+}
+
+class ShowRewardVideo : public engine::Behaviour {
+public:
+    engine::GameObject* ToActivate = nullptr;
+    std::string itemName;
+
+    void onStart() override;
+
+    void PlayEngineVideoAdLocal();
+
+    static void describe(engine::TypeBuilder<ShowRewardVideo>& b) {
+        b.name("ShowRewardVideo")
+            .field("ToActivate", &ShowRewardVideo::ToActivate)
+            .field("itemName", &ShowRewardVideo::itemName)
+            .op("PlayEngineVideoAdLocal", &ShowRewardVideo::PlayEngineVideoAdLocal);
+    }
+
+private:
+    void HandleShowResult(engine::ShowResult result);
+    void unlock();
+};

@@ -1,0 +1,76 @@
+#include "shell/ButtonManager.h"
+
+#include "ads/AdsHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/PrefsStore.h"
+#include "shell/FadeScreen.h"
+#include "shell/LoadingOverlay.h"
+#include "shell/PrefsKeys.h"
+#include "shell/SoundManager.h"
+
+void ButtonManager::describe(engine::TypeBuilder<ButtonManager>& b) {
+    b.name("ButtonManager")
+        .op("OnClickRateUs", &ButtonManager::OnClickRateUs)
+        .op("OnClickLoadGalleryScene", &ButtonManager::OnClickLoadGalleryScene)
+        .op("OnClickReplay", &ButtonManager::OnClickReplay)
+        .op("OnClickGoToMainMenu", &ButtonManager::OnClickGoToMainMenu)
+        .op("OnClickLoadScene", &ButtonManager::OnClickLoadScene)
+        .op("ShowInter", &ButtonManager::ShowInter)
+        .op("ShowInter2", &ButtonManager::ShowInter2);
+}
+
+void ButtonManager::onStart() {
+    if (engine().prefs().getInt(PrefsKeys::BtnGallery, 0) != 1) return;
+    engine::GameObject* panel = gameObject()->findChild("Panel");
+    engine::GameObject* gallery = panel ? panel->child(1) : nullptr;
+    if (!gallery) {
+        engine::Log::warning("ButtonManager on \"" + gameObject()->path() + "\": no gallery button at Panel child 1");
+        return;
+    }
+    gallery->setActive(true);
+}
+
+void ButtonManager::playClick() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->click);
+}
+
+void ButtonManager::OnClickRateUs() {
+    std::string link = engine().settings().get(kStorePageLink);
+    if (link.empty()) {
+        engine::Log::warning(std::string("No address is set for ") + kStorePageLink);
+        return;
+    }
+    engine().device().openURL(link);
+}
+
+void ButtonManager::OnClickLoadGalleryScene() {
+    playClick();
+    ShowInter();
+}
+
+void ButtonManager::OnClickReplay() {
+    playClick();
+    engine().loadScene(engine().activeSceneName());
+}
+
+void ButtonManager::OnClickGoToMainMenu() { engine().loadScene("MainMenu"); }
+
+void ButtonManager::OnClickLoadScene(std::string sceneName) { engine().loadScene(sceneName); }
+
+void ButtonManager::ShowInter() { startSequence("ShowInter", overlaySwitch(Request::Mediation, "MorvelActivities")); }
+
+void ButtonManager::ShowInter2() { startSequence("ShowInter2", overlaySwitch(Request::Engine, "MainMenu")); }
+
+engine::Task ButtonManager::overlaySwitch(Request request, std::string target) {
+    engine::Ref<engine::GameObject> overlay = LoadingOverlay::show(engine(), 0.1f);
+    co_await engine::WaitSeconds{0.1f};
+    if (request == Request::Mediation) AdsHandler::Instance()->ShowIntestitial();
+    else AdsHandler::Instance()->ShowEngineAdLocal();
+    co_await engine::WaitSeconds{0.4f};
+    if (FadeScreen* fade = overlay ? overlay->getComponent<FadeScreen>() : nullptr) fade->FadeOutLoadingScreen(1.4f);
+    co_await engine::WaitSeconds{1};
+    engine().loadScene(target);
+}
