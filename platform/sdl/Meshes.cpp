@@ -1,0 +1,138 @@
+#include "platform/sdl/Meshes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kSegments = 24;  // around a sphere, cylinder or ring
+constexpr int kRings = 12;     // from pole to pole, and around a ring's tube
+
+int add(Mesh& m, Vector3 p, Vector3 n) {
+    m.vertices.push_back({p, n});
+    return static_cast<int>(m.vertices.size()) - 1;
+}
+
+void quad(Mesh& m, int a, int b, int c, int d) { m.indices.insert(m.indices.end(), {a, b, c, a, c, d}); }
+
+Mesh cube() {
+    Mesh m;
+    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (Vector3 n : normals) {
+        // Two axes across the face.
+        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        Vector3 v = cross(n, u);
+        Vector3 c = n * 0.5f;
+        int a = add(m, c - u * 0.5f - v * 0.5f, n);
+        int b = add(m, c + u * 0.5f - v * 0.5f, n);
+        int cc = add(m, c + u * 0.5f + v * 0.5f, n);
+        int d = add(m, c - u * 0.5f + v * 0.5f, n);
+        quad(m, a, b, cc, d);
+    }
+    return m;
+}
+
+Mesh sphere() {
+    Mesh m;
+    for (int i = 0; i <= kRings; ++i) {
+        float lat = kPi * static_cast<float>(i) / kRings;  // from the top pole
+        for (int j = 0; j <= kSegments; ++j) {
+            float lon = 2 * kPi * static_cast<float>(j) / kSegments;
+            Vector3 n{std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon)};
+            add(m, n * 0.5f, n);
+        }
+    }
+    const int row = kSegments + 1;
+    for (int i = 0; i < kRings; ++i)
+        for (int j = 0; j < kSegments; ++j) {
+            int a = i * row + j, b = a + 1, c = a + row + 1, d = a + row;
+            if (i > 0) m.indices.insert(m.indices.end(), {a, b, c});
+            if (i < kRings - 1) m.indices.insert(m.indices.end(), {a, c, d});
+        }
+    return m;
+}
+
+Mesh cylinder() {
+    Mesh m;
+    for (int j = 0; j <= kSegments; ++j) {
+        float a = 2 * kPi * static_cast<float>(j) / kSegments;
+        Vector3 n{std::cos(a), 0, std::sin(a)};
+        add(m, {n.x * 0.5f, -0.5f, n.z * 0.5f}, n);
+        add(m, {n.x * 0.5f, 0.5f, n.z * 0.5f}, n);
+    }
+    for (int j = 0; j < kSegments; ++j) quad(m, j * 2, j * 2 + 1, j * 2 + 3, j * 2 + 2);
+    for (float y : {-0.5f, 0.5f}) {
+        Vector3 n{0, y > 0 ? 1.f : -1.f, 0};
+        int centre = add(m, {0, y, 0}, n);
+        int first = static_cast<int>(m.vertices.size());
+        for (int j = 0; j <= kSegments; ++j) {
+            float a = 2 * kPi * static_cast<float>(j) / kSegments;
+            add(m, {std::cos(a) * 0.5f, y, std::sin(a) * 0.5f}, n);
+        }
+        for (int j = 0; j < kSegments; ++j) m.indices.insert(m.indices.end(), {centre, first + j, first + j + 1});
+    }
+    return m;
+}
+
+Mesh quadMesh() {
+    Mesh m;
+    Vector3 n{0, 0, -1};
+    int a = add(m, {-0.5f, -0.5f, 0}, n), b = add(m, {0.5f, -0.5f, 0}, n);
+    int c = add(m, {0.5f, 0.5f, 0}, n), d = add(m, {-0.5f, 0.5f, 0}, n);
+    quad(m, a, b, c, d);
+    return m;
+}
+
+Mesh ring(float thickness) {
+    Mesh m;
+    float tube = std::clamp(thickness, 0.01f, 1.f) / 2;
+    float major = std::max(0.5f - tube, 0.f);
+    for (int i = 0; i <= kSegments * 2; ++i) {
+        float u = 2 * kPi * static_cast<float>(i) / (kSegments * 2);
+        Vector3 out{std::cos(u), std::sin(u), 0};
+        for (int j = 0; j <= kRings; ++j) {
+            float v = 2 * kPi * static_cast<float>(j) / kRings;
+            Vector3 n = out * std::cos(v) + Vector3{0, 0, std::sin(v)};
+            add(m, out * major + n * tube, n);
+        }
+    }
+    const int row = kRings + 1;
+    for (int i = 0; i < kSegments * 2; ++i)
+        for (int j = 0; j < kRings; ++j)
+            quad(m, i * row + j, (i + 1) * row + j, (i + 1) * row + j + 1, i * row + j + 1);
+    return m;
+}
+
+// Turns every triangle to face the way its vertices' normals point, whatever order the
+// builders above produced, so culling never depends on getting each winding right by hand.
+void orient(Mesh& m) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const MeshVertex& a = m.vertices[static_cast<size_t>(m.indices[t])];
+        const MeshVertex& b = m.vertices[static_cast<size_t>(m.indices[t + 1])];
+        const MeshVertex& c = m.vertices[static_cast<size_t>(m.indices[t + 2])];
+        Vector3 face = cross(b.position - a.position, c.position - a.position);
+        if (dot(face, a.normal + b.normal + c.normal) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+    }
+}
+
+}  // namespace
+
+Mesh makeUnitMesh(const std::string& kind, float ringThickness) {
+    Mesh m;
+    if (kind == "Cube")
+        m = cube();
+    else if (kind == "Sphere")
+        m = sphere();
+    else if (kind == "Cylinder")
+        m = cylinder();
+    else if (kind == "Quad")
+        m = quadMesh();
+    else if (kind == "Ring")
+        m = ring(ringThickness);
+    orient(m);
+    return m;
+}
+
+}  // namespace engine
