@@ -4,23 +4,8 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
+#include "ads/Guarded.h"
 #include "platform/core/Log.h"
-
-namespace {
-
-// An SDK failure is logged and play goes on; it must not escape into the frame.
-template <class F>
-void guarded(const char* prefix, F&& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string(prefix) + e.what());
-    } catch (...) {
-        engine::Log::error(std::string(prefix) + "unknown failure");
-    }
-}
-
-}  // namespace
 
 void ADMobCalling::onStart() {
     guarded("From AdMob initialize ", [&] { engine::AdMob::instance().initialize(engine::AdMob::instance().appId()); });

@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "ads/Guarded.h"
 #include "platform/core/Log.h"
 
 // Instance() hands out a dispatcher that belongs to no scene object, so the dispatcher
@@ -15,18 +16,6 @@ namespace {
 engine::Engine& eng() { return engine::Engine::current(); }
 
 engine::AdsMediation& mediation() { return engine::AdsMediation::instance(); }
-
-// Runs BODY; a failure becomes one log line: PREFIX followed by the failure's text.
-template <class F>
-void guarded(const char* prefix, F&& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string(prefix) + e.what());
-    } catch (...) {
-        engine::Log::error(std::string(prefix) + "unknown failure");
-    }
-}
 
 void setFrozen(bool frozen) {
     eng().time().setTimeScale(frozen ? 0.f : 1.f);

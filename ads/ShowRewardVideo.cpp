@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ads/Guarded.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -35,11 +36,8 @@ void ShowRewardVideo::PlayEngineVideoAdLocal() {
             engine::Engine::current().prefs().setString(item, PrefsValues::rewardedUnlocked);
         }
     };
-    try {
-        network.show(engine::EngineAdNetwork::kRewardedPlacement, std::move(options));
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string("From EngineAds rewarded video ") + e.what());
-    }
+    guarded("From EngineAds rewarded video ",
+            [&] { network.show(engine::EngineAdNetwork::kRewardedPlacement, std::move(options)); });
 }
 
 void ShowRewardVideo::HandleShowResult(engine::ShowResult result) {

@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "tests/support/PointerDriver.h"
 
 using namespace engine;
 
@@ -52,20 +53,9 @@ protected:
         Vector3 s = cam->worldToScreenPoint(world);
         return {s.x, s.y};
     }
-    void press(Vector2 at) {
-        e.input().setPointerPosition(at);
-        e.input().setButton(0, true);
-        e.step(0);
-    }
-    void hold(Vector2 at) {
-        e.input().setPointerPosition(at);
-        e.step(0);
-    }
-    void release(Vector2 at) {
-        e.input().setPointerPosition(at);
-        e.input().setButton(0, false);
-        e.step(0);
-    }
+    void press(Vector2 at) { pointer::press(e, at); }
+    void hold(Vector2 at) { pointer::hold(e, at); }
+    void release(Vector2 at) { pointer::release(e, at); }
     static std::vector<int> calls(const PointerProbe* p) { return {p->downs, p->drags, p->ups}; }
     using Calls = std::vector<int>;
 

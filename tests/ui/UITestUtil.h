@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISystem.h"
+#include "tests/support/PointerDriver.h"
 
 namespace uitest {
 
@@ -52,20 +53,9 @@ public:  // tables of cases build scenes through these
         b->addListener([&clicks] { ++clicks; });
     }
 
-    void press(Vector2 at) {
-        e.input().setPointerPosition(at);
-        e.input().setButton(0, true);
-        e.step(0);
-    }
-    void hold(Vector2 at) {
-        e.input().setPointerPosition(at);
-        e.step(0);
-    }
-    void release(Vector2 at) {
-        e.input().setPointerPosition(at);
-        e.input().setButton(0, false);
-        e.step(0);
-    }
+    void press(Vector2 at) { pointer::press(e, at); }
+    void hold(Vector2 at) { pointer::hold(e, at); }
+    void release(Vector2 at) { pointer::release(e, at); }
     void tap(Vector2 at) {
         press(at);
         release(at);
