@@ -21,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "bench/Figures.h"
+#include "platform/data/SceneData.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -191,6 +193,50 @@ BENCHMARK(BM_UIFrameHeadless)->Unit(benchmark::kMillisecond);
 
 PELVANO_FIGURE(({"ui_frame_share_of_budget", 0.5, true,
                  [] { return bench::counter("BM_UIFrameHeadless", "share_of_budget"); }}));
+
+// The game's own main menu, loaded from its scene file with the built art, one frame drawn
+// headless at 720 x 1280 (CPU time as a share of the 16.7 ms budget).
+void BM_MainMenuFrameHeadless(benchmark::State& state) {
+    Log::silence();
+    registerGameTypes();
+    Engine e;
+    std::string error;
+    if (!e.assets().load(Assets::defaultDirectory(), e.audio(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GameData data;
+    std::vector<DataError> errors;
+    if (!data.load(defaultSceneDirectory(), e.assets(), errors)) {
+        state.SkipWithError("the game's scenes do not load");
+        return;
+    }
+    data.install(e);
+    FrontendOptions options;
+    options.headless = true;
+    auto frontend = Frontend::create(e, options, error);
+    if (!frontend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    e.loadSceneNow("MainMenu");
+    auto frame = [&] {
+        e.update(1.f / 60);
+        frontend->render();
+        e.endFrame();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    timespec t0, t1;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    for (auto _ : state) frame();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    double cpuNs = static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e9 + static_cast<double>(t1.tv_nsec - t0.tv_nsec);
+    state.counters["share_of_budget"] = cpuNs / static_cast<double>(state.iterations()) / kBudgetNs;
+}
+BENCHMARK(BM_MainMenuFrameHeadless)->Unit(benchmark::kMillisecond);
+
+PELVANO_FIGURE(({"main_menu_frame_share_of_budget", 0.5, true,
+                 [] { return bench::counter("BM_MainMenuFrameHeadless", "share_of_budget"); }}));
 
 // One Xvfb server for every cold start of the run, started by xvfb-run and ended when the
 // benchmarks are done.
