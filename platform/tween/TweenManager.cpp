@@ -1,5 +1,7 @@
 #include "platform/tween/TweenManager.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -76,6 +78,14 @@ void TweenManager::readProperty(Property p, void* where, float* v) {
         }
         case Property::ImageColor: store(v, static_cast<UIImage*>(where)->color); break;
         case Property::ImageAlpha: v[0] = static_cast<UIImage*>(where)->color.a; break;
+        case Property::AnchoredPosition: {
+            Vector2 p = static_cast<RectTransform*>(where)->anchoredPosition;
+            v[0] = p.x;
+            v[1] = p.y;
+            break;
+        }
+        case Property::AnchoredPositionX: v[0] = static_cast<RectTransform*>(where)->anchoredPosition.x; break;
+        case Property::AnchoredPositionY: v[0] = static_cast<RectTransform*>(where)->anchoredPosition.y; break;
         case Property::Float: v[0] = *static_cast<float*>(where); break;
     }
 }
@@ -105,6 +115,9 @@ void TweenManager::readProperty(Property p, void* where, float* v) {
         case Property::SpriteSize: static_cast<SpriteRenderer*>(where)->size = {v[0], v[1]}; break;
         case Property::ImageColor: static_cast<UIImage*>(where)->color = {v[0], v[1], v[2], v[3]}; break;
         case Property::ImageAlpha: static_cast<UIImage*>(where)->color.a = v[0]; break;
+        case Property::AnchoredPosition: static_cast<RectTransform*>(where)->anchoredPosition = {v[0], v[1]}; break;
+        case Property::AnchoredPositionX: static_cast<RectTransform*>(where)->anchoredPosition.x = v[0]; break;
+        case Property::AnchoredPositionY: static_cast<RectTransform*>(where)->anchoredPosition.y = v[0]; break;
         case Property::Float: *static_cast<float*>(where) = v[0]; break;
     }
 }

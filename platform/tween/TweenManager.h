@@ -41,6 +41,7 @@
 #include "platform/tween/TweenAction.h"
 #include "platform/tween/TweenSlots.h"
 #include "platform/tween/TweenTypes.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -109,6 +110,13 @@ public:
     TweenHandle size(SpriteRenderer* sprite, Vector2 end, float duration, TweenSettings settings = {});
     TweenHandle color(UIImage* image, Color end, float duration, TweenSettings settings = {});
     TweenHandle fade(UIImage* image, float alpha, float duration, TweenSettings settings = {});
+
+    // UI rectangles: the anchored position, both axes or one; the jump hops on Y.
+    TweenHandle anchorPos(RectTransform* rect, Vector2 end, float duration, TweenSettings settings = {});
+    TweenHandle anchorPosX(RectTransform* rect, float end, float duration, TweenSettings settings = {});
+    TweenHandle anchorPosY(RectTransform* rect, float end, float duration, TweenSettings settings = {});
+    TweenHandle anchorJump(RectTransform* rect, Vector2 end, float power, int jumps, float duration,
+                           TweenSettings settings = {});
 
     // A float owned by OWNER (a fill amount, a gauge); it ends when OWNER is destroyed.
     TweenHandle value(Component* owner, float* field, float end, float duration, TweenSettings settings = {});
@@ -281,6 +289,32 @@ inline TweenHandle TweenManager::localJump(GameObject* o, Vector3 e, float power
     if (!o) [[unlikely]]
         return refuse("object");
     return create(Property::LocalPosition, Motion::Jump, o, o->lifeToken(), e.x, e.y, e.z, 0, duration, s, power,
+                  static_cast<float>(jumps > 1 ? jumps : 1));
+}
+
+inline TweenHandle TweenManager::anchorPos(RectTransform* r, Vector2 e, float duration, TweenSettings s) {
+    if (!r) [[unlikely]]
+        return refuse("rectangle");
+    return create(Property::AnchoredPosition, Motion::Lerp, r, r->lifeToken(), e.x, e.y, 0, 0, duration, s);
+}
+
+inline TweenHandle TweenManager::anchorPosX(RectTransform* r, float e, float duration, TweenSettings s) {
+    if (!r) [[unlikely]]
+        return refuse("rectangle");
+    return create(Property::AnchoredPositionX, Motion::Lerp, r, r->lifeToken(), e, 0, 0, 0, duration, s);
+}
+
+inline TweenHandle TweenManager::anchorPosY(RectTransform* r, float e, float duration, TweenSettings s) {
+    if (!r) [[unlikely]]
+        return refuse("rectangle");
+    return create(Property::AnchoredPositionY, Motion::Lerp, r, r->lifeToken(), e, 0, 0, 0, duration, s);
+}
+
+inline TweenHandle TweenManager::anchorJump(RectTransform* r, Vector2 e, float power, int jumps, float duration,
+                                            TweenSettings s) {
+    if (!r) [[unlikely]]
+        return refuse("rectangle");
+    return create(Property::AnchoredPosition, Motion::Jump, r, r->lifeToken(), e.x, e.y, 0, 0, duration, s, power,
                   static_cast<float>(jumps > 1 ? jumps : 1));
 }
 

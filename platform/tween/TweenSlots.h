@@ -29,6 +29,9 @@ enum class Property : uint8_t {
     SpriteSize,
     ImageColor,
     ImageAlpha,
+    AnchoredPosition,  // a UI rectangle's anchored position (x, y)
+    AnchoredPositionX,
+    AnchoredPositionY,
     Float,
 };
 

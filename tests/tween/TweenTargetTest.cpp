@@ -256,3 +256,33 @@ TEST_F(TweenTargetTest, MissingTargetsAreRefusedWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTargetTest, UIAnchoredPositionsMoveOnBothAxesOneAxisOrByJumps) {
+    GameObject* o = e.createObject("rect");
+    auto* rect = o->addComponent<RectTransform>();
+    rect->anchoredPosition = {100, 200};
+    tw.anchorPos(rect, {300, 400}, 1, {.ease = Ease::Linear});
+    frames(30);
+    EXPECT_TRUE(approximately(rect->anchoredPosition.x, 200) && approximately(rect->anchoredPosition.y, 300));
+    frames(30);
+    EXPECT_EQ(rect->anchoredPosition, (Vector2{300, 400}));
+
+    tw.anchorPosX(rect, 0, 1, {.ease = Ease::Linear});
+    tw.anchorPosY(rect, 1000, 0.5f, {.ease = Ease::Linear});
+    frames(30);
+    EXPECT_TRUE(approximately(rect->anchoredPosition.x, 150));
+    EXPECT_EQ(rect->anchoredPosition.y, 1000);
+    frames(30);
+    EXPECT_EQ(rect->anchoredPosition, (Vector2{0, 1000}));
+
+    tw.anchorJump(rect, {100, 1000}, 50, 1, 1, {.ease = Ease::Linear});
+    frames(30);
+    EXPECT_TRUE(approximately(rect->anchoredPosition.x, 50));
+    EXPECT_TRUE(approximately(rect->anchoredPosition.y, 1050));  // the top of the one hop
+    frames(30);
+    EXPECT_EQ(rect->anchoredPosition, (Vector2{100, 1000}));
+}
+
+}  // namespace
