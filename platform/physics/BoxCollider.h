@@ -16,6 +16,8 @@ public:
     static void describe(TypeBuilder<BoxCollider>& b) {
         b.name("BoxCollider")
             .field("isTrigger", &Collider::isTrigger)
+            .field("bounciness", &Collider::bounciness)
+            .field("friction", &Collider::friction)
             .field("center", &BoxCollider::center)
             .field("size", &BoxCollider::size);
     }

@@ -11,7 +11,7 @@ namespace engine {
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
 Collider::~Collider() {
-    if (registeredWith_) registeredWith_->remove(this);
+    if (registeredWith_) registeredWith_->remove(this, false);
 }
 
 bool Collider::inLayers(LayerMask mask) const { return (mask & layerBit(gameObject()->layer())) != 0; }
@@ -19,7 +19,7 @@ bool Collider::inLayers(LayerMask mask) const { return (mask & layerBit(gameObje
 void Collider::onEnable() { engine().physics().add(this); }
 
 void Collider::onDisable() {
-    if (registeredWith_) registeredWith_->remove(this);
+    if (registeredWith_) registeredWith_->remove(this, true);
 }
 
 std::optional<RaycastHit> Collider::raycast(const Ray& ray, float maxDistance) const {

@@ -7,7 +7,9 @@
 // overlapSphere. 2D colliders (BoxCollider2D, CircleCollider2D) are shapes in the x/y plane
 // of their object's world z; they answer overlapPoint2D. Pointer picking sees both.
 //
-// Scene key shared by every collider: isTrigger (false).
+// Scene keys shared by every collider: isTrigger (false). 3D colliders also take
+// bounciness (0: no bounce, 1: keeps all its speed) and friction (0.6); a body's contact
+// uses the mean of its collider's and the obstacle's.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -20,6 +22,7 @@
 namespace engine {
 
 class Physics;
+class Rigidbody;
 
 // One bit per layer (GameObject::layer(), 0..31); objects on other layers match no mask.
 using LayerMask = uint32_t;
@@ -39,9 +42,12 @@ struct RaycastHit {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    float bounciness = 0;
+    float friction = 0.6f;
 
     Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    Collider(const Collider& o)
+        : Component(o), isTrigger(o.isTrigger), bounciness(o.bounciness), friction(o.friction) {}
     ~Collider() override;
 
     virtual bool is2D() const = 0;
@@ -67,6 +73,10 @@ protected:
 private:
     friend class Physics;
     Physics* registeredWith_ = nullptr;
+    uint32_t physicsId_ = 0;  // names the collider in contact pairs, never reused
+    // The body on the same object, looked up again when bodies or colliders come and go.
+    Rigidbody* body_ = nullptr;
+    uint64_t bodyGeneration_ = 0;
 };
 
 class Collider2D : public Collider {

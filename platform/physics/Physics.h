@@ -8,6 +8,20 @@
 //
 // The 3D queries (raycast, raycastAll, overlapSphere) see 3D colliders only and the 2D query
 // sees 2D colliders only; picking sees both. Triggers count everywhere.
+//
+// Trigger contacts (3D colliders only): each step finds the pairs of enabled colliders on
+// active objects that overlap, at least one of them a trigger, on layers that collide. A pair
+// that starts overlapping gets onTriggerEnter once and one that stops gets onTriggerExit
+// once, on every component of both objects, each told the other's collider; pairs come in the
+// order their colliders were first enabled. Objects moved by transforms or tweens count like
+// bodies: the overlap is tested every step. When a collider of a touching pair is disabled,
+// deactivated or destroyed, the exit comes at that moment, while both colliders still exist;
+// every enter is followed by exactly one exit. Hooks may destroy, deactivate or add objects:
+// contacts are collected before any is delivered, and an object gone by its turn is skipped.
+//
+// Rigid bodies: the frame's game time is split into equal sub-steps of at most 1/60 s
+// (a frame longer than 1/4 s counts as 1/4 s); a time scale of 0 freezes them.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,6 +33,8 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Rigidbody;
+struct WorldShape;
 
 class Physics {
 public:
@@ -47,15 +63,58 @@ public:
     std::vector<Collider*> overlapSphere(Vector3 center, float radius, LayerMask layerMask = kAllLayers) const;
 
     const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
+
+    Vector3 gravity() const { return gravity_; }
+    void setGravity(Vector3 g) { gravity_ = g; }
+
+    // Layers A and B (0..31) neither touch as triggers nor collide; both ways.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool getIgnoreLayerCollision(int a, int b) const;
+
+    static constexpr float kMaxSubStep = 1.f / 60;
+    static constexpr float kMaxFrame = 0.25f;
 
 private:
     friend class Collider;
+    friend class Rigidbody;
+    struct Proxy;
+    struct Pair;
+    struct Contact;
+    struct Event;
+
     void add(Collider* c);
-    void remove(Collider* c);
+    // Leaves the service; ENDCONTACTS delivers the exits of its touching pairs.
+    void remove(Collider* c, bool endContacts);
+    void add(Rigidbody* b);
+    void remove(Rigidbody* b);
     bool counts(const Collider* c, LayerMask mask) const;
+    bool layersTouch(int a, int b) const;
+
+    void moveBodies(float dt);
+    void prepareBody(Rigidbody& b);
+    void collide(Rigidbody& b, Vector3& p, Quaternion q, Vector3 scale, float h);
+    void findTriggerContacts();
+    void deliverEvents();
 
     Engine& engine_;
     std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    uint64_t generation_ = 1;  // changes whenever a collider joins or leaves
+    uint32_t nextId_ = 1;
+    Vector3 gravity_{0, -9.81f, 0};
+    uint32_t layerIgnore_[32] = {};
+
+    // Kept between steps so stepping allocates nothing once warm.
+    std::vector<Proxy> proxies_;
+    std::vector<uint32_t> order_, activeTriggers_, activeOthers_;
+    std::vector<Pair> pairs_;
+    std::vector<Contact> contacts_, nextContacts_;
+    std::vector<Event> events_;
+    std::vector<Proxy> obstacles_;  // sorted by their near end along obstacleAxis_
+    std::vector<float> obstacleReach_;
+    int obstacleAxis_ = 0;
+    bool delivering_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ public:
     static void describe(TypeBuilder<SphereCollider>& b) {
         b.name("SphereCollider")
             .field("isTrigger", &Collider::isTrigger)
+            .field("bounciness", &Collider::bounciness)
+            .field("friction", &Collider::friction)
             .field("center", &SphereCollider::center)
             .field("radius", &SphereCollider::radius);
     }

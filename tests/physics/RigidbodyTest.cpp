@@ -1,0 +1,269 @@
+// Rigid bodies: forces by mode, explosions, gravity, and boxes falling onto a floor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+class Bodies : public ::testing::Test {
+protected:
+    Engine e;
+
+    Rigidbody* body(Vector3 at, float mass = 1, bool gravity = false) {
+        GameObject* o = e.createObject("Body");
+        o->setPosition(at);
+        auto* b = o->addComponent<Rigidbody>();
+        b->mass = mass;
+        b->useGravity = gravity;
+        b->angularDrag = 0;
+        return b;
+    }
+    BoxCollider* floor(float bounciness = 0, float friction = 0.6f) {
+        GameObject* o = e.createObject("Floor");
+        o->setPosition({0, -0.5f, 0});
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = {20, 1, 20};
+        c->bounciness = bounciness;
+        c->friction = friction;
+        return c;
+    }
+    Rigidbody* piece(Vector3 at, float size = 0.2f) {
+        Rigidbody* b = body(at, 1, true);
+        b->gameObject()->addComponent<BoxCollider>()->size = {size, size, size};
+        return b;
+    }
+};
+
+struct ModeCase {
+    const char* name;
+    ForceMode mode;
+    float mass;
+    Vector3 push;
+    Vector3 velocity;  // after one frame of 1/60 s
+};
+
+const ModeCase kModes[] = {
+    {"impulse_divides_by_mass", ForceMode::Impulse, 2, {4, 0, 0}, {2, 0, 0}},
+    {"velocity_change_ignores_mass", ForceMode::VelocityChange, 2, {4, 0, 0}, {4, 0, 0}},
+    {"force_over_the_step_and_mass", ForceMode::Force, 2, {120, 0, 0}, {1, 0, 0}},
+    {"acceleration_over_the_step", ForceMode::Acceleration, 2, {120, 0, 0}, {2, 0, 0}},
+    {"heavy_body_moves_less", ForceMode::Force, 8, {0, 0, 120}, {0, 0, 0.25f}},
+};
+
+class ForceModes : public Bodies, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ForceModes, VelocityAfterOneStep) {
+    const ModeCase& c = GetParam();
+    Rigidbody* b = body({}, c.mass);
+    b->addForce(c.push, c.mode);
+    e.step(kFrame);
+    EXPECT_TRUE(approximately(b->velocity, c.velocity)) << b->velocity.x << " " << b->velocity.z;
+    // Moved with the new velocity (semi-implicit Euler).
+    EXPECT_TRUE(approximately(b->gameObject()->position(), c.velocity * kFrame));
+    // A push acts once; the body coasts on.
+    e.step(kFrame);
+    EXPECT_TRUE(approximately(b->velocity, c.velocity));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes, ::testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bodies, ContinuousForceIsTheSameOverOneFrameOrManySubSteps) {
+    Rigidbody* a = body({});
+    Rigidbody* b = body({});
+    a->addForce({6, 0, 0});
+    e.step(0.1f);  // six sub-steps
+    EXPECT_NEAR(a->velocity.x, 0.6f, 1e-5f);
+    b->addForce({6, 0, 0});
+    e.step(kFrame);
+    EXPECT_NEAR(b->velocity.x, 0.1f, 1e-5f);
+}
+
+TEST_F(Bodies, RelativeForceFollowsTheObjectsAxes) {
+    Rigidbody* b = body({});
+    b->gameObject()->setRotation(Quaternion::euler(0, 90, 0));
+    b->addRelativeForce({0, 0, 3}, ForceMode::VelocityChange);
+    e.step(kFrame);
+    EXPECT_TRUE(approximately(b->velocity, {3, 0, 0}));
+}
+
+TEST_F(Bodies, GravityAndItsSettingAndTimeScaleZeroFreezes) {
+    Rigidbody* b = body({0, 10, 0}, 3, true);
+    Rigidbody* floating = body({0, 10, 0}, 3, false);
+    e.step(kFrame);
+    EXPECT_NEAR(b->velocity.y, -9.81f / 60, 1e-5f);
+    EXPECT_NEAR(b->gameObject()->position().y, 10 - 9.81f / 3600, 1e-5f);
+    EXPECT_EQ(floating->velocity, Vector3{});
+
+    e.time().setTimeScale(0);
+    Vector3 at = b->gameObject()->position();
+    b->addForce({0, 50, 0}, ForceMode::VelocityChange);
+    for (int i = 0; i < 30; ++i) e.step(kFrame);
+    EXPECT_EQ(b->gameObject()->position(), at);
+    e.time().setTimeScale(1);
+    e.physics().setGravity({0, 0, 0});
+    e.step(kFrame);
+    EXPECT_NEAR(b->velocity.y, 50 - 9.81f / 60, 1e-4f);  // the push waited for the clock
+}
+
+TEST_F(Bodies, KinematicBodyStaysWhereTransformsPutIt) {
+    Rigidbody* b = body({1, 2, 3}, 1, true);
+    b->isKinematic = true;
+    b->addForce({5, 0, 0}, ForceMode::Impulse);
+    e.step(kFrame);
+    EXPECT_EQ(b->gameObject()->position(), (Vector3{1, 2, 3}));
+}
+
+struct BlastCase {
+    const char* name;
+    Vector3 at;
+    float upwards;
+    Vector3 velocity;
+};
+
+// A blast of 10 at the origin with radius 4, as velocity changes.
+const BlastCase kBlasts[] = {
+    {"at_the_centre_full_and_up", {0, 0, 0}, 0, {0, 10, 0}},
+    {"half_radius_half_force", {2, 0, 0}, 0, {5, 0, 0}},
+    {"quarter_radius", {0, 0, -1}, 0, {0, 0, -7.5f}},
+    {"at_the_radius_nothing", {4, 0, 0}, 0, {0, 0, 0}},
+    {"beyond_the_radius_nothing", {5, 0, 0}, 0, {0, 0, 0}},
+    // The direction comes from 2 below the centre; the strength from the true distance.
+    {"upwards_modifier_lifts", {2, 0, 0}, 2, {5 * 0.70710678f, 5 * 0.70710678f, 0}},
+};
+
+class Explosions : public Bodies, public ::testing::WithParamInterface<BlastCase> {};
+
+TEST_P(Explosions, FallsOffLinearlyToTheRadius) {
+    const BlastCase& c = GetParam();
+    Rigidbody* b = body(c.at, 4);
+    b->addExplosionForce(10, {0, 0, 0}, 4, c.upwards, ForceMode::VelocityChange);
+    e.step(kFrame);
+    EXPECT_TRUE(approximately(b->velocity, c.velocity)) << b->velocity.x << " " << b->velocity.y << " "
+                                                        << b->velocity.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blasts, Explosions, ::testing::ValuesIn(kBlasts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bodies, ImpulseModeExplosionDividesByMass) {
+    Rigidbody* b = body({2, 0, 0}, 4);
+    b->addExplosionForce(10, {}, 4, 0, ForceMode::Impulse);
+    e.step(kFrame);
+    EXPECT_TRUE(approximately(b->velocity, {1.25f, 0, 0}));
+}
+
+TEST_F(Bodies, TorqueSpinsAndAngularDragSlows) {
+    Rigidbody* b = body({});
+    b->gameObject()->addComponent<BoxCollider>();
+    b->addTorque({0, 1, 0}, ForceMode::VelocityChange);
+    e.step(kFrame);
+    EXPECT_TRUE(approximately(b->angularVelocity, {0, 1, 0}));
+    for (int i = 0; i < 59; ++i) e.step(kFrame);
+    // One radian about y after a second.
+    EXPECT_NEAR(angle(b->gameObject()->rotation(), Quaternion::identity()), kRad2Deg * 1, 0.5f);
+    // A unit cube of mass 1 resists with 1/6.
+    Rigidbody* c = body({5, 0, 0});
+    c->gameObject()->addComponent<BoxCollider>();
+    c->addTorque({0, 1, 0}, ForceMode::Impulse);
+    c->angularDrag = 2;
+    e.step(kFrame);
+    EXPECT_NEAR(c->angularVelocity.y, 6 / (1 + 2 * kFrame), 1e-3f);
+    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    EXPECT_LT(c->angularVelocity.y, 0.2f);
+}
+
+TEST_F(Bodies, FallingBoxBouncesAFewTimesAndComesToRestOnTheFloor) {
+    floor(0.6f);
+    Rigidbody* b = piece({0, 2, 0});
+    float prevVy = 0;
+    int bounces = 0;
+    for (int i = 0; i < 360; ++i) {
+        e.step(kFrame);
+        if (prevVy < -0.2f && b->velocity.y > 0.2f) ++bounces;
+        prevVy = b->velocity.y;
+        ASSERT_GT(b->gameObject()->position().y, 0.05f) << "sank at frame " << i;
+    }
+    EXPECT_GE(bounces, 2);
+    EXPECT_LE(bounces, 12);
+    EXPECT_NEAR(b->gameObject()->position().y, 0.1f, 0.02f);
+    EXPECT_LT(b->velocity.length(), 0.05f);
+    EXPECT_LT(b->angularVelocity.length(), 0.1f);
+}
+
+TEST_F(Bodies, DeadFloorStopsWithoutBounce) {
+    floor(0);
+    Rigidbody* b = piece({0, 1, 0});
+    for (int i = 0; i < 120; ++i) {
+        e.step(kFrame);
+        EXPECT_LE(b->velocity.y, 0.3f) << "bounced at frame " << i;
+    }
+    EXPECT_NEAR(b->gameObject()->position().y, 0.1f, 0.02f);
+}
+
+TEST_F(Bodies, SlidingBoxStopsByFrictionAndSlidesOnIce) {
+    floor(0, 0.6f);
+    Rigidbody* rough = piece({0, 0.1f, 0});
+    Rigidbody* icy = piece({0, 0.1f, 5});
+    icy->getComponent<BoxCollider>()->friction = -0.6f;  // the mean with the floor is none
+    rough->velocity = {3, 0, 0};
+    icy->velocity = {3, 0, 0};
+    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    EXPECT_LT(rough->velocity.length(), 0.05f);
+    EXPECT_LT(rough->gameObject()->position().x, 1.5f);
+    EXPECT_GT(icy->velocity.x, 2.9f);
+    EXPECT_NEAR(icy->gameObject()->position().y, 0.1f, 0.02f);
+}
+
+TEST_F(Bodies, TiltedBoxLandsOnACornerTumblesAndSettlesFlat) {
+    floor(0.3f);
+    Rigidbody* b = piece({0, 1, 0});
+    b->gameObject()->setRotation(Quaternion::euler(30, 0, 20));
+    for (int i = 0; i < 300; ++i) e.step(kFrame);
+    // Some face points straight up again.
+    Quaternion q = b->gameObject()->rotation();
+    float best = std::max({std::fabs((q * Vector3::up()).y), std::fabs((q * Vector3::right()).y),
+                           std::fabs((q * Vector3::forward()).y)});
+    EXPECT_GT(best, 0.99f);
+    EXPECT_NEAR(b->gameObject()->position().y, 0.1f, 0.03f);
+}
+
+TEST_F(Bodies, BallRollsOffTheEdgeAndFalls) {
+    floor();
+    Rigidbody* b = body({9.5f, 0.2f, 0}, 1, true);
+    b->gameObject()->addComponent<SphereCollider>()->radius = 0.2f;
+    b->velocity = {2, 0, 0};
+    for (int i = 0; i < 60; ++i) e.step(kFrame);
+    EXPECT_LT(b->gameObject()->position().y, -0.5f);
+}
+
+TEST_F(Bodies, IgnoredLayersPassThroughTheFloor) {
+    floor()->gameObject()->setLayer(3);
+    e.physics().ignoreLayerCollision(3, 9);
+    Rigidbody* b = piece({0, 1, 0});
+    b->gameObject()->setLayer(9);
+    for (int i = 0; i < 60; ++i) e.step(kFrame);
+    EXPECT_LT(b->gameObject()->position().y, -2);
+}
+
+TEST_F(Bodies, PiecesDoNotCollideWithEachOther) {
+    Rigidbody* a = piece({0, 0, 0});
+    Rigidbody* b = piece({0, 0.1f, 0});
+    a->useGravity = b->useGravity = false;
+    e.step(kFrame);
+    EXPECT_EQ(a->velocity, Vector3{});
+    EXPECT_EQ(b->velocity, Vector3{});
+}
+
+}  // namespace
