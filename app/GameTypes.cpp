@@ -10,6 +10,26 @@
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
+#include "runner/CreateLevel.h"
+#include "runner/cusLevel1Manager.h"
+#include "runner/cusPlayerColliderController.h"
+#include "runner/DistanceCalculate.h"
+#include "runner/emove.h"
+#include "runner/Explode.h"
+#include "runner/Explosion.h"
+#include "runner/ExplosionCustomized.h"
+#include "runner/FollowPlayer.h"
+#include "runner/Level1Manager.h"
+#include "runner/PlayerColliderController.h"
+#include "runner/PlayerController.h"
+#include "runner/PlayerLimitCollider.h"
+#include "runner/playerTweenControllder.h"
+#include "runner/ProgressCanvas.h"
+#include "runner/SetHurdles.h"
+#include "runner/SetPlayer.h"
+#include "runner/Shatter.h"
+#include "runner/StageCreater.h"
+#include "runner/WaypointDistanceFromPlayer.h"
 #include "shell/ButtonManager.h"
 #include "shell/CoinsManager.h"
 #include "shell/DisableMultitouch.h"
@@ -37,4 +57,24 @@ void registerGameTypes() {
     engine::Registry::add<ShowRewardVideo>();
     engine::Registry::add<Policy1>();
     engine::Registry::add<Rateus>();
+    engine::Registry::add<cusLevel1Manager>();
+    engine::Registry::add<playerTweenControllder>();
+    engine::Registry::add<PlayerController>();
+    engine::Registry::add<PlayerLimitCollider>();
+    engine::Registry::add<cusPlayerColliderController>();
+    engine::Registry::add<Level1Manager>();
+    engine::Registry::add<PlayerColliderController>();
+    engine::Registry::add<SetPlayer>();
+    engine::Registry::add<SetHurdles>();
+    engine::Registry::add<FollowPlayer>();
+    engine::Registry::add<Explosion>();
+    engine::Registry::add<Shatter>();
+    engine::Registry::add<Explode>();
+    engine::Registry::add<ExplosionCustomized>();
+    engine::Registry::add<ProgressCanvas>();
+    engine::Registry::add<StageCreater>();
+    engine::Registry::add<emove>();
+    engine::Registry::add<DistanceCalculate>();
+    engine::Registry::add<WaypointDistanceFromPlayer>();
+    engine::Registry::add<CreateLevel>();
 }

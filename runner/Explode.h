@@ -1,0 +1,39 @@
+#pragma once
+// Blows the children of its object apart on its first frame, and breaks its own mesh into
+// flying fragments when the named message "Explode" reaches it (the ring's breakable copy).
+//
+// Scene keys: minForce, maxForce, radius (the children's blast: a random strength between the
+// two, centred on this object, falling off to nothing at radius). The fragments: fragments
+// (24: pieces around a ring mesh; other meshes break into a grid of about that many cubes),
+// fragmentSpeed (3: world units per second outwards), fragmentLife (1.5 s).
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+class Explode : public engine::Behaviour {
+public:
+    float minForce = 0;
+    float maxForce = 0;
+    float radius = 0;
+    int fragments = 24;
+    float fragmentSpeed = 3;
+    float fragmentLife = 1.5f;
+
+    void ExplodeALL();
+    // The named message "Explode": the mesh renderer on this object is replaced by cube
+    // fragments of its colour, from the piece pool, flying outwards.
+    void BreakMesh();
+
+    void onStart() override;
+
+    static void describe(engine::TypeBuilder<Explode>& b) {
+        b.name("Explode")
+            .field("minForce", &Explode::minForce)
+            .field("maxForce", &Explode::maxForce)
+            .field("radius", &Explode::radius)
+            .field("fragments", &Explode::fragments)
+            .field("fragmentSpeed", &Explode::fragmentSpeed)
+            .field("fragmentLife", &Explode::fragmentLife)
+            .op("ExplodeALL", &Explode::ExplodeALL)
+            .op("Explode", &Explode::BreakMesh);
+    }
+};

@@ -1,0 +1,56 @@
+#include "runner/PlayerController.h"
+
+#include "masks/DetermineIsMouseMoving.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/MeshRenderer.h"
+#include "runner/cusLevel1Manager.h"
+#include "shell/PrefsKeys.h"
+
+void PlayerController::onUpdate() {
+    engine::Input& input = engine().input();
+    if (input.getMouseButtonDown(0)) oldPosition = input.mousePosition();
+    if (!DetermineIsMouseMoving::MouseIsMoving() || !input.getMouseButton(0)) return;
+
+    const engine::Vector3 pointer = input.mousePosition();
+    const bool tutorial = engine().prefs().getInt(PrefsKeys::FirstPlay) == 0;
+    engine::GameObject* ring = gameObject();
+
+    if (isScaleUp) {
+        engine::Vector3 s = ring->localScale();
+        if (s.x < maxSize && pointer.y > oldPosition.y) {
+            s = {s.x + kStep, s.y + kStep, s.z + kStep};
+            ring->setLocalScale(s);
+        }
+        if (tutorial && s.x >= kDownHintScale) {
+            engine::Log::info("Go Down");
+            if (auto* manager = cusLevel1Manager::find(engine())) manager->ShowDownHint();
+        }
+    }
+    // Read again: the down hint above may have just switched it on.
+    if (isScaleDown) {
+        engine::Vector3 s = ring->localScale();
+        if (s.x > minSize && pointer.y < oldPosition.y) {
+            s = {s.x - kStep, s.y - kStep, s.z - kStep};
+            ring->setLocalScale(s);
+        }
+        if (tutorial && s.x <= kStartScale) {
+            engine::Log::info("Start the game");
+            if (auto* manager = cusLevel1Manager::find(engine())) manager->StartTheGame();
+        }
+    }
+    oldPosition = pointer;
+}
+
+void PlayerController::ShatterTheRing() {
+    engine::GameObject* ring = gameObject();
+    if (engine::GameObject* breakable = ring->child(1)) {
+        if (auto* mesh = breakable->getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
+        engine().broadcastMessage(breakable, "Explode");
+        engine().destroy(breakable);
+    }
+    if (engine::GameObject* visible = ring->child(0)) visible->setActive(false);
+}

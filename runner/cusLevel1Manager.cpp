@@ -1,0 +1,236 @@
+#include "runner/cusLevel1Manager.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/tween/TweenManager.h"
+#include "runner/PlayerController.h"
+#include "runner/playerTweenControllder.h"
+#include "shell/CoinsManager.h"
+#include "shell/PrefsKeys.h"
+
+namespace {
+
+constexpr const char* kCounterPath = "Panel/Parent/Container/Text (TMP)";
+
+std::string wholeNumber(float v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+
+// As the score reads anywhere else: whole numbers without a fraction.
+std::string number(float v) {
+    if (std::isfinite(v) && v == std::floor(v)) return wholeNumber(v);
+    std::ostringstream os;
+    os << v;
+    return os.str();
+}
+
+void setPanelCoins(engine::GameObject* panel, const std::string& text) {
+    if (!panel) return;
+    engine::GameObject* coins = panel->findChild("TxtCoins");
+    if (auto* t = coins ? coins->getComponent<engine::UIText>() : nullptr) t->text = text;
+}
+
+template <class T>
+T* componentOf(engine::GameObject* o) {
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void cusLevel1Manager::describe(engine::TypeBuilder<cusLevel1Manager>& b) {
+    using Self = cusLevel1Manager;
+    b.name("cusLevel1Manager")
+        .field("player", &Self::player)
+        .field("score", &Self::score)
+        .field("initScore", &Self::initScore)
+        .field("progressScore", &Self::progressScore)
+        .field("progress_score", &Self::progress_score)
+        .field("levelTargetScore", &Self::levelTargetScore)
+        .field("victoryRing", &Self::victoryRing)
+        .field("isVicRingIns", &Self::isVicRingIns)
+        .field("losingPanel", &Self::losingPanel)
+        .field("winningPanel", &Self::winningPanel)
+        .field("stageParts", &Self::stageParts)
+        .field("stagePartParent", &Self::stagePartParent)
+        .field("stagePartIndex", &Self::stagePartIndex)
+        .field("positionError", &Self::positionError)
+        .field("destroyStageNum", &Self::destroyStageNum)
+        .field("destroyStageOffset", &Self::destroyStageOffset)
+        .field("oldStage", &Self::oldStage)
+        .field("winError", &Self::winError)
+        .field("localTxtCoin", &Self::localTxtCoin)
+        .field("downArrow", &Self::downArrow)
+        .field("upArrow", &Self::upArrow)
+        .field("progressCanvas", &Self::progressCanvas)
+        .op("ShowDownHint", &Self::ShowDownHint)
+        .op("StartTheGame", &Self::StartTheGame)
+        .op("AddScore", &Self::AddScore)
+        .op("OnWinning", &Self::OnWinning)
+        .op("OnLossing", &Self::OnLossing)
+        .op("Co_OnWinning", &Self::startWinSequence)
+        .op("Co_OnLoosing", &Self::startLossSequence)
+        .op("OnClickBtnNext", &Self::OnClickBtnNext)
+        .op("OnClickBtnReply", &Self::OnClickBtnReply);
+}
+
+cusLevel1Manager* cusLevel1Manager::find(engine::Engine& e) {
+    return componentOf<cusLevel1Manager>(e.find("cusLevel1Manager"));
+}
+
+void cusLevel1Manager::playCameraTween(engine::Engine& e) {
+    engine::Camera* cam = engine::Camera::main(e);
+    if (auto* tween = cam ? cam->gameObject()->getComponent<engine::TweenAnimation>() : nullptr) tween->Play();
+}
+
+void cusLevel1Manager::pauseCameraTween(engine::Engine& e) {
+    engine::Camera* cam = engine::Camera::main(e);
+    if (auto* tween = cam ? cam->gameObject()->getComponent<engine::TweenAnimation>() : nullptr) tween->Pause();
+}
+
+int cusLevel1Manager::levelNumber(std::string_view sceneName) {
+    size_t cut = sceneName.find('_');
+    if (cut == std::string_view::npos) return -1;
+    std::string_view piece = sceneName.substr(cut + 1);
+    piece = piece.substr(0, piece.find('_'));
+    int n = 0;
+    auto [end, err] = std::from_chars(piece.data(), piece.data() + piece.size(), n);
+    if (err != std::errc() || end != piece.data() + piece.size() || piece.empty()) return -1;
+    return n;
+}
+
+void cusLevel1Manager::onStart() {
+    auto& prefs = engine().prefs();
+    const int firstPlay = prefs.getInt(PrefsKeys::FirstPlay);
+    engine::Log::info("FirstPlay-->" + std::to_string(firstPlay));
+    if (firstPlay != 0) {
+        if (engine::GameObject* hint = engine().find("HintCanvas")) hint->setActive(false);
+        playCameraTween(engine());
+        if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PlayerAnim();
+    } else if (engine().activeSceneName() == "CusLevel_1") {
+        // The tutorial: nothing moves, and the ring may only grow until the down hint.
+        engine().tweens().pause("SimplePlayer");
+        engine().tweens().pause("MainCamera");
+        if (auto* ring = componentOf<PlayerController>(player)) {
+            ring->isScaleDown = false;
+            ring->isScaleUp = true;
+        }
+    }
+
+    engine::GameObject* canvas = engine().find("LocalCoinsCanvas");
+    engine::GameObject* counter = canvas ? canvas->findChild(kCounterPath) : nullptr;
+    localTxtCoin = componentOf<engine::UIText>(counter);
+    initScore = CoinsManager::GetTotalCoins();
+    showScore();
+}
+
+void cusLevel1Manager::showScore() {
+    if (localTxtCoin) localTxtCoin->text = wholeNumber(progress_score) + "/ Target : " + std::to_string(levelTargetScore);
+}
+
+void cusLevel1Manager::ShowDownHint() {
+    if (engine().prefs().getInt(PrefsKeys::FirstPlay) != 0) return;
+    if (auto* ring = componentOf<PlayerController>(player)) {
+        ring->isScaleDown = true;
+        ring->isScaleUp = false;
+    }
+    if (upArrow) upArrow->setActive(false);
+    if (downArrow) downArrow->setActive(true);
+}
+
+void cusLevel1Manager::StartTheGame() {
+    if (engine().prefs().getInt(PrefsKeys::FirstPlay) != 0) return;
+    if (auto* ring = componentOf<PlayerController>(player)) {
+        ring->isScaleDown = true;
+        ring->isScaleUp = true;
+    }
+    if (engine::GameObject* hint = engine().find("HintCanvas")) hint->setActive(false);
+    playCameraTween(engine());
+    if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PlayerAnim();
+    engine().prefs().setInt(PrefsKeys::FirstPlay, 1);
+}
+
+void cusLevel1Manager::AddScore() {
+    progress_score = progressScore;
+    progressScore += 1;
+    showScore();
+    if (CoinsManager::delegateAddCoinHidden) CoinsManager::delegateAddCoinHidden(initScore);
+    else engine::Log::warning("cusLevel1Manager: no coin wallet is enabled");
+    initScore += 1;
+}
+
+void cusLevel1Manager::OnWinning() {
+    if (winError != 0) return;
+    if (progress_score >= static_cast<float>(levelTargetScore)) {
+        engine::Log::info("You Win");
+        pauseCameraTween(engine());
+        startWinSequence();
+        if (engine::GameObject* particles = engine().find("WinningParticles"))
+            engine().sendMessage(particles, "Play", {}, false);
+        engine::Log::info("Win");
+    } else {
+        pauseCameraTween(engine());
+        startLossSequence();
+        engine::Log::info("You Lose");
+    }
+    winError = 1;
+}
+
+void cusLevel1Manager::OnLossing() {
+    pauseCameraTween(engine());
+    startLossSequence();
+    engine::Log::info("You Lose");
+}
+
+engine::Task cusLevel1Manager::Co_OnWinning() {
+    co_await engine::WaitSeconds{1};
+    if (progressCanvas) progressCanvas->setActive(false);
+    setPanelCoins(winningPanel, "Coins : " + wholeNumber(progress_score));
+    if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PausePlayerById();
+    if (auto* ring = componentOf<PlayerController>(player)) ring->setEnabled(false);
+    if (winningPanel) winningPanel->setActive(true);
+    applyUnlockRule();
+}
+
+void cusLevel1Manager::applyUnlockRule() {
+    auto& prefs = engine().prefs();
+    const int level = levelNumber(engine().activeSceneName());
+    if (level < 0) {
+        engine::Log::warning("cusLevel1Manager: scene \"" + engine().activeSceneName() +
+                             "\" has no level number; nothing unlocked");
+        return;
+    }
+    if (prefs.getInt(PrefsKeys::Last_levelUnlockedIndex) >= level) return;
+    engine::Log::info("Before" + std::to_string(prefs.getInt(PrefsKeys::levelUnlockedIndex)));
+    prefs.setInt(PrefsKeys::levelUnlockedIndex, level + 1);
+    prefs.setInt(PrefsKeys::Last_levelUnlockedIndex, level);
+    engine::Log::info("After" + std::to_string(prefs.getInt(PrefsKeys::levelUnlockedIndex)));
+}
+
+engine::Task cusLevel1Manager::Co_OnLoosing() {
+    co_await engine::WaitSeconds{1};
+    setPanelCoins(losingPanel, "Coins : " + number(progress_score));
+    if (auto* ring = componentOf<PlayerController>(player)) ring->setEnabled(false);
+    if (losingPanel) losingPanel->setActive(true);
+    if (progressCanvas) progressCanvas->setActive(false);
+}
+
+void cusLevel1Manager::CreateTile(engine::Vector3 position) {
+    if (stagePartIndex < 0 || stagePartIndex >= static_cast<int>(stageParts.size()) || !stageParts[stagePartIndex])
+        return;
+    engine::GameObject* tile = engine().instantiate(*stageParts[stagePartIndex], stagePartParent);
+    oldStage.push_back(tile);
+    tile->setPosition(position);
+    stagePartIndex = stagePartIndex == 2 ? 0 : stagePartIndex + 1;
+    destroyStageNum += 1;
+    if (destroyStageNum == destroyStageOffset && !oldStage.empty()) {
+        engine().destroy(oldStage.front());
+        oldStage.erase(oldStage.begin());
+        destroyStageOffset += 3;
+    }
+}

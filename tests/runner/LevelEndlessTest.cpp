@@ -1,0 +1,140 @@
+// The endless stage: scoring with the finish ring clone, tiles, and its collector.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LevelTestUtil.h"
+#include "runner/Level1Manager.h"
+#include "runner/PlayerColliderController.h"
+
+using namespace engine;
+
+namespace leveltest {
+namespace {
+
+struct Stage {
+    Engine e;
+    Level1Manager* manager = nullptr;
+    GameObject* ring = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* finishTemplate = nullptr;
+    PlayerColliderController* collector = nullptr;
+    std::vector<GameObject*> templates;
+
+    explicit Stage(int target) {
+        resetStatics();
+        e.time().setFixedStep(kStep);
+        Engine::CreationBatch batch(e);
+        ring = e.createObject("Ring");
+        ring->setPosition({3, 1, 2});
+        ring->addComponent<playerTweenControllder>();
+        collector = e.createObject("Collector", ring)->addComponent<PlayerColliderController>();
+        manager = e.createObject("Level1Manager")->addComponent<Level1Manager>();
+        manager->player = ring;
+        manager->levelTargetScore = target;
+        finishTemplate = e.createTemplate("EndingRing");
+        finishTemplate->addComponent<PlayerColliderController>();
+        manager->victoryRing = finishTemplate;
+        panel = e.createObject("WinningPanel");
+        panel->setActive(false);
+        manager->winningPanel = panel;
+        for (int i = 0; i < 3; ++i) templates.push_back(e.createTemplate("Tile" + std::to_string(i)));
+        manager->stageParts = templates;
+        manager->stagePartParent = e.createObject("Tiles");
+    }
+    ~Stage() { resetStatics(); }
+
+    Collider* other(const std::string& name) {
+        GameObject* o = e.createObject(name);
+        o->addComponent<BurstProbe>();
+        auto* c = o->addComponent<BoxCollider>();
+        c->setEnabled(false);
+        return c;
+    }
+    std::vector<GameObject*> finishRings() const {
+        std::vector<GameObject*> out;
+        for (auto* r : e.roots())
+            if (r->name() == "EndingRing(Clone)") out.push_back(r);
+        return out;
+    }
+};
+
+TEST(LevelEndless, FinishRingIsClonedOnceAfterTheCountPassesTheTarget) {
+    struct Case {
+        int target;
+        int cubeOfClone;  // the cube whose collection clones it
+    };
+    for (const Case& c : {Case{10, 12}, Case{0, 2}, Case{1, 3}}) {
+        SCOPED_TRACE("target " + std::to_string(c.target));
+        Stage s(c.target);
+        s.e.step(0);
+        for (int i = 1; i <= c.cubeOfClone + 3; ++i) {
+            s.collector->onTriggerEnter(s.other("Cube " + std::to_string(i)));
+            EXPECT_EQ(s.finishRings().size(), i >= c.cubeOfClone ? 1u : 0u) << "cube " << i;
+        }
+        ASSERT_EQ(s.finishRings().size(), 1u);
+        EXPECT_EQ(s.finishRings()[0]->position(), (Vector3{13, 1, 2}));
+        EXPECT_FALSE(s.manager->isVicRingIns);
+        EXPECT_TRUE(s.e.device().vibrations().empty());
+    }
+}
+
+TEST(LevelEndless, CubesPayTheRunningBalanceToTheWallet) {
+    Stage s(5);
+    s.e.prefs().setInt("availableCoins", 40);
+    GameObject* wallet = s.e.createObject("CoinsCanvas");
+    GameObject* o = wallet;
+    for (const char* part : {"Panel", "Parent", "Container", "Text (TMP)"}) o = s.e.createObject(part, o);
+    UIText* text = o->addComponent<UIText>();
+    wallet->addComponent<CoinsManager>();
+    s.e.step(0);
+    EXPECT_EQ(s.manager->initScore, 40);
+    for (int i = 0; i < 3; ++i) s.collector->onTriggerEnter(s.other("Cube"));
+    EXPECT_EQ(text->text, "42");
+    EXPECT_EQ(s.manager->progressScore, 3);
+}
+
+TEST(LevelEndless, FinishWinsAndShowsThePanelASecondLater) {
+    Stage s(0);
+    s.e.step(0);
+    s.collector->onTriggerEnter(s.other("Cube"));
+    s.collector->onTriggerEnter(s.other("Cube"));
+    ASSERT_EQ(s.finishRings().size(), 1u);
+    GameObject* finish = s.finishRings()[0];
+    s.e.tweens().localMoveX(s.ring, 100, 100, {.loops = -1, .id = "dotIDPlayer"});
+    finish->getComponent<PlayerColliderController>()->onTriggerEnter(s.other("Collector"));
+    EXPECT_TRUE(Log::contains("Win"));
+    advance(s.e, 1 - kStep);
+    EXPECT_FALSE(s.panel->activeSelf());
+    advance(s.e, 2 * kStep);
+    EXPECT_TRUE(s.panel->activeSelf());
+    EXPECT_TRUE(Log::contains("PausePlayerAnim"));
+    EXPECT_EQ(s.e.tweens().play("dotIDPlayer"), 1);
+}
+
+TEST(LevelEndless, TilesComeFromTheTemplatesInTurnAndOldOnesGo) {
+    Stage s(10);
+    s.e.step(0);
+    std::vector<Ref<GameObject>> made;
+    const char* expected[] = {"Tile1(Clone)", "Tile2(Clone)", "Tile0(Clone)", "Tile1(Clone)", "Tile2(Clone)",
+                              "Tile0(Clone)"};
+    for (int i = 0; i < 6; ++i) {
+        s.manager->CreateTile({10.f * static_cast<float>(i), 0, 0});
+        GameObject* tile = s.manager->oldStage.back();
+        made.emplace_back(tile);
+        EXPECT_EQ(tile->name(), expected[i]);
+        EXPECT_EQ(tile->parent(), s.manager->stagePartParent);
+        EXPECT_EQ(tile->position().x, 10.f * static_cast<float>(i));
+        s.e.step(0);
+    }
+    // The third and the sixth tile each removed the oldest.
+    EXPECT_FALSE(made[0]);
+    EXPECT_FALSE(made[1]);
+    for (int i = 2; i < 6; ++i) EXPECT_TRUE(made[i]) << i;
+    EXPECT_EQ(s.manager->oldStage.size(), 4u);
+    EXPECT_EQ(s.manager->destroyStageOffset, 9);
+}
+
+}  // namespace
+}  // namespace leveltest
