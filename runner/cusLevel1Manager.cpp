@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "runner/StageTiles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -221,16 +222,6 @@ engine::Task cusLevel1Manager::Co_OnLoosing() {
 }
 
 void cusLevel1Manager::CreateTile(engine::Vector3 position) {
-    if (stagePartIndex < 0 || stagePartIndex >= static_cast<int>(stageParts.size()) || !stageParts[stagePartIndex])
-        return;
-    engine::GameObject* tile = engine().instantiate(*stageParts[stagePartIndex], stagePartParent);
-    oldStage.push_back(tile);
-    tile->setPosition(position);
-    stagePartIndex = stagePartIndex == 2 ? 0 : stagePartIndex + 1;
-    destroyStageNum += 1;
-    if (destroyStageNum == destroyStageOffset && !oldStage.empty()) {
-        engine().destroy(oldStage.front());
-        oldStage.erase(oldStage.begin());
-        destroyStageOffset += 3;
-    }
+    StageTiles{stageParts, stagePartParent, stagePartIndex, oldStage, destroyStageNum, destroyStageOffset}.create(
+        engine(), position);
 }
