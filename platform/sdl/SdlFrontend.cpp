@@ -70,6 +70,7 @@ private:
     Uint32 subsystems_ = 0;
     bool ttf_ = false, image_ = false;
     bool drawn_ = false;
+    bool stale_ = false;  // headless: the scene changed since the surface was last drawn
     bool closed_ = false;
 
     bool minimized_ = false, focused_ = true, background_ = false;
@@ -354,9 +355,15 @@ void SdlFrontend::handle(const SDL_Event& e) {
 }
 
 void SdlFrontend::render() {
+    drawn_ = true;
+    // Off-screen nobody sees a frame until it is read, so it is drawn then: a scripted run
+    // that takes no screenshot spends no time rasterising.
+    if (options_.headless) {
+        stale_ = true;
+        return;
+    }
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     drawer_->draw();
-    drawn_ = true;
 }
 
 void SdlFrontend::present() {
@@ -412,6 +419,10 @@ void SdlFrontend::mixAudio(float seconds) {
 }
 
 bool SdlFrontend::readFrame(const SDL_Rect& rect, Uint32 format, void* pixels, int pitch) {
+    if (stale_) {
+        drawer_->draw();
+        stale_ = false;
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     bool ok = SDL_RenderReadPixels(renderer_, &rect, format, pixels, pitch) == 0;
