@@ -38,10 +38,14 @@ uint32_t be32(std::string_view b, size_t at) {
 }
 
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    // One read of the whole file: the music clips run to megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size)) || size == 0;
 }
 
 // Width and height from a PNG's IHDR chunk.
@@ -123,10 +127,17 @@ bool decodeWav(std::string_view b, const std::string& file, AudioClip& clip, std
 
     const size_t frames = data.size() / (channels * 2u);
     clip.samples.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-        for (int c = 0; c < 2; ++c) {
-            const size_t at = (i * channels + (channels == 2 ? c : 0)) * 2;
-            clip.samples[i * 2 + c] = static_cast<int16_t>(le16(data, at)) / 32768.0f;
+    // Little-endian 16-bit samples; mono is spread to both channels.
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    float* out = clip.samples.data();
+    const size_t values = frames * channels;
+    for (size_t v = 0; v < values; ++v) {
+        const float sample = static_cast<int16_t>(in[2 * v] | in[2 * v + 1] << 8) / 32768.0f;
+        if (channels == 2) {
+            out[v] = sample;
+        } else {
+            out[2 * v] = sample;
+            out[2 * v + 1] = sample;
         }
     }
     clip.sampleRate = kSampleRate;
