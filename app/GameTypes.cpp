@@ -25,6 +25,10 @@
 #include "runner/PlayerLimitCollider.h"
 #include "runner/playerTweenControllder.h"
 #include "runner/ProgressCanvas.h"
+#include "runner/ItemsToBuy.h"
+#include "runner/MainMenuManager.h"
+#include "runner/SelectionLevelManager.h"
+#include "runner/SelectItemLockManager.h"
 #include "runner/SetHurdles.h"
 #include "runner/SetPlayer.h"
 #include "runner/Shatter.h"
@@ -64,6 +68,10 @@ void registerGameTypes() {
     engine::Registry::add<cusPlayerColliderController>();
     engine::Registry::add<Level1Manager>();
     engine::Registry::add<PlayerColliderController>();
+    engine::Registry::add<SelectionLevelManager>();
+    engine::Registry::add<MainMenuManager>();
+    engine::Registry::add<ItemsToBuy>();
+    engine::Registry::add<SelectItemLockManager>();
     engine::Registry::add<SetPlayer>();
     engine::Registry::add<SetHurdles>();
     engine::Registry::add<FollowPlayer>();

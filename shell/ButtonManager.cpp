@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"
-#include "shell/FadeScreen.h"
 #include "shell/LoadingOverlay.h"
 #include "shell/PrefsKeys.h"
 #include "shell/SoundManager.h"
@@ -60,17 +59,12 @@ void ButtonManager::OnClickGoToMainMenu() { engine().loadScene("MainMenu"); }
 
 void ButtonManager::OnClickLoadScene(std::string sceneName) { engine().loadScene(sceneName); }
 
-void ButtonManager::ShowInter() { startSequence("ShowInter", overlaySwitch(Request::Mediation, "MorvelActivities")); }
+void ButtonManager::ShowInter() {
+    startSequence("ShowInter", LoadingOverlay::switchScene(
+                                   engine(), [] { AdsHandler::Instance()->ShowIntestitial(); }, "MorvelActivities"));
+}
 
-void ButtonManager::ShowInter2() { startSequence("ShowInter2", overlaySwitch(Request::Engine, "MainMenu")); }
-
-engine::Task ButtonManager::overlaySwitch(Request request, std::string target) {
-    engine::Ref<engine::GameObject> overlay = LoadingOverlay::show(engine(), 0.1f);
-    co_await engine::WaitSeconds{0.1f};
-    if (request == Request::Mediation) AdsHandler::Instance()->ShowIntestitial();
-    else AdsHandler::Instance()->ShowEngineAdLocal();
-    co_await engine::WaitSeconds{0.4f};
-    if (FadeScreen* fade = overlay ? overlay->getComponent<FadeScreen>() : nullptr) fade->FadeOutLoadingScreen(1.4f);
-    co_await engine::WaitSeconds{1};
-    engine().loadScene(target);
+void ButtonManager::ShowInter2() {
+    startSequence("ShowInter2",
+                  LoadingOverlay::switchScene(engine(), [] { AdsHandler::Instance()->ShowEngineAdLocal(); }, "MainMenu"));
 }

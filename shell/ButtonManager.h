@@ -36,7 +36,5 @@ public:
     static void describe(engine::TypeBuilder<ButtonManager>& b);
 
 private:
-    enum class Request { Mediation, Engine };
-    engine::Task overlaySwitch(Request request, std::string target);
     void playClick();
 };
