@@ -4,6 +4,7 @@
 //
 //   soundgen RECIPE OUT.wav
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,7 @@ struct Instrument {
     double slideSemis = 0, slideTime = 0;  // starts off by slideSemis, reaches the note in slideTime
     double bendSemis = 0;                  // drifts by bendSemis over the held part of the note
     double vibratoSemis = 0, vibratoRate = 0;
+    double fmRatio = 0, fmIndex = 0, fmDecay = 0;  // phase modulation by a sine; decay 0 holds the depth
     FilterType filter = FilterType::None;
     double cutoffFrom = 1000, cutoffTo = 1000, q = 0.707;
     double gain = 1, pan = 0;
@@ -68,6 +70,8 @@ struct Recipe {
     std::optional<double> length;
     double tempo = 120;
     double stepsPerBeat = 4;
+    double swing = 0;      // fraction of a step by which every second step is late
+    double transpose = 0;  // semitones added to the note names that follow
     bool loop = false;
     double peakDb = -1;
     uint32_t seed = 1;
@@ -116,8 +120,21 @@ double parsePitch(const std::string& s) {
     return 12 * (octave + 1) + pc;
 }
 
+// A pitch as written in a pattern or note line: note names move with the recipe's
+// transpose, frequencies stay where they are.
+double notePitch(const std::string& s, double transpose) {
+    double p = parsePitch(s);
+    return s.ends_with("hz") || s.ends_with("Hz") ? p : p + transpose;
+}
+
+// Splits a line into words; a comment starts at a '#' that begins a word, so the sharp
+// in a note name (F#5) is not one.
 std::vector<std::string> words(const std::string& line) {
-    std::string clean = line.substr(0, line.find('#'));
+    size_t hash = 0;
+    while ((hash = line.find('#', hash)) != std::string::npos && hash > 0 &&
+           !std::isspace(static_cast<unsigned char>(line[hash - 1])))
+        ++hash;
+    std::string clean = line.substr(0, hash);
     std::istringstream in(clean);
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
@@ -171,6 +188,13 @@ void instrumentLine(Instrument& in, const std::vector<std::string>& w) {
         need(w, 3, 3, "vibrato SEMITONES HZ");
         in.vibratoSemis = number(w[1], "vibrato depth");
         in.vibratoRate = number(w[2], "vibrato rate");
+    } else if (k == "fm") {
+        need(w, 3, 4, "fm RATIO INDEX [DECAY]");
+        in.fmRatio = number(w[1], "fm ratio");
+        in.fmIndex = number(w[2], "fm index");
+        in.fmDecay = w.size() > 3 ? number(w[3], "fm decay") : 0;
+        if (in.fmRatio <= 0 || in.fmIndex < 0 || in.fmDecay < 0)
+            throw RecipeError("fm needs a positive ratio, an index >= 0 and a decay >= 0");
     } else if (k == "filter") {
         // filter lowpass|highpass|bandpass FROM [TO] [q Q]
         if (w.size() < 3) throw RecipeError("expected: filter lowpass|highpass|bandpass HZ [TO_HZ] [q Q]");
@@ -209,7 +233,7 @@ void instrumentLine(Instrument& in, const std::vector<std::string>& w) {
 
 // One pattern token: BODY[:STEPS][@VELOCITY], BODY a pitch, chord (C4+E4+G4), 'x' (the
 // instrument's pitch), a rest ('.' or 'r') or a hold ('-', extends the previous note).
-void patternToken(Pattern& p, const Instrument& inst, const std::string& tok) {
+void patternToken(Pattern& p, const Instrument& inst, const std::string& tok, double transpose) {
     std::string body = tok;
     double steps = 1, velocity = 1;
     if (auto at = body.find('@'); at != std::string::npos) {
@@ -238,7 +262,7 @@ void patternToken(Pattern& p, const Instrument& inst, const std::string& tok) {
     n.velocity = velocity;
     std::istringstream parts(body);
     for (std::string part; std::getline(parts, part, '+');)
-        n.pitches.push_back(part == "x" ? inst.pitch : parsePitch(part));
+        n.pitches.push_back(part == "x" ? inst.pitch : notePitch(part, transpose));
     p.notes.push_back(n);
     p.steps += steps;
 }
@@ -251,6 +275,7 @@ Recipe parse(const std::string& file) {
     Pattern* pat = nullptr;
     const Instrument* patInst = nullptr;
     std::vector<std::pair<int, std::vector<std::string>>> noteLines;
+    std::vector<double> noteTranspose;  // the transpose in force on each note line
     int lineNo = 0, blockLine = 0;
     std::string line;
     try {
@@ -270,7 +295,7 @@ Recipe parse(const std::string& file) {
             }
             if (pat) {
                 for (const auto& tok : w)
-                    if (tok != "|") patternToken(*pat, *patInst, tok);
+                    if (tok != "|") patternToken(*pat, *patInst, tok, r.transpose);
                 continue;
             }
             const std::string& k = w[0];
@@ -300,6 +325,14 @@ Recipe parse(const std::string& file) {
                 need(w, 2, 2, "steps PER_BEAT");
                 r.stepsPerBeat = number(w[1], "steps");
                 if (r.stepsPerBeat <= 0) throw RecipeError("steps per beat must be positive");
+            } else if (k == "swing") {
+                need(w, 2, 2, "swing FRACTION");
+                r.swing = number(w[1], "swing");
+                if (r.swing < 0 || r.swing > 0.75) throw RecipeError("swing must be inside 0..0.75");
+            } else if (k == "transpose") {
+                need(w, 2, 2, "transpose SEMITONES");
+                r.transpose = number(w[1], "transpose");
+                if (std::abs(r.transpose) > 48) throw RecipeError("transpose must be inside -48..48");
             } else if (k == "loop") {
                 need(w, 1, 1, "loop");
                 r.loop = true;
@@ -320,6 +353,7 @@ Recipe parse(const std::string& file) {
             } else if (k == "note") {
                 need(w, 5, 6, "note SECONDS INSTRUMENT PITCH SECONDS [VELOCITY]");
                 noteLines.emplace_back(lineNo, w);
+                noteTranspose.push_back(r.transpose);
             } else if (k == "sequence") {
                 need(w, 2, 10000, "sequence PATTERN[*N] ...");
                 r.sequences.emplace_back(w.begin() + 1, w.end());
@@ -331,14 +365,15 @@ Recipe parse(const std::string& file) {
             lineNo = blockLine;
             throw RecipeError("block not closed with 'end'");
         }
-        for (auto& [ln, w] : noteLines) {
+        for (size_t li = 0; li < noteLines.size(); ++li) {
+            auto& [ln, w] = noteLines[li];
             lineNo = ln;
             auto it = r.instruments.find(w[2]);
             if (it == r.instruments.end()) throw RecipeError("unknown instrument '" + w[2] + "'");
             Note n;
             n.time = number(w[1], "time");
             n.inst = &it->second;
-            n.pitch = w[3] == "x" ? it->second.pitch : parsePitch(w[3]);
+            n.pitch = w[3] == "x" ? it->second.pitch : notePitch(w[3], noteTranspose[li]);
             n.dur = number(w[4], "duration");
             n.velocity = w.size() > 5 ? number(w[5], "velocity") : 1;
             if (n.time < 0 || n.dur <= 0) throw RecipeError("note time must be >= 0 and duration positive");
@@ -353,6 +388,13 @@ Recipe parse(const std::string& file) {
 // Lays the sequences out as notes; returns the length in seconds of the longest one.
 double layOut(Recipe& r, const std::string& file) {
     const double stepSeconds = 60.0 / r.tempo / r.stepsPerBeat;
+    // Swing moves the middle of every pair of steps later and stretches or squeezes the
+    // two halves to match, so pairs (and loops of whole pairs) keep their length.
+    const double swing = r.swing;
+    auto at = [swing](double s) {
+        double pair = 2 * std::floor(s / 2), u = s - pair;
+        return pair + (u <= 1 ? u * (1 + swing) : 1 + swing + (u - 1) * (1 - swing));
+    };
     std::vector<double> lengths;
     for (const auto& seq : r.sequences) {
         double step = 0;
@@ -370,10 +412,13 @@ double layOut(Recipe& r, const std::string& file) {
             const Pattern& p = it->second;
             const Instrument* inst = &r.instruments.at(p.instrument);
             for (int k = 0; k < repeat; ++k) {
-                for (const auto& pn : p.notes)
+                for (const auto& pn : p.notes) {
+                    double from = step + pn.step, to = from + pn.steps;
+                    if (swing != 0) from = at(from), to = at(to);
                     for (double pitch : pn.pitches)
-                        r.notes.push_back(Note{(step + pn.step) * stepSeconds, pn.steps * stepSeconds * inst->gate, pitch,
-                                               pn.velocity, inst});
+                        r.notes.push_back(
+                            Note{from * stepSeconds, (to - from) * stepSeconds * inst->gate, pitch, pn.velocity, inst});
+                }
                 step += p.steps;
             }
         }
@@ -416,9 +461,9 @@ double oscillator(Wave w, double phase, double dt, double duty) {
         case Wave::Sine: return std::sin(2 * kPi * phase);
         case Wave::Triangle: return 1 - 4 * std::abs(phase - 0.5);
         case Wave::Saw: return 2 * phase - 1 - polyBlep(phase, dt);
-        case Wave::Square: {
+        case Wave::Square: {  // less its mean (2 duty - 1), so a narrow pulse has no offset
             double v = phase < duty ? 1 : -1;
-            return v + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 1 - duty, 1.0), dt);
+            return v + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 1 - duty, 1.0), dt) - (2 * duty - 1);
         }
         case Wave::Noise: return 0;
     }
@@ -426,12 +471,16 @@ double oscillator(Wave w, double phase, double dt, double duty) {
 }
 
 // Topology-preserving state-variable filter: stays stable while its cutoff moves.
+// Coefficients are set only when the cutoff moves, since tan() dominates the render time.
 struct Svf {
     double ic1 = 0, ic2 = 0;
-    double run(double x, double cutoff, double q, FilterType type) {
+    double k = 1, a1 = 0, a2 = 0, a3 = 0;
+    void tune(double cutoff, double q) {
         double g = std::tan(kPi * std::min(cutoff, kRate * 0.45) / kRate);
-        double k = 1 / q;
-        double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        k = 1 / q;
+        a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    }
+    double run(double x, FilterType type) {
         double v3 = x - ic2;
         double v1 = a1 * ic1 + a2 * v3;
         double v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -478,23 +527,44 @@ void renderNote(const Note& n, const Instrument& in, uint32_t seed, std::vector<
         double gl = std::cos(angle) * voiceGain, gr = std::sin(angle) * voiceGain;
         Rng rng(seed * 2654435761u + static_cast<uint32_t>(v) * 40503u + 1u);
         Svf svf;
-        double phase = 0;
+        const bool sweep = in.filter != FilterType::None && in.cutoffFrom != in.cutoffTo;
+        if (in.filter != FilterType::None) svf.tune(in.cutoffFrom, in.q);
+        const double fmFade = in.fmDecay > 0 ? std::exp(-1.0 / (in.fmDecay * kRate)) : 1.0;
+        double fmDepth = in.fmIndex / (2 * kPi);  // in cycles of the carrier
+        double phase = 0, fmPhase = 0;
+        double lastSemis = std::nan(""), dt = 0;
         for (long i = 0; i < count; ++i) {
             double t = static_cast<double>(i) / kRate;
             double semis = cents / 100;
             if (in.slideSemis != 0 && t < in.slideTime) semis += in.slideSemis * (1 - t / in.slideTime);
             if (in.bendSemis != 0) semis += in.bendSemis * std::min(t / n.dur, 1.0);
             if (in.vibratoSemis != 0) semis += in.vibratoSemis * std::sin(2 * kPi * in.vibratoRate * t);
-            double freq = 440.0 * std::pow(2.0, (n.pitch - 69 + semis) / 12);
-            double dt = std::min(freq / kRate, 0.5);
-            double x = in.wave == Wave::Noise ? rng.next() : oscillator(in.wave, phase, dt, in.duty);
+            if (semis != lastSemis) {  // pow() only while the pitch moves
+                double freq = 440.0 * std::pow(2.0, (n.pitch - 69 + semis) / 12);
+                dt = std::min(freq / kRate, 0.5);
+                lastSemis = semis;
+            }
+            double x = 0;
+            if (in.wave == Wave::Noise) {
+                x = rng.next();
+            } else if (in.fmRatio > 0) {
+                double p = phase + fmDepth * std::sin(2 * kPi * fmPhase);
+                x = oscillator(in.wave, p - std::floor(p), dt, in.duty);
+                fmPhase += dt * in.fmRatio;
+                fmPhase -= std::floor(fmPhase);
+                fmDepth *= fmFade;
+            } else {
+                x = oscillator(in.wave, phase, dt, in.duty);
+            }
             if (in.noise != 0) x += in.noise * rng.next();
             phase += dt;
             if (phase >= 1) phase -= 1;
             if (in.filter != FilterType::None) {
-                double f = std::min(t / std::max(n.dur + in.release, 1e-6), 1.0);
-                double cutoff = in.cutoffFrom * std::pow(in.cutoffTo / in.cutoffFrom, f);
-                x = svf.run(x, cutoff, in.q, in.filter);
+                if (sweep) {
+                    double f = std::min(t / std::max(n.dur + in.release, 1e-6), 1.0);
+                    svf.tune(in.cutoffFrom * std::pow(in.cutoffTo / in.cutoffFrom, f), in.q);
+                }
+                x = svf.run(x, in.filter);
             }
             x *= envelope(in, t, n.dur);
             long at = start + i;
@@ -586,7 +656,7 @@ void render(const std::string& recipeFile, const std::string& outFile) {
     for (size_t i = 0; i < r.notes.size(); ++i)
         renderNote(r.notes[i], *r.notes[i].inst, r.seed * 7919u + static_cast<uint32_t>(i), left, right, r.loop);
     echo(r, left, right);
-    if (!r.loop && r.length) {  // a cut tail fades out instead of clicking
+    if (!r.loop && (r.length || r.echoMix > 0)) {  // a cut tail or echo fades out instead of clicking
         size_t fade = std::min<size_t>(frames, kRate / 50);
         for (size_t i = 0; i < fade; ++i) {
             double g = static_cast<double>(i) / fade;

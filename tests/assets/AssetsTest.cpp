@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <string>
 
 #include "platform/assets/Assets.h"
@@ -69,6 +70,11 @@ int run(const std::string& cmd, std::string& output) {
     return ::pclose(p);
 }
 
+// The background music, menu first then one track per level.
+const char* const kMusic[] = {"menu_music",  "level_sunny", "level_bubble", "level_island",
+                              "level_funk",  "level_candy", "level_skate",  "level_march",
+                              "level_zoom",  "level_jet",   "level_carnival", "level_final"};
+
 struct Levels {
     float peak = 0, rms = 0;
 };
@@ -127,8 +133,13 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
         const char* name;
         float minLength, maxLength;
     };
-    for (const Case& c : {Case{"click", 0.03f, 0.2f}, Case{"letsplay", 0.8f, 1.5f}, Case{"whoosh", 0.25f, 0.8f},
-                          Case{"menu_music", 20.f, 30.f}}) {
+    std::vector<Case> cases = {{"click", 0.03f, 0.2f},         {"letsplay", 0.8f, 1.5f},   {"whoosh", 0.25f, 0.8f},
+                               {"popup", 0.05f, 0.4f},         {"popup_hair", 0.05f, 0.4f}, {"popup_spring", 0.1f, 0.6f},
+                               {"popup_crystal", 0.1f, 1.f},   {"shatter", 0.4f, 1.2f},    {"yeah_kids", 0.5f, 1.5f},
+                               {"cheer_fanfare", 0.8f, 2.f},   {"cheer_bells", 0.8f, 2.f}, {"cheer_hooray", 0.8f, 2.f},
+                               {"slide_up", 0.1f, 0.5f},       {"slide_down", 0.1f, 0.5f}, {"bump", 0.08f, 0.4f}};
+    for (const char* music : kMusic) cases.push_back({music, 15.f, 30.f});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const AudioClip* clip = audio.clip(c.name);
         ASSERT_NE(clip, nullptr);
@@ -141,22 +152,30 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
         EXPECT_GT(l.peak, 0.3f) << "too quiet";
         EXPECT_LT(l.peak, 0.99f) << "clips";
         EXPECT_GT(l.rms, 0.02f);
+        // Effects start and end in silence, so they never click in or out.
+        if (c.maxLength < 15) {
+            EXPECT_LT(std::abs(clip->samples.front()), 1e-3f);
+            EXPECT_LT(std::abs(clip->samples.back()), 1e-3f);
+        }
     }
 }
 
-TEST(BuiltAssets, MenuMusicLoopsWithoutAJumpAtTheSeam) {
-    AudioClip clip;
-    std::string error;
-    ASSERT_TRUE(engine::readWav(kBuilt + "/sounds/menu_music.wav", clip, error)) << error;
-    const auto& s = clip.samples;
-    const size_t frames = s.size() / 2;
-    ASSERT_GT(frames, 1000u);
-    // The step from the last frame back to the first is no bigger than steps inside the music.
-    std::vector<float> steps;
-    for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[2 * i] - s[2 * i - 2]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 9 / 10, steps.end());
-    const float p90 = steps[steps.size() * 9 / 10];
-    for (int c = 0; c < 2; ++c) EXPECT_LE(std::abs(s[c] - s[2 * (frames - 1) + c]), p90) << "channel " << c;
+TEST(BuiltAssets, MusicLoopsWithoutAJumpAtTheSeam) {
+    for (const char* music : kMusic) {
+        SCOPED_TRACE(music);
+        AudioClip clip;
+        std::string error;
+        ASSERT_TRUE(engine::readWav(kBuilt + "/sounds/" + music + ".wav", clip, error)) << error;
+        const auto& s = clip.samples;
+        const size_t frames = s.size() / 2;
+        ASSERT_GT(frames, 1000u);
+        // The step from the last frame back to the first is no bigger than steps inside the music.
+        std::vector<float> steps;
+        for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[2 * i] - s[2 * i - 2]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 9 / 10, steps.end());
+        const float p90 = steps[steps.size() * 9 / 10];
+        for (int c = 0; c < 2; ++c) EXPECT_LE(std::abs(s[c] - s[2 * (frames - 1) + c]), p90) << "channel " << c;
+    }
 }
 
 TEST(BuiltAssets, DefaultDirectoryFallsBackToTheBuildTreeAndHonoursTheEnvironment) {
@@ -355,6 +374,99 @@ TEST(Soundgen, ALoopWrapsTailsToTheStart) {
     EXPECT_LE(std::abs(s[0] - s[2 * (frames - 1)]), biggestStep);
 }
 
+// Renders recipe text with soundgen into CLIP; false (with soundgen's output) on failure.
+bool renderRecipe(const TempDir& dir, const std::string& recipe, AudioClip& clip, std::string& out) {
+    spit(dir.path / "r.txt", recipe);
+    if (run(kSoundgen + " " + (dir.path / "r.txt").string() + " " + (dir.path / "r.wav").string(), out) != 0)
+        return false;
+    return engine::readWav((dir.path / "r.wav").string(), clip, out);
+}
+
+// Power of the left channel at HZ over frames [from, to) (Goertzel), per frame.
+double powerAt(const AudioClip& c, double hz, size_t from, size_t to) {
+    const double w = 2 * std::cos(2 * std::numbers::pi * hz / c.sampleRate);
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < to; ++i) {
+        double s0 = c.samples[2 * i] + w * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return (s1 * s1 + s2 * s2 - w * s1 * s2) / double(to - from) / double(to - from);
+}
+
+// First frame at or after FROM whose left sample exceeds LEVEL.
+size_t onset(const AudioClip& c, size_t from, float level) {
+    for (size_t i = from; i < c.samples.size() / 2; ++i)
+        if (std::abs(c.samples[2 * i]) > level) return i;
+    return c.samples.size() / 2;
+}
+
+TEST(Soundgen, SwingDelaysEverySecondStepAndKeepsTheLoopLength) {
+    // Four short hits at 120 bpm: steps of 0.125 s, every second one half a step late.
+    TempDir dir;
+    AudioClip clip;
+    std::string out;
+    ASSERT_TRUE(renderRecipe(dir,
+                             "tempo 120\nswing 0.5\nloop\ninstrument h\n  wave sine\n  env 0.0005 0.01 0 0.002\n"
+                             "  pitch 1000hz\n  gate 0.1\nend\npattern p h\n  x x x x\nend\nsequence p\n",
+                             clip, out))
+        << out;
+    EXPECT_FLOAT_EQ(clip.length, 0.5f);
+    const double expected[] = {0, 0.1875, 0.25, 0.4375};
+    size_t at = 0;
+    for (double t : expected) {
+        at = onset(clip, at, 0.05f);
+        EXPECT_NEAR(at / 48000.0, t, 0.002) << "hit expected at " << t << " s";
+        at += 1200;  // past this hit (25 ms)
+    }
+}
+
+TEST(Soundgen, NoteNamesWithSharpsAndTransposeGiveTheirPitch) {
+    struct Case {
+        const char* what;
+        std::string lines;  // notes of the recipe; every case should sound at HZ
+        double hz;
+    };
+    const Case cases[] = {
+        {"sharp in a pattern", "pattern p t\n  F#4:8  # a comment after the note\nend\nsequence p\n", 369.99},
+        {"sharp in a note line", "note 0 t F#4 1 # comment\n", 369.99},
+        {"transposed note name", "transpose 2\nnote 0 t E4 1\n", 369.99},
+        {"frequency ignores transpose", "transpose 7\nnote 0 t 440hz 1\n", 440},
+        {"transpose only moves what follows", "note 0 t A4 1\ntranspose 12\n", 440},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        AudioClip clip;
+        std::string out;
+        ASSERT_TRUE(renderRecipe(dir, "tempo 120\ninstrument t\n  wave sine\n  env 0.001 0 1 0.01\nend\n" + c.lines,
+                                 clip, out))
+            << out;
+        const size_t frames = clip.samples.size() / 2;
+        ASSERT_GT(frames, 24000u);
+        const double at = powerAt(clip, c.hz, 2400, 21600);
+        EXPECT_GT(at, 100 * powerAt(clip, c.hz * 1.06, 2400, 21600));
+        EXPECT_GT(at, 100 * powerAt(clip, c.hz / 1.06, 2400, 21600));
+    }
+}
+
+TEST(Soundgen, NarrowPulsesCarryNoOffsetAndFmAddsSidebands) {
+    TempDir dir;
+    AudioClip pulse, fm, plain;
+    std::string out;
+    const std::string held = "  env 0.001 0 1 0.01\nend\nnote 0 a 220hz 1\n";
+    ASSERT_TRUE(renderRecipe(dir, "instrument a\n  wave square\n  duty 0.1\n" + held, pulse, out)) << out;
+    double mean = 0;
+    for (size_t i = 0; i < pulse.samples.size(); i += 2) mean += pulse.samples[i];
+    EXPECT_LT(std::abs(mean / (pulse.samples.size() / 2)), 0.01) << "a 10% pulse would sit 0.8 off centre";
+
+    // A sine modulated at twice its pitch gains a partial at three times it; a plain sine has none.
+    ASSERT_TRUE(renderRecipe(dir, "instrument a\n  wave sine\n  fm 2 1.5\n" + held, fm, out)) << out;
+    ASSERT_TRUE(renderRecipe(dir, "instrument a\n  wave sine\n" + held, plain, out)) << out;
+    EXPECT_GT(powerAt(fm, 660, 2400, 40000), 0.01 * powerAt(fm, 220, 2400, 40000));
+    EXPECT_LT(powerAt(plain, 660, 2400, 40000), 1e-4 * powerAt(plain, 220, 2400, 40000));
+}
+
 TEST(Soundgen, RefusesBadRecipesNamingFileAndLine) {
     struct Case {
         const char* what;
@@ -370,6 +482,8 @@ TEST(Soundgen, RefusesBadRecipesNamingFileAndLine) {
         {"uneven loop", "loop\ninstrument a\nend\npattern p a\nC4 C4\nend\npattern q a\nC4\nend\nsequence p\nsequence q\n",
          "equally long"},
         {"silence", "instrument a\n  gain 0\nend\nnote 0 a C4 0.1\n", "renders silence"},
+        {"swing too far", "swing 0.9\n", "bad.txt:1: swing must be inside 0..0.75"},
+        {"fm without ratio", "instrument a\n  fm 0 2\nend\n", "bad.txt:2: fm needs a positive ratio"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
