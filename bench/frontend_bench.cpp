@@ -170,9 +170,12 @@ void BM_UIFrameHeadless(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // Headless frames are drawn when read: one pixel read makes each frame a drawn one.
+    std::vector<unsigned char> pixel;
     auto frame = [&] {
         e.update(1.f / 60);
         frontend->render();
+        frontend->readPixels(0, 0, 1, 1, pixel);
         e.endFrame();
     };
     for (int i = 0; i < 3; ++i) frame();  // textures loaded, static texts rendered
@@ -220,9 +223,12 @@ void BM_MainMenuFrameHeadless(benchmark::State& state) {
         return;
     }
     e.loadSceneNow("MainMenu");
+    // Headless frames are drawn when read: one pixel read makes each frame a drawn one.
+    std::vector<unsigned char> pixel;
     auto frame = [&] {
         e.update(1.f / 60);
         frontend->render();
+        frontend->readPixels(0, 0, 1, 1, pixel);
         e.endFrame();
     };
     for (int i = 0; i < 3; ++i) frame();

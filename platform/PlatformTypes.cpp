@@ -8,6 +8,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
@@ -27,6 +28,7 @@ void registerPlatformTypes() {
     Registry::add<Rigidbody>();
     Registry::add<MeshRenderer>();
     Registry::add<Light>();
+    Registry::add<ParticleSystem>();
     Registry::add<SpriteRenderer>();
     Registry::add<UIImage>();
     Registry::add<UIText>();

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
@@ -294,6 +295,7 @@ void SceneDrawer::drawMeshes(const Camera& camera) {
             for (int k = 1; k + 1 < n; ++k) triangles_.push_back({depth, {sv[0], sv[k], sv[k + 1]}});
         }
     }
+    addParticles(camera);
     if (triangles_.empty()) return;
     // No depth buffer: the painter's order, farthest first.
     std::stable_sort(triangles_.begin(), triangles_.end(),
@@ -302,6 +304,42 @@ void SceneDrawer::drawMeshes(const Camera& camera) {
     for (const Triangle& t : triangles_) vertices_.insert(vertices_.end(), t.v, t.v + 3);
     indices_.clear();
     flushGeometry(nullptr);
+}
+
+void SceneDrawer::addParticles(const Camera& camera) {
+    const Matrix4 vp = camera.viewProjectionMatrix();
+    const Vector3 eye = camera.gameObject()->position();
+    const Vector3 forward = camera.forward(), right = camera.right(), up = camera.up();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (ParticleSystem* ps : engine_.findObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled()) continue;
+        const ParticleSystem::Particle* particles = ps->particles();
+        for (int i = 0; i < ps->aliveCount(); ++i) {
+            const ParticleSystem::Particle& p = particles[i];
+            const Color c = ps->colorOf(p);
+            const float half = ps->sizeOf(p) / 2;
+            const float depth = dot(p.position - eye, forward);
+            if (c.a <= 0 || half <= 0 || depth > camera.farClipPlane) continue;
+            // The quad turns in the camera's plane as the particle spins.
+            const float a = p.angle * kDeg2Rad;
+            const Vector3 across = (right * std::cos(a) + up * std::sin(a)) * half;
+            const Vector3 along = (up * std::cos(a) - right * std::sin(a)) * half;
+            const Vector3 at = p.position;
+            ClipVertex poly[kMaxPolygon] = {toClip(vp, at - across - along), toClip(vp, at + across - along),
+                                            toClip(vp, at + across + along), toClip(vp, at - across + along)};
+            const SDL_Color colour = toSdl(c);
+            int n = clipPolygon(poly, 4);
+            if (n < 3) continue;
+            SDL_Vertex sv[kMaxPolygon];
+            for (int k = 0; k < n; ++k) {
+                float iw = 1 / std::max(poly[k].w, 1e-6f);
+                sv[k].position = {(poly[k].x * iw * 0.5f + 0.5f) * w, (0.5f - poly[k].y * iw * 0.5f) * h};
+                sv[k].color = colour;
+                sv[k].tex_coord = {0, 0};
+            }
+            for (int k = 1; k + 1 < n; ++k) triangles_.push_back({depth, {sv[0], sv[k], sv[k + 1]}});
+        }
+    }
 }
 
 void SceneDrawer::drawSprites(const Camera& camera) {

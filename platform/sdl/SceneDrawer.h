@@ -1,8 +1,8 @@
 #pragma once
 // Draws the engine's scenes with an SDL renderer into its current target: each camera by
-// depth (background, lit meshes sorted back to front, sprites), then the UI canvases on
-// top. Owns the sprite textures it loads and the text it renders. Internal to the front
-// end; nothing outside platform/sdl includes it.
+// depth (background, lit meshes and particles sorted back to front, sprites), then the UI
+// canvases on top. Owns the sprite textures it loads and the text it renders. Internal to
+// the front end; nothing outside platform/sdl includes it.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -65,6 +65,9 @@ private:
 
     void drawCamera(const Camera& camera);
     void drawMeshes(const Camera& camera);
+    // Adds the particles of every playing effect as camera-facing quads to the triangles
+    // sorted with the meshes, so they pass behind and in front of them.
+    void addParticles(const Camera& camera);
     void drawSprites(const Camera& camera);
     void drawUI();
     void drawUITree(const GameObject* object);
