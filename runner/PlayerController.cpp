@@ -47,7 +47,11 @@ void PlayerController::onUpdate() {
 
 void PlayerController::ShatterTheRing() {
     engine::GameObject* ring = gameObject();
-    if (engine::GameObject* breakable = ring->child(1)) {
+    // The breakable copy is child 1 only until the first break destroys it; by a later
+    // break another child has moved into that slot and must be left alone.
+    engine::GameObject* breakable = shattered_ ? nullptr : ring->child(1);
+    shattered_ = true;
+    if (breakable) {
         if (auto* mesh = breakable->getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
         engine().broadcastMessage(breakable, "Explode");
         engine().destroy(breakable);

@@ -44,4 +44,7 @@ public:
             .field("oldPosition", &Self::oldPosition)
             .op("ShatterTheRing", &Self::ShatterTheRing);
     }
+
+private:
+    bool shattered_ = false;  // the breakable copy is gone (or going)
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/physics/Collider.h"
+#include "runner/Level1Manager.h"
 #include "runner/PlayerController.h"
 #include "runner/cusLevel1Manager.h"
 #include "shell/SoundManager.h"
@@ -39,12 +40,23 @@ void PlayerLimitCollider::onTriggerEnter(engine::Collider* other) {
         if (player) player->isScaleUp = false;
     } else if (zone == "FrontCol") {
         engine::Log::info("FrontCol");
+        cusLevel1Manager* level = cusLevel1Manager::find(engine());
+        if (!level && Level1Manager::find(engine())) {
+            bump();
+            return;
+        }
         if (player) player->ShatterTheRing();
         cusLevel1Manager::pauseCameraTween(engine());
-        if (auto* manager = cusLevel1Manager::find(engine())) manager->OnLossing();
+        if (level) level->OnLossing();
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->playerdestroy);
         engine().device().vibrate(20);
     }
+}
+
+void PlayerLimitCollider::bump() {
+    engine::Log::info("Bump");
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(bumpClip ? bumpClip : sound->playerdestroy);
+    engine().device().vibrate(20);
 }
 
 void PlayerLimitCollider::onTriggerExit(engine::Collider* /*other*/) {
