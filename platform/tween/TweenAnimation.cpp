@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UIImage.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -131,11 +132,16 @@ TweenHandle TweenAnimation::make(const TweenSettings& s) {
         return component;
     };
     const Vector3 e = endValue;
+    // UI elements are placed by their anchored position, so a local move moves that.
+    RectTransform* rect = getComponent<RectTransform>();
     switch (property) {
         case AnimatedProperty::Move: return tw.move(o, e, duration, s);
-        case AnimatedProperty::LocalMove: return tw.localMove(o, e, duration, s);
-        case AnimatedProperty::LocalMoveX: return tw.localMoveX(o, e.x, duration, s);
-        case AnimatedProperty::LocalMoveY: return tw.localMoveY(o, e.y, duration, s);
+        case AnimatedProperty::LocalMove:
+            return rect ? tw.anchorPos(rect, {e.x, e.y}, duration, s) : tw.localMove(o, e, duration, s);
+        case AnimatedProperty::LocalMoveX:
+            return rect ? tw.anchorPosX(rect, e.x, duration, s) : tw.localMoveX(o, e.x, duration, s);
+        case AnimatedProperty::LocalMoveY:
+            return rect ? tw.anchorPosY(rect, e.y, duration, s) : tw.localMoveY(o, e.y, duration, s);
         case AnimatedProperty::LocalRotate: return tw.localRotate(o, e, duration, rotateMode, s);
         case AnimatedProperty::LocalScale: return tw.localScale(o, e, duration, s);
         case AnimatedProperty::PunchScale: return tw.punchScale(o, e, duration, vibrato, elasticity, s);

@@ -181,4 +181,20 @@ TEST_F(TweenAnimationTest, CloneGetsItsOwnTweenAndDestroyingEndsIt) {
     EXPECT_EQ(tw.runningCount(), 0u);
 }
 
+// A UI element is placed by its anchored position: an authored local move moves that.
+TEST_F(TweenAnimationTest, LocalMoveOnAUIElementMovesItsAnchoredPosition) {
+    GameObject* o = e.createObject("arrow");
+    auto* rect = o->addComponent<RectTransform>();
+    rect->anchoredPosition = {0, -80};
+    auto* a = authored(o);
+    set(a, "property", text("localMoveY"));
+    a->endValue = {0, 50, 0};
+    a->relative = true;
+    frames(30);
+    EXPECT_NEAR(rect->anchoredPosition.y, -55, 1e-3f);
+    frames(30);
+    EXPECT_NEAR(rect->anchoredPosition.y, -30, 1e-3f);
+    EXPECT_EQ(rect->anchoredPosition.x, 0.f);
+}
+
 }  // namespace
