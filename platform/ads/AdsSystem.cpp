@@ -185,21 +185,21 @@ bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::funct
          rewarded ? "Rewarded Video" : "Test Ad", "Title", 64, kInk);
     text(element(e, "Network", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -165}, {-80, 50}), network, "Body", 36,
          Color{0.42f, 0.44f, 0.52f, 1});
-    GameObject* art = centred(e, "Art", card, {0, 10}, {480, 330});
+    GameObject* art = centred(e, "Art", card, {0, 30}, {480, 330});
     image(art, accent);
     text(centred(e, "Caption", art, {0, 0}, {440, 120}), "Your ad here", "Title", 52, kWhite)->outlineColor =
         Color{0, 0, 0, 0.35f};
 
     if (rewarded) {
-        GameObject* bar = centred(e, "Bar", card, {0, -210}, {480, 22});
+        GameObject* bar = centred(e, "Bar", card, {0, -190}, {480, 22});
         image(bar, Color{0.86f, 0.87f, 0.91f, 1});
         auto* fill = image(stretched(e, "Fill", bar), accent);
         fill->fillMethod = "horizontal";
         fill->fillAmount = 0;
         s.progress = fill;
-        s.countdown = text(centred(e, "AdCountdown", card, {0, -265}, {480, 60}), "", "Body", 34, kInk);
+        s.countdown = text(centred(e, "AdCountdown", card, {0, -240}, {480, 56}), "", "Body", 34, kInk);
         s.closeAfter = e.ads().numberSetting("ads.rewardedLength", 5);
-        s.skip = button(e, "AdSkip", card, {0.5f, 0}, {0, 60}, {260, 100}, "Skip", 40);
+        s.skip = button(e, "AdSkip", card, {0.5f, 0}, {0, 40}, {260, 100}, "Skip", 40);
         s.skip->getComponent<UIButton>()->addListener([&e] { e.ads().skipShownAd(); });
     } else {
         s.closeAfter = e.ads().numberSetting("ads.closeDelay", 1.5f);
