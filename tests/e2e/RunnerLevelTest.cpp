@@ -1,108 +1,255 @@
-// The first runner level played through the real binary, started straight into the level
-// (--scene CusLevel_1, so no sound manager is loaded). The ring travels 2 units per second
-// along the track once it starts: floating blocks at x = 12, 28, 44 need a big ring,
-// window walls at x = 20, 36 a small one, the finish is at x = 52. Each drag step changes
-// the ring's scale by 0.01 per frame, so 26 moving frames take it across its whole range (0.07 to 0.3).
+// The fifteen runner levels played through the real binary, started straight into a level
+// (--scene CusLevel_N, so no sound manager is loaded). The runs are computed from the level
+// descriptions in scenes/levels.json and the speed table: the ring travels at the level's
+// speed from the frame it starts; a "block" floats at the ring's height and needs a big ring,
+// a "gate" is a wall with a window that needs a small one. A drag of 26 moving frames takes
+// the ring across its whole range (0.07 to 0.3, 0.01 per frame), so one drag between two
+// hurdles of different kinds is enough, and no drag at all breaks the ring on the first one.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "runner/playerTweenControllder.h"
 #include "tests/e2e/Harness.h"
 
 namespace {
 
+struct Hurdle {
+    bool block = false;
+    double x = 0;
+};
+
+struct Level {
+    int number = 0;
+    int target = 0;
+    double finish = 0;
+    double speed = 0;
+    int cubes = 0;
+    std::vector<Hurdle> hurdles;
+    std::string scene() const { return "CusLevel_" + std::to_string(number); }
+};
+
+std::vector<Level> readLevels() {
+    std::ifstream in(PELVANO_SOURCE_DIR "/scenes/levels.json");
+    auto doc = nlohmann::json::parse(in);
+    std::vector<Level> levels;
+    for (const auto& entry : doc.at("levels")) {
+        Level l;
+        l.number = entry.at("level").get<int>();
+        l.target = entry.at("target").get<int>();
+        l.finish = entry.at("finish").get<double>();
+        l.speed = playerTweenControllder::levelSpeed(l.scene()).value_or(0);
+        for (const auto& run : entry.at("cubes")) l.cubes += run.at(1).get<int>();
+        for (const auto& h : entry.at("hurdles"))
+            l.hurdles.push_back({h.at(0).get<std::string>() == "block", h.at(1).get<double>()});
+        levels.push_back(l);
+    }
+    return levels;
+}
+
+const Level& level(int n) {
+    static const std::vector<Level> levels = readLevels();
+    return levels.at(static_cast<size_t>(n - 1));
+}
+
 // Press, N upward (or downward) moves of 12 px, release: N + 2 frames.
-std::string drag(bool up, int moves, int* frames) {
+std::string drag(bool up, int moves) {
     int y = up ? 400 : 900;
     std::string s = "press 360 " + std::to_string(y) + "\n";
     for (int i = 0; i < moves; ++i) {
         y += up ? 12 : -12;
         s += "move 360 " + std::to_string(y) + "\n";
     }
-    s += "release 360 " + std::to_string(y) + "\n";
-    if (frames) *frames += moves + 2;
-    return s;
+    return s + "release 360 " + std::to_string(y) + "\n";
 }
 
-// From the frame the travel starts: grow before each block, shrink before each window,
-// then wait for the finish and the win panel.
-std::string winningRun() {
-    struct Step {
-        int atFrame;
-        bool up;
-    };
-    const Step steps[] = {{120, true}, {450, false}, {660, true}, {930, false}, {1140, true}};
+constexpr int kDragMoves = 26;
+constexpr int kDragFrames = kDragMoves + 2;
+
+int frameAt(const Level& l, double x) { return static_cast<int>(std::lround(x / l.speed * 60)); }
+
+enum class Size { Start, Small, Big };
+
+// From the frame the travel starts: before each hurdle that needs the other size, one drag
+// centred half-way between it and the hurdle before (or the start), then on to the finish
+// and the end panel.
+std::string winningRun(const Level& l, Size size) {
     std::string s;
     int frame = 0;
-    for (const Step& step : steps) {
-        s += "frames " + std::to_string(step.atFrame - frame) + "\n";
-        frame = step.atFrame;
-        s += drag(step.up, 26, &frame);
+    double previous = 0;
+    for (const Hurdle& h : l.hurdles) {
+        Size needed = h.block ? Size::Big : Size::Small;
+        if (size != needed) {
+            int start = frameAt(l, (previous + h.x) / 2) - kDragFrames / 2;
+            EXPECT_GE(start, frame) << l.scene() << ": no room for the drag before the hurdle at " << h.x;
+            s += "frames " + std::to_string(std::max(0, start - frame)) + "\n" + drag(needed == Size::Big, kDragMoves);
+            frame = std::max(start, frame) + kDragFrames;
+            size = needed;
+        }
+        previous = h.x;
     }
-    s += "wait 9\n"
-         "expect active EndCanvas/WinningPanel true\n"
-         "expect active EndCanvas/LosingPanel false\n"
-         "expect active ProgressCanvas false\n"
-         "expect text EndCanvas/WinningPanel/TxtCoins \"Coins : 17\"\n"
-         "expect text \"LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)\" \"17/ Target : 13\"\n"
-         "expect log \"You Win\"\n"
-         "expect pref levelUnlockedIndex 2\n"
-         "expect pref Last_levelUnlockedIndex 1\n";
+    // The panel shows 1 s after the finish.
+    s += "frames " + std::to_string(frameAt(l, l.finish) - frame + 90) + "\n";
+    const std::string shown = std::to_string(l.cubes - 1);
+    return s + "expect active EndCanvas/WinningPanel true\n"
+               "expect active EndCanvas/LosingPanel false\n"
+               "expect active ProgressCanvas false\n"
+               "expect text EndCanvas/WinningPanel/TxtCoins \"Coins : " + shown + "\"\n"
+               "expect text \"LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)\" \"" + shown + "/ Target : " +
+               std::to_string(l.target) + "\"\n"
+               "expect log \"You Win\"\n";
+}
+
+std::vector<std::string> args(const Level& l) { return {"--scene", l.scene()}; }
+
+// The skins a run plays with, so that every ring and every hurdle set is won and lost on
+// three levels: ring (n - 1) mod 5 and hurdle set shifted by one more each five levels.
+const char* const kRings[] = {"Ring", "ring1", "ring2", "ring3", "ring4"};
+const int kPlayerIndex[] = {-1, 1, 2, 3, 4};
+const char* const kHurdleSets[] = {"HurdleSet", "triangle", "spring", "hair", "candy"};
+
+struct Skins {
+    int ring, hurdles;
+};
+
+Skins skinsFor(int n) { return {(n - 1) % 5, ((n - 1) + (n - 1) / 5) % 5}; }
+
+// Tutorial done, and the skins chosen.
+void seed(e2e::Game& game, Skins skins) {
+    for (auto [key, value] : {std::pair{"setPlayerIndexOnceOnly", 1}, {"playerIndex", kPlayerIndex[skins.ring]},
+                              {"FirstPlay", 1}, {"hurdleIndex", skins.hurdles}}) {
+        auto seeded = game.storeInt(key, value);
+        ASSERT_EQ(seeded.status, 0) << seeded.report();
+    }
+}
+
+// Exactly the chosen ring and hurdle set are shown once the level has started.
+std::string skinsShown(Skins skins) {
+    std::string s;
+    for (int i = 0; i < 5; ++i) {
+        s += std::string("expect active PlayerParent/") + kRings[i] + (i == skins.ring ? " true\n" : " false\n");
+        s += std::string("expect active Hurdles/") + kHurdleSets[i] + (i == skins.hurdles ? " true\n" : " false\n");
+    }
     return s;
 }
 
-const std::vector<std::string> kLevel = {"--scene", "CusLevel_1"};
+class EveryLevel : public ::testing::TestWithParam<int> {};
 
-// A fresh store: the tutorial (grow past 0.22, then shrink to 0.07) starts the travel.
+// A win raises the unlock keys, and Next leads on to the next level (from the last one, to
+// the level selection).
+TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
+    const Level& l = level(GetParam());
+    ASSERT_GT(l.speed, 0) << l.scene() << " is not in the speed table";
+    e2e::Game game;
+    const Skins skins = skinsFor(l.number);
+    seed(game, skins);
+    const std::string next = l.number < 15 ? "CusLevel_" + std::to_string(l.number + 1) : "SelectionLevel";
+    auto r = game.script("frames 1\n"
+                         "expect active HintCanvas false\n" +
+                             skinsShown(skins) + winningRun(l, Size::Start) +
+                             "expect pref levelUnlockedIndex " + std::to_string(l.number + 1) + "\n"
+                             "expect pref Last_levelUnlockedIndex " + std::to_string(l.number) + "\n"
+                             "tap EndCanvas/WinningPanel/Next\n"
+                             "frames 2\n"
+                             "expect scene " + next + "\n",
+                         args(l));
+    EXPECT_EQ(r.status, 0) << r.report();
+}
+
+// No drags: the ring at its starting size hits the first hurdle head on; Replay starts over.
+TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
+    const Level& l = level(GetParam());
+    e2e::Game game;
+    const Skins skins = skinsFor(l.number);
+    seed(game, skins);
+    const std::string ring = std::string("PlayerParent/") + kRings[skins.ring];
+    auto r = game.script("frames " + std::to_string(frameAt(l, l.hurdles.front().x) + 150) + "\n" +
+                             "expect log FrontCol\n"
+                             "expect log \"You Lose\"\n"
+                             "expect active EndCanvas/LosingPanel true\n"
+                             "expect active EndCanvas/WinningPanel false\n"
+                             "expect active ProgressCanvas false\n"
+                             "expect active " + ring + "/Visible false\n"
+                             "expect pref levelUnlockedIndex 0\n"
+                             "expect pref Last_levelUnlockedIndex 0\n"
+                             "tap EndCanvas/LosingPanel/Replay\n"
+                             "frames 2\n"
+                             "expect scene " + l.scene() + "\n"
+                             "expect active EndCanvas/LosingPanel false\n"
+                             "expect active " + ring + "/Visible true\n",
+                         args(l));
+    EXPECT_EQ(r.status, 0) << r.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(RunnerLevel, EveryLevel, ::testing::Range(1, 16),
+                         [](const ::testing::TestParamInfo<int>& info) { return "CusLevel_" + std::to_string(info.param); });
+
+// A fresh store: the tutorial (grow past 0.22, then shrink to 0.07) starts the travel with
+// the default ring and hurdles.
 TEST(RunnerLevel, TutorialThenWinningRunUnlocksLevelTwo) {
     e2e::Game game;
+    const Level& l = level(1);
     std::string script =
         "wait 0.5\n"
         "expect scene CusLevel_1\n"
         "expect active HintCanvas true\n"
         "expect active HintCanvas/UpArrow true\n"
         "expect text \"LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)\" \"0/ Target : 13\"\n" +
-        drag(true, 10, nullptr) +
+        skinsShown({0, 0}) + drag(true, 10) +
         "wait 0.3\n"
         "expect active HintCanvas/UpArrow false\n"
         "expect active HintCanvas/DownArrow true\n" +
-        drag(false, 18, nullptr) +
+        drag(false, 18) +
         "expect active HintCanvas false\n"
         "expect pref FirstPlay 1\n"
         "expect log PlayerAnim\n" +
-        winningRun();
-    auto r = game.script(script, kLevel);
+        winningRun(l, Size::Small) +
+        "expect pref levelUnlockedIndex 2\n"
+        "expect pref Last_levelUnlockedIndex 1\n";
+    auto r = game.script(script, args(l));
     EXPECT_EQ(r.status, 0) << r.report();
 }
 
-// Tutorial already done: the travel starts on the first frame.
-TEST(RunnerLevel, WinningRunWithoutTutorial) {
+// Replaying an earlier level wins it again but leaves the unlock keys where they were.
+TEST(RunnerLevel, ReplayOfAnEarlierLevelKeepsTheUnlockKeys) {
     e2e::Game game;
-    for (auto [key, value] : {std::pair{"setPlayerIndexOnceOnly", 1}, {"playerIndex", -1}, {"FirstPlay", 1}}) {
-        auto seeded = game.storeInt(key, value);
-        ASSERT_EQ(seeded.status, 0) << seeded.report();
-    }
-    auto r = game.script("expect active HintCanvas true\nframes 1\nexpect active HintCanvas false\n" + winningRun(), kLevel);
+    const Level& l = level(2);
+    seed(game, {0, 0});
+    ASSERT_EQ(game.storeInt("levelUnlockedIndex", 5).status, 0);
+    ASSERT_EQ(game.storeInt("Last_levelUnlockedIndex", 4).status, 0);
+    auto r = game.script("frames 1\n" + winningRun(l, Size::Start) +
+                             "expect pref levelUnlockedIndex 5\n"
+                             "expect pref Last_levelUnlockedIndex 4\n",
+                         args(l));
     EXPECT_EQ(r.status, 0) << r.report();
 }
 
-// No drags: the ring at its starting size hits the first block head on.
-TEST(RunnerLevel, FrontalHitWithoutDragsLoses) {
-    e2e::Game game;
-    for (auto [key, value] : {std::pair{"setPlayerIndexOnceOnly", 1}, {"playerIndex", -1}, {"FirstPlay", 1}}) {
-        auto seeded = game.storeInt(key, value);
-        ASSERT_EQ(seeded.status, 0) << seeded.report();
+// The end panels' other buttons, on the shortest level.
+TEST(RunnerLevel, EndPanelButtonsLeadWhereTheySay) {
+    const Level& l = level(1);
+    const std::string lose = "frames " + std::to_string(frameAt(l, l.hurdles.front().x) + 150) + "\n";
+    const std::string win = "frames 1\n" + winningRun(l, Size::Start);
+    struct Case {
+        std::string run, button, scene, after;
+    } cases[] = {
+        {lose, "EndCanvas/LosingPanel/Levels", "SelectionLevel", ""},
+        {lose, "EndCanvas/LosingPanel/Menu", "MainMenu", ""},
+        {win, "EndCanvas/WinningPanel/Levels", "SelectionLevel", ""},
+        {win, "EndCanvas/WinningPanel/Menu", "MainMenu", ""},
+        {win, "EndCanvas/WinningPanel/Replay", "CusLevel_1", "expect active EndCanvas/WinningPanel false\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        e2e::Game game;
+        seed(game, {0, 0});
+        auto r = game.script(c.run + "tap " + c.button + "\nframes 2\nexpect scene " + c.scene + "\n" + c.after,
+                             args(l));
+        EXPECT_EQ(r.status, 0) << r.report();
     }
-    auto r = game.script(
-        "wait 8\n"
-        "expect log FrontCol\n"
-        "expect log \"You Lose\"\n"
-        "expect active EndCanvas/LosingPanel true\n"
-        "expect active EndCanvas/WinningPanel false\n"
-        "expect active ProgressCanvas false\n"
-        "expect active PlayerParent/Ring/Visible false\n"
-        "expect pref levelUnlockedIndex 0\n"
-        "expect pref Last_levelUnlockedIndex 0\n",
-        kLevel);
-    EXPECT_EQ(r.status, 0) << r.report();
 }
 
 }  // namespace

@@ -1,0 +1,345 @@
+"""Writes EndlessStage.json and its Endless* templates; run it again after changing the layout.
+
+The stage is built ahead of the ring while it travels: each tile the ring enters makes the
+next one (templates B, C, A, B, C, A, ...) at its end point "SecondPoint". The road and the
+grass follow the ring, so only the tiles' contents (hurdles, cubes, decorations) come and go.
+Because the tile order is fixed and the ring collects every cube on its line, the whole
+track is known here: the script lays it out, finds where the finish ring will be cloned
+(ten units ahead of the ring at the cube after the one that passes the target) and checks
+that nothing but the ring can ever touch it there.
+"""
+import json
+import os
+
+S = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+H = 2.2          # height of the ring's centre above the road
+SPEED = 3.0      # world units per second the ring travels
+TARGET = 20      # cubes to pass before the finish ring is cloned
+TILE = 36.0      # length of each stage tile
+ENTRY = 4.0      # where on a tile the ring's sensor meets it (the next tile is made then)
+LAST = 28.0      # nothing on a tile beyond this, so the first removed tile is out of sight
+START_AT = -12.0  # the start tile's origin; the ring starts at x = 0
+
+# Tile contents in tile coordinates: hurdles (kind, x) and cube x.
+TILES = {
+    "EndlessTileA": {"hurdles": [("Gate", 10), ("Block", 24)],
+                     "cubes": [4.5, 6, 7.5, 12.5, 14, 15.5, 18.5, 27.5]},
+    "EndlessTileB": {"hurdles": [("Block", 8), ("Gate", 17), ("Block", 26)],
+                     "cubes": [3.5, 5, 12, 13.5, 21, 22.5]},
+    "EndlessTileC": {"hurdles": [("Gate", 8), ("Gate", 16), ("Block", 25)],
+                     "cubes": [3.5, 5, 11.5, 13, 19.5, 21, 27.5]},
+}
+ORDER = ["EndlessTileA", "EndlessTileB", "EndlessTileC"]  # Level1Manager.stageParts
+START = {"hurdles": [("Block", 24)], "cubes": [16, 17.5, 19, 28.5, 30, 31.5]}  # the start tile
+
+HALF_X = {"Gate": 0.2, "Block": 1.2}  # half extent along the track, trigger volumes included
+CUBE_HALF = 0.17
+FINISH_HALF = 0.15  # the finish ring's trigger: a small box on the ring's centre line
+
+
+def box(name, pos, scale, color, collider=True, lit=True):
+    comps = [{"type": "MeshRenderer", "mesh": "Cube", "color": color, "lit": lit}]
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    return {"name": name, "position": pos, "scale": scale, "components": comps}
+
+
+def mesh(name, kind, pos, scale, color, lit=True, rotation=None, **extra):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [dict({"type": "MeshRenderer", "mesh": kind, "color": color, "lit": lit}, **extra)]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def write(path, obj):
+    with open(path, "w") as f:
+        json.dump(obj, f, indent=1)
+        f.write("\n")
+
+
+def r(x):
+    return round(x, 3)
+
+
+# --- templates -------------------------------------------------------------
+GATE_COLOR, BLOCK_COLOR = "#FF6B6B", "#4C6EF5"
+# A wall with a square window around the ring's centre: only a small ring passes.
+gate = {"name": "EndlessGate", "children": [
+    box("GateTop", [0, H + 0.6 + 0.9, 0], [0.4, 1.8, 5.4], GATE_COLOR),
+    box("GateBottom", [0, (H - 0.6) / 2, 0], [0.4, H - 0.6, 5.4], GATE_COLOR),
+    box("PostLeft", [0, H, 1.8], [0.4, 1.2, 1.8], GATE_COLOR),
+    box("PostRight", [0, H, -1.8], [0.4, 1.2, 1.8], GATE_COLOR),
+    box("Cap", [0, H + 2.45, 0], [0.6, 0.1, 5.6], "#FFFFFF", collider=False)]}
+# A floating block on the ring's centre: only a big ring passes around it. While it is inside
+# the ring the ring may not shrink ("TypesGetter").
+block = {"name": "EndlessBlock", "children": [
+    box("Block", [0, H, 0], [1.6, 1.6, 1.6], BLOCK_COLOR),
+    {"name": "TypesGetter", "position": [0, H, 0], "scale": [2.4, 2.0, 2.0],
+     "components": [{"type": "BoxCollider", "isTrigger": True}]},
+    box("Shadow", [0, 0.01, 0], [1.6, 0.02, 1.6], "#9C36B5", collider=False, lit=False)]}
+# The finish: the clone is "EndingRing(Clone)", which the collectors know. Its trigger is a
+# small box on the centre line, so only the ring's collector reaches it.
+finish = {"name": "EndingRing", "layer": 8,
+          "components": [{"type": "BoxCollider", "isTrigger": True,
+                          "size": [2 * FINISH_HALF, 2 * FINISH_HALF, 2 * FINISH_HALF]},
+                         {"type": "PlayerColliderController"}],
+          "children": [
+              mesh("Arch", "Ring", [0, 0, 0], [5.4, 5.4, 5.4], "#FFD43B", rotation=[0, 90, 0], ringThickness=0.1),
+              mesh("Glow", "Ring", [0, 0, 0], [6.2, 6.2, 6.2], "#FFF3BF", lit=False, rotation=[0, 90, 0],
+                   ringThickness=0.03),
+              box("FinishLine", [0, -H + 0.03, 0], [0.8, 0.04, 4.6], "#FFFFFF", collider=False, lit=False)]
+          + [box("Check %d" % k, [0, -H + 0.05, -2.0 + 0.8 * k], [0.4, 0.04, 0.4], "#212529", collider=False, lit=False)
+             for k in range(6)]}
+lamp = {"name": "EndlessLamp", "scale": [0.34, 0.34, 0.34],
+        "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": "#FFE066", "lit": False}]}
+
+
+def wheel(name, x, z):
+    """A little wheel of lamps beside the road; the lamps are scattered on it when it appears."""
+    hub = [x, 3.4, z]
+    return {"name": name, "children": [
+        mesh("Post", "Cylinder", [x, 1.7, z], [0.22, 3.4, 0.22], "#868E96"),
+        mesh("Hub", "Sphere", hub, [0.55, 0.55, 0.55], "#F783AC"),
+        mesh("Rim", "Ring", hub, [3.6, 3.6, 3.6], "#F783AC", ringThickness=0.04),
+        {"name": "Lamps", "position": hub,
+         "components": [{"type": "CreateLevel", "numObjects": 12, "radius": 1.8,
+                         "templateObject": {"template": "EndlessLamp"}}]}]}
+
+
+def contents(spec, cube_base=1):
+    hurdles = [{"instance": "Endless" + kind, "name": "%s %d" % (kind, i + 1), "position": [x, 0, 0]}
+               for i, (kind, x) in enumerate(spec["hurdles"])]
+    cubes = [{"instance": "Cube", "name": "Cube %d" % (cube_base + i), "position": [x, H, 0]}
+             for i, x in enumerate(spec["cubes"])]
+    dashes = [box("Dash %d" % k, [1.5 + 3 * k, 0.012, 0], [1.4, 0.02, 0.16], "#FFFFFF", collider=False, lit=False)
+              for k in range(int(TILE // 3))]
+    return [{"name": "Hurdles", "children": hurdles},
+            {"name": "Cubes", "children": cubes},
+            {"name": "Marks", "children": dashes},
+            {"name": "Decor", "children": [wheel("WheelLeft", 6, 5.5), wheel("WheelRight", 22, -5.5)]}]
+
+
+def tile(name, spec, entry_x=ENTRY, entry_width=1.0):
+    # The sensor under the ring meets "Entry" far below the road, where nothing else is.
+    return {"name": name, "children": [
+        {"name": "Entry", "layer": 9, "position": [entry_x, -10, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [entry_width, 8, 2]}]},
+        {"name": "SecondPoint", "position": [TILE, 0, 0]}] + contents(spec)}
+
+
+# --- the whole track, to place the finish and the progress mark ------------
+def check_layout():
+    for name, spec in list(TILES.items()) + [("start", START)]:
+        xs = [x for _, x in spec["hurdles"]] + spec["cubes"]
+        # The start tile is never removed.
+        assert name == "start" or max(xs) <= LAST, name + ": content beyond the last safe x"
+        for _, hx in spec["hurdles"]:
+            for cx in spec["cubes"]:
+                assert abs(cx - hx) > 1.5, "%s: cube at %s too close to the hurdle at %s" % (name, cx, hx)
+
+
+def track(tiles_ahead=12):
+    """Hurdles and cubes in world X along the fixed tile order, start tile first."""
+    hurdles, cubes = [], []
+    origin = START_AT
+    seq = [START] + [TILES[ORDER[(1 + k) % 3]] for k in range(tiles_ahead)]
+    for spec in seq:
+        hurdles += [(kind, origin + x) for kind, x in spec["hurdles"]]
+        cubes += [origin + x for x in spec["cubes"]]
+        origin += TILE
+    return hurdles, sorted(cubes)
+
+
+def finish_x():
+    hurdles, cubes = track()
+    crossing = cubes[TARGET + 1]  # the (TARGET + 2)th cube: the first s with s / TARGET > 1
+    # The collector (half a unit of ring scale deep) meets the cube a little before its centre.
+    lo, hi = crossing + 10 - CUBE_HALF - 0.16, crossing + 10 - CUBE_HALF - 0.03
+    # The ring travels on for a second after the win before it stops: no hurdle there either.
+    for kind, hx in hurdles:
+        assert hi + SPEED + 1.0 < hx - HALF_X[kind] or lo - FINISH_HALF > hx + HALF_X[kind] + 1.0, \
+            "the finish ring would be cloned into the %s at %s" % (kind, hx)
+    for cx in cubes:
+        assert hi + FINISH_HALF < cx - CUBE_HALF - 0.5 or lo - FINISH_HALF > cx + CUBE_HALF + 0.5, \
+            "the finish ring would be cloned onto the cube at %s" % cx
+    return r((lo + hi) / 2), crossing
+
+
+check_layout()
+FINISH_X, CROSSING = finish_x()
+
+os.makedirs(S + "/templates", exist_ok=True)
+write(S + "/templates/EndlessGate.json", {"object": gate})
+write(S + "/templates/EndlessBlock.json", {"object": block})
+write(S + "/templates/EndlessEndingRing.json", {"object": finish})
+write(S + "/templates/EndlessLamp.json", {"object": lamp})
+for name, spec in TILES.items():
+    write(S + "/templates/%s.json" % name, {"object": tile(name, spec)})
+
+
+# --- the scene -------------------------------------------------------------
+def rt(**kw):
+    d = {"type": "RectTransform"}
+    d.update(kw)
+    return d
+
+
+def text(name, s, size, color="#FFFFFF", font="Title", outline="#00000099", **kw):
+    return {"name": name, "components": [rt(**kw), {"type": "UIText", "text": s, "font": font, "fontSize": size,
+                                                   "color": color, "outlineColor": outline}]}
+
+
+def button(name, sprite, label, pos, size, method, arg=None):
+    call = {"target": {"ref": "ButtonManager"}, "method": method}
+    if arg is not None:
+        call["argument"] = arg
+    return {"name": name, "components": [
+        rt(anchoredPosition=pos, sizeDelta=size),
+        {"type": "UIImage", "sprite": sprite, "sliced": True},
+        {"type": "UIButton", "onClick": [call]}],
+        "children": [text("Label", label, 42, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0],
+                          anchoredPosition=[0, 4])]}
+
+
+def zone(name, pos, size):
+    limit = {"type": "PlayerLimitCollider"}
+    if name == "FrontCol":
+        limit["bumpClip"] = "bump"
+    return {"name": name, "layer": 8, "position": pos,
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}, limit]}
+
+
+RING_COLOR = "#12B886"
+# The ring travels by its own authored tween with the travel id, so the win pauses it.
+ring = {"name": "Ring", "tag": "Player", "position": [0, H, 0], "scale": [0.15, 0.15, 0.15],
+        "components": [
+            {"type": "PlayerController", "minSize": 0.07, "maxSize": 0.3},
+            {"type": "playerTweenControllder"},
+            {"type": "TweenAnimation", "property": "localMoveX", "endValue": [SPEED, 0, 0], "relative": True,
+             "duration": 1, "ease": "Linear", "loops": -1, "loopType": "Incremental", "id": "dotIDPlayer"},
+            {"type": "DistanceCalculate", "destinationPoint": {"ref": "Track/FinishMark"}, "directionX": True}],
+        "children": [
+            {"name": "Visible", "layer": 8, "children": [
+                mesh("RingMesh", "Ring", [0, 0, 0], [12, 12, 12], RING_COLOR, rotation=[0, 90, 0], ringThickness=0.15),
+                zone("FrontCol", [0, 5.05, 0], [1, 1.7, 8]),
+                zone("FrontCol", [0, -5.05, 0], [1, 1.7, 8]),
+                zone("FrontCol", [0, 0, 5.05], [1, 8, 1.7]),
+                zone("FrontCol", [0, 0, -5.05], [1, 8, 1.7]),
+                zone("TopCol", [0, 6.4, 0], [1, 0.8, 6]),
+                zone("BottomCol", [0, -3.75, 0], [1, 0.7, 6]),
+                {"name": "Collector", "layer": 8,
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 5, 5]},
+                                {"type": "PlayerColliderController"}]}]},
+            {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [12, 12, 12],
+             "components": [{"type": "MeshRenderer", "enabled": False, "mesh": "Ring", "color": RING_COLOR,
+                             "ringThickness": 0.15},
+                            {"type": "Explode", "fragments": 24}]}]}
+
+start_tile = tile("StartTile", START, entry_x=-START_AT, entry_width=2.0)
+start_tile["position"] = [START_AT, 0, 0]
+start_tile["children"].append(box("StartLine", [-START_AT + 1.2, 0.015, 0], [0.5, 0.03, 4.6], "#FFFFFF",
+                                  collider=False, lit=False))
+
+world = [
+    {"name": "Directional Light", "rotation": [50, -30, 0],
+     "components": [{"type": "Light", "color": "#FFF8E7", "intensity": 1.0, "ambient": "#9AA8D0"}]},
+    {"name": "CameraRig", "components": [{"type": "emove", "FollowSpeed": 2, "Target": {"ref": "Ring"}}],
+     "children": [
+         {"name": "Main Camera", "tag": "MainCamera", "position": [-9.5, 4.4, 4.25], "rotation": [20, 90, 0],
+          "components": [{"type": "Camera", "orthographic": False, "fieldOfView": 60, "backgroundColor": "#74C0FC",
+                          "farClipPlane": 200},
+                         {"type": "TweenAnimation", "property": "localMove", "endValue": [-6.5, 2.6, 4.25],
+                          "duration": 1.6, "ease": "OutSine", "id": "MainCamera"}]},
+         # Where the win's particle effect plays: just ahead of the ring, in view.
+         {"name": "WinningParticles", "position": [3, 0.6, 4.25],
+          "components": [{"type": "ParticleSystem", "burst": 120, "rate": 60, "duration": 0.6, "lifetime": 2.2,
+                          "speed": 9, "spread": 40, "gravity": 0.7, "size": 0.16, "randomHue": True,
+                          "maxParticles": 300}]}]},
+    # The road and the grass go along with the ring; tiles carry what stands on them.
+    {"name": "Ground", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}], "children": [
+        box("Road", [50, -0.25, 0], [140, 0.5, 4.6], "#B197FC"),
+        box("EdgeLeft", [50, 0.02, 2.2], [140, 0.06, 0.2], "#FFFFFF", collider=False, lit=False),
+        box("EdgeRight", [50, 0.02, -2.2], [140, 0.06, 0.2], "#FFFFFF", collider=False, lit=False),
+        box("Grass", [50, -3, 0], [200, 0.5, 120], "#69DB7C", collider=False)]},
+    {"name": "StageSensor", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}], "children": [
+        {"name": "Sensor", "layer": 9, "position": [0, -10, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.2, 0.2, 0.2]},
+                        {"type": "StageCreater"}]}]},
+    ring,
+    {"name": "Track", "children": [
+        {"name": "Tiles", "children": [start_tile]},
+        # Where the finish ring will stand: the progress bar measures the way to it.
+        {"name": "FinishMark", "position": [FINISH_X, H, 0]}]},
+    {"name": "Game", "components": [{"type": "ExitGame"}, {"type": "DetermineIsMouseMoving", "threshold": 0},
+                                    {"type": "DisableMultitouch"}]},
+    {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
+]
+
+full = dict(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+# The wallet's counter; it sits above the end panel so the balance shows with it.
+coins = {"name": "CoinsCanvas", "components": [{"type": "Canvas", "sortingOrder": 4}, rt(), {"type": "CoinsManager"}],
+         "children": [
+    {"name": "Panel", "components": [rt(**full)], "children": [
+        {"name": "Parent", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
+                                             anchoredPosition=[0, -40], sizeDelta=[300, 110])],
+         "children": [
+            {"name": "Container", "components": [rt(**full), {"type": "UIImage", "sprite": "button_blue", "sliced": True,
+                                                               "raycastTarget": False}],
+             "children": [
+                {"name": "Coin", "components": [rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[58, 4],
+                                                   sizeDelta=[76, 76]),
+                                                {"type": "UIImage", "sprite": "coin", "preserveAspect": True,
+                                                 "raycastTarget": False}]},
+                text("Text (TMP)", "0", 46, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-110, 0],
+                     anchoredPosition=[44, 4])]}]}]}]}
+
+progress = {"name": "ProgressCanvas", "components": [{"type": "Canvas"}, rt(), {"type": "ProgressCanvas"}], "children": [
+    {"name": "BG", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170],
+                                     sizeDelta=[520, 34]),
+                                  {"type": "UIImage", "color": "#FFFFFFAA", "raycastTarget": False}],
+     "children": [
+        {"name": "ProgressBar", "components": [rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-8, -8]),
+                                               {"type": "UIImage", "color": "#FCC419", "fillMethod": "horizontal",
+                                                "fillAmount": 0, "raycastTarget": False}]},
+        text("Start", "START", 24, anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[-50, 0], sizeDelta=[100, 40]),
+        text("End", "FINISH", 24, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[56, 0],
+             sizeDelta=[110, 40])]}]}
+
+# How to play, shown at the start and folded away once the ring is under way.
+hint = {"name": "HintCanvas", "components": [{"type": "Canvas", "sortingOrder": 1}, rt()], "children": [
+    {"name": "Pill", "components": [rt(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 150],
+                                       sizeDelta=[640, 150]),
+                                    {"type": "UIImage", "color": "#00000055", "raycastTarget": False},
+                                    {"type": "TweenAnimation", "property": "localScale", "endValue": [1, 0, 1],
+                                     "duration": 0.4, "ease": "InBack", "delay": 5}],
+     "children": [
+        text("Line1", "DRAG UP TO GROW", 44, anchoredPosition=[0, 30], sizeDelta=[620, 60]),
+        text("Line2", "DRAG DOWN TO SHRINK", 44, anchoredPosition=[0, -30], sizeDelta=[620, 60])]}]}
+
+win = {"name": "WinningPanel", "active": False, "components": [rt(**full), {"type": "UIImage", "color": "#00000080"}],
+       "children": [
+    {"name": "Card", "components": [rt(anchoredPosition=[0, 20], sizeDelta=[580, 640]),
+                                    {"type": "UIImage", "sprite": "panel", "sliced": True, "raycastTarget": False}]},
+    text("Title", "STAGE CLEAR!", 66, "#FFD43B", anchoredPosition=[0, 250], sizeDelta=[560, 100]),
+    {"name": "Coin", "components": [rt(anchoredPosition=[0, 130], sizeDelta=[120, 120]),
+                                    {"type": "UIImage", "sprite": "coin", "preserveAspect": True, "raycastTarget": False},
+                                    {"type": "TweenAnimation", "property": "punchScale", "endValue": [0.3, 0.3, 0],
+                                     "duration": 0.8, "loops": -1}]},
+    text("Note", "Every cube was a coin!", 36, anchoredPosition=[0, 30], sizeDelta=[540, 60]),
+    button("Replay", "button_green", "Replay", [0, -80], [320, 110], "OnClickReplay"),
+    button("Levels", "button_blue", "Levels", [-140, -210], [250, 110], "OnClickLoadScene", "SelectionLevel"),
+    button("Menu", "button_orange", "Menu", [140, -210], [250, 110], "OnClickGoToMainMenu")]}
+
+end = {"name": "EndCanvas", "components": [{"type": "Canvas", "sortingOrder": 3}, rt()], "children": [win]}
+
+manager = {"name": "Level1Manager", "components": [{"type": "Level1Manager",
+    "player": {"ref": "Ring"}, "levelTargetScore": TARGET,
+    "victoryRing": {"template": "EndlessEndingRing"},
+    "winningPanel": {"ref": "EndCanvas/WinningPanel"},
+    "stageParts": [{"template": name} for name in ORDER],
+    "stagePartParent": {"ref": "Track/Tiles"}}]}
+
+write(S + "/EndlessStage.json", {"objects": world + [manager, coins, progress, hint, end]})
+print("target", TARGET, "crossing cube at", CROSSING, "finish at", FINISH_X)

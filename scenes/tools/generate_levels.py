@@ -1,0 +1,566 @@
+#!/usr/bin/env python3
+"""Writes the runner levels "CusLevel_1" ... "CusLevel_15" and the templates they use.
+
+The gameplay of every level (hurdle kinds and positions, cube runs, target, finish) comes from
+scenes/levels.json; the look (skins, scenery, UI) is built here. The output depends on nothing
+else, so running it again reproduces every file byte for byte:
+
+    python3 scenes/tools/generate_levels.py
+
+Each level is checked before anything is written: a layout a person cannot play at the level's
+speed (read from the speed table in runner/playerTweenControllder.cpp) is refused with a message.
+"""
+import json
+import math
+import os
+import re
+import sys
+
+S = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ROOT = os.path.join(S, "..")
+H = 2.2  # height of the ring's centre above the track
+LEVELS = 15
+
+# Ring scales (PlayerController limits) and what each hurdle kind needs of them.
+MIN_SIZE, MAX_SIZE, START_SIZE = 0.07, 0.3, 0.15
+BLOCK_HALF_X = 1.2      # the TypesGetter volume reaches this far along the track
+GATE_HALF_X = 0.2
+# Seconds a player gets between leaving one hurdle and reaching the next of the other kind,
+# at the level's speed: time to see it coming and drag the ring to the other size.
+MIN_RESIZE_SECONDS = 1.25
+MIN_SAME_KIND_GAP = 3.5  # centre to centre, for two hurdles of one kind (no resize needed)
+FIRST_HURDLE_MIN_X = 10  # the camera settles and the player gets ready before the first one
+FINISH_MIN_GAP = 6
+
+
+def fail(msg):
+    sys.exit("generate_levels: " + msg)
+
+
+def write(path, obj):
+    with open(path, "w") as f:
+        json.dump(obj, f, indent=1)
+        f.write("\n")
+
+
+def r4(x):
+    """Positions rounded so that sums of steps like 1.2 read as written."""
+    x = round(x, 4)
+    return int(x) if x == int(x) else x
+
+
+def box(name, pos, scale, color, collider=True, trigger=False, lit=True):
+    """A box of the world; COLOR None leaves it unseen (a collider under a decoration)."""
+    comps = []
+    if color is not None:
+        comps.append({"type": "MeshRenderer", "mesh": "Cube", "color": color, "lit": lit})
+    if collider:
+        comps.append({"type": "BoxCollider", "isTrigger": trigger})
+    return {"name": name, "position": pos, "scale": scale, "components": comps}
+
+
+def mesh(name, kind, pos, scale, color, rotation=None, thickness=None, lit=True):
+    """A decoration: a primitive mesh with no collider."""
+    r = {"type": "MeshRenderer", "mesh": kind, "color": color}
+    if thickness is not None:
+        r["ringThickness"] = thickness
+    if not lit:
+        r["lit"] = False
+    o = {"name": name, "position": [r4(v) for v in pos]}
+    if rotation:
+        o["rotation"] = rotation
+    o["scale"] = [r4(v) for v in scale]
+    o["components"] = [r]
+    return o
+
+
+# --- speeds ------------------------------------------------------------------------------
+def level_speeds():
+    with open(os.path.join(ROOT, "runner", "playerTweenControllder.cpp")) as f:
+        code = f.read()
+    table = {int(n): float(v) for n, v in re.findall(r'\{"CusLevel_(\d+)",\s*([0-9.]+)f?\}', code)}
+    if sorted(table) != list(range(1, LEVELS + 1)):
+        fail("cannot read the level speed table from runner/playerTweenControllder.cpp")
+    return table
+
+
+# --- the description ---------------------------------------------------------------------
+def cube_xs(runs):
+    return [r4(x + k * step) for x, count, step in runs for k in range(count)]
+
+
+def check(n, level, speed):
+    where = "levels.json level %d: " % n
+    hurdles, finish = level["hurdles"], level["finish"]
+    if not hurdles:
+        fail(where + "no hurdles")
+    for kind, _ in hurdles:
+        if kind not in HURDLE_KINDS:
+            fail(where + "unknown hurdle kind %r (block or gate)" % kind)
+    xs = [x for _, x in hurdles]
+    if xs[0] < FIRST_HURDLE_MIN_X:
+        fail(where + "first hurdle at %s, before %s" % (xs[0], FIRST_HURDLE_MIN_X))
+    for (ka, xa), (kb, xb) in zip(hurdles, hurdles[1:]):
+        if ka == kb:
+            if xb - xa < MIN_SAME_KIND_GAP:
+                fail(where + "hurdles at %s and %s are closer than %s" % (xa, xb, MIN_SAME_KIND_GAP))
+        else:
+            clear = xb - xa - BLOCK_HALF_X - GATE_HALF_X
+            if clear / speed < MIN_RESIZE_SECONDS:
+                fail(where + "%s at %s leaves %.2f s at speed %s before the %s at %s to resize the ring"
+                     % (ka, xa, clear / speed, speed, kb, xb))
+    if finish - xs[-1] < FINISH_MIN_GAP:
+        fail(where + "finish at %s too close to the last hurdle" % finish)
+    cubes = cube_xs(level["cubes"])
+    for c in cubes:
+        if not 0 < c < finish:
+            fail(where + "cube at %s is off the track" % c)
+        for kind, x in hurdles:
+            reach = (BLOCK_HALF_X if kind == "block" else GATE_HALF_X) + 0.3
+            if abs(c - x) < reach:
+                fail(where + "cube at %s sits in the %s at %s" % (c, kind, x))
+    # A win needs target + 1 cubes (the first one only starts the count).
+    if not 0 < level["target"] < len(cubes):
+        fail(where + "target %s cannot be reached with %d cubes" % (level["target"], len(cubes)))
+
+
+# --- hurdle sets -------------------------------------------------------------------------
+# Every set has the same colliders at the same places; the sets differ only in colours and
+# decorations, which have no colliders. A gate is a wall with a window the ring must be small
+# to pass (|y - H| < 0.6, |z| < 0.9); a block floats at the ring's height and the ring must be
+# big to pass around it, its TypesGetter volume keeps the ring from shrinking onto it.
+HURDLE_KINDS = ("block", "gate")
+GATE_TOP_Y = H + 0.6 + 0.8
+
+
+def gate_colliders(top, bottom, posts):
+    return [
+        box("GateTop", [0, GATE_TOP_Y, 0], [0.4, 1.6, 5.6], top),
+        box("GateBottom", [0, (H - 0.6) / 2, 0], [0.4, H - 0.6, 5.6], bottom),
+        box("PostLeft", [0, H, 1.85], [0.4, 1.2, 1.9], posts),
+        box("PostRight", [0, H, -1.85], [0.4, 1.2, 1.9], posts)]
+
+
+def block_colliders(color):
+    return [
+        box("Block", [0, H, 0], [1.6, 1.6, 1.6], color),
+        {"name": "TypesGetter", "position": [0, H, 0], "scale": [2.4, 2.0, 2.0],
+         "components": [{"type": "BoxCollider", "isTrigger": True}]},
+        box("Shadow", [0, 0.01, 0], [1.6, 0.02, 1.6], "#00000030", collider=False, lit=False)]
+
+
+def eyes(x, y, z_apart, size):
+    """Two googly eyes looking down the track: discs facing the ring."""
+    out = []
+    for side, z in (("L", z_apart), ("R", -z_apart)):
+        out.append(mesh("Eye" + side, "Cylinder", [x, y, z], [size, 0.05, size], "#FFFFFF", rotation=[0, 0, 90]))
+        out.append(mesh("Pupil" + side, "Cylinder", [x - 0.03, y - size * 0.12, z], [size * 0.5, 0.05, size * 0.5],
+                        "#212529", rotation=[0, 0, 90]))
+    return out
+
+
+def spring(name, base, z, coils, diameter, coil_color, cap_color):
+    """A standing coil spring: silver turns round a dark core, a cap on top (cylinders only,
+    which cost a tenth of a ring mesh to draw)."""
+    height = 0.2 * coils
+    parts = [mesh(name + "Core", "Cylinder", [0, base + height / 2, z], [diameter * 0.6, height, diameter * 0.6], "#495057")]
+    parts += [mesh("%sTurn%d" % (name, k), "Cylinder", [0, base + 0.1 + 0.2 * k, z], [diameter, 0.07, diameter], coil_color,
+                   rotation=[0, 0, 8]) for k in range(coils)]
+    parts.append(mesh(name + "Cap", "Cylinder", [0, base + height + 0.06, z], [diameter * 1.1, 0.12, diameter * 1.1],
+                      cap_color))
+    return parts
+
+
+def hurdle_looks():
+    looks = {}
+    top_z = [-2.2, -1.1, 0, 1.1, 2.2]
+
+    looks["HurdleGate"] = {"children": gate_colliders("#FF4D6D", "#FF4D6D", "#FF4D6D") + [
+        mesh("Trim", "Cube", [-0.03, GATE_TOP_Y + 0.7, 0], [0.42, 0.2, 5.62], "#C9184A"),
+        mesh("Sill", "Cube", [-0.03, H - 0.7, 0], [0.42, 0.2, 1.8], "#FFF0F6")]}
+    looks["HurdleBlock"] = {"children": block_colliders("#845EF7") + [
+        mesh("Band", "Cube", [0, H, 0], [1.64, 0.24, 1.64], "#D0BFFF")]}
+
+    # "triangle": orange walls crowned with spikes, blocks as big diamonds.
+    looks["TriangleGate"] = {"children": gate_colliders("#FF922B", "#FF922B", "#FFA94D") + [
+        mesh("Spike%d" % i, "Cube", [0, GATE_TOP_Y + 0.8, z], [0.34, 0.8, 0.8], "#FFD43B", rotation=[45, 0, 0])
+        for i, z in enumerate(top_z)] + [
+        mesh("Emblem", "Cube", [-0.22, 0.8, 0], [0.06, 0.7, 0.7], "#E8590C", rotation=[45, 0, 0])]}
+    looks["TriangleBlock"] = {"children": block_colliders(None) + [
+        mesh("Diamond", "Cube", [0, H, 0], [1.6, 1.13, 1.13], "#FF922B", rotation=[45, 0, 0]),
+        mesh("Facet", "Cube", [-0.82, H, 0], [0.06, 0.6, 0.6], "#FFD43B", rotation=[45, 0, 0])]}
+
+    # "spring": green slabs with silver coils.
+    looks["SpringGate"] = {"children": gate_colliders("#51CF66", "#51CF66", "#CED4DA") + [
+        mesh("TopCap", "Cube", [-0.03, GATE_TOP_Y + 0.72, 0], [0.46, 0.18, 5.66], "#2B8A3E")] +
+        spring("SpringL", GATE_TOP_Y + 0.8, 1.5, 4, 0.8, "#DEE2E6", "#40C057") +
+        spring("SpringR", GATE_TOP_Y + 0.8, -1.5, 4, 0.8, "#DEE2E6", "#40C057")}
+    looks["SpringBlock"] = {"children": block_colliders(None) + [
+        mesh("Core", "Cylinder", [0, H, 0], [1.0, 1.3, 1.0], "#868E96"),
+        mesh("CapTop", "Cylinder", [0, H + 0.72, 0], [1.6, 0.16, 1.6], "#40C057"),
+        mesh("CapBottom", "Cylinder", [0, H - 0.72, 0], [1.6, 0.16, 1.6], "#40C057")] + [
+        mesh("Turn%d" % k, "Cylinder", [0, H - 0.45 + 0.3 * k, 0], [1.5, 0.1, 1.5], "#DEE2E6", rotation=[0, 0, 6])
+        for k in range(4)]}
+
+    # "hair": purple frames under pink fluff with eyes.
+    fluff = [mesh("Fluff%d" % i, "Sphere", [0, GATE_TOP_Y + 0.75 + 0.12 * (i % 2), z], [0.9, 1.2, 2.1],
+                  "#FF8CC6" if i % 2 else "#F783AC") for i, z in enumerate([-1.9, 0, 1.9])]
+    looks["HairGate"] = {"children": gate_colliders("#F783AC", "#7048E8", "#7048E8") + fluff +
+                         eyes(-0.23, GATE_TOP_Y + 0.1, 0.45, 0.4)}
+    puffs = [mesh("Puff%d" % i, "Sphere", [0, H + dy, dz], [0.7, 0.7, 0.7], "#FF8CC6")
+             for i, (dy, dz) in enumerate([(0.55, 0.5), (0.55, -0.5)])]
+    looks["HairBlock"] = {"children": block_colliders(None) + [
+        mesh("Body", "Sphere", [0, H, 0], [1.5, 1.5, 1.5], "#F783AC")] + puffs + eyes(-0.76, H + 0.15, 0.3, 0.38)}
+
+    # "candy": white sticks with red stripes.
+    looks["CandyGate"] = {"children": gate_colliders("#FFFFFF", "#FFFFFF", "#FFFFFF") + [
+        mesh("Stripe%d" % i, "Cube", [-0.03, y, 0], [0.42, 0.22, 5.62], "#FA5252")
+        for i, y in enumerate([GATE_TOP_Y + 0.45, GATE_TOP_Y - 0.2, 1.15, 0.4])] + [
+        mesh("PostStripe%d" % i, "Cube", [-0.03, H, z], [0.42, 0.22, 1.92], "#FA5252")
+        for i, z in enumerate([1.85, -1.85])]}
+    looks["CandyBlock"] = {"children": block_colliders("#FFFFFF") + [
+        mesh("Stripe%d" % i, "Cube", [0, H + dy, 0], [1.64, 0.24, 1.64], "#FA5252") for i, dy in enumerate([-0.45, 0.05, 0.55])]}
+    return looks
+
+
+# Child order of the SetHurdles object: 0 the default, then the values of "hurdleIndex".
+HURDLE_SETS = [("HurdleSet", "HurdleGate", "HurdleBlock"), ("triangle", "TriangleGate", "TriangleBlock"),
+               ("spring", "SpringGate", "SpringBlock"), ("hair", "HairGate", "HairBlock"),
+               ("candy", "CandyGate", "CandyBlock")]
+
+
+# --- rings -------------------------------------------------------------------------------
+def zone(name, pos, size):
+    return {"name": name, "layer": 8, "position": pos,
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}, {"type": "PlayerLimitCollider"}]}
+
+
+# Zones in the ring's own space (scaled with the ring): the front zones cover the tube, whose
+# inside edge is 4.2 from the centre; the top and bottom zones stop growing or shrinking onto
+# a hurdle; the collector takes the cubes on the centre line.
+ZONES = [zone("FrontCol", [0, 5.05, 0], [1, 1.7, 8]), zone("FrontCol", [0, -5.05, 0], [1, 1.7, 8]),
+         zone("FrontCol", [0, 0, 5.05], [1, 8, 1.7]), zone("FrontCol", [0, 0, -5.05], [1, 8, 1.7]),
+         zone("TopCol", [0, 6.4, 0], [1, 0.8, 6]), zone("BottomCol", [0, -3.75, 0], [1, 0.7, 6])]
+RING_INNER = 4.2
+
+
+def ring_scale(thickness):
+    """Mesh scale whose hole is RING_INNER wide on each side, whatever the tube's thickness."""
+    return r4(RING_INNER / (0.5 - thickness))
+
+
+def around(n, radius, start=0):
+    """N points (y, z) evenly round a circle in the ring's plane."""
+    return [(r4(radius * math.sin(2 * math.pi * (k + start) / n)), r4(radius * math.cos(2 * math.pi * (k + start) / n)))
+            for k in range(n)]
+
+
+def ring_looks():
+    looks = []
+    # The default ring: plain green.
+    looks.append(("Ring", "#12B886", 0.15, []))
+    # ring1: chunky blue with a navy outline.
+    t = 0.17
+    s = ring_scale(t)
+    looks.append(("ring1", "#38C8FF", t, [
+        mesh("Outline", "Ring", [0.2, 0, 0], [s + 0.5] * 3, "#1D3F9A", rotation=[0, 90, 0], thickness=0.04),
+        mesh("Shine", "Ring", [-0.6, 0, 0], [s - 1.4] * 3, "#C5F6FA", rotation=[0, 90, 0], thickness=0.02)]))
+    # ring2: slim pink with pearls.
+    t = 0.12
+    s = ring_scale(t)
+    mid = s / 2 - t * s / 2
+    looks.append(("ring2", "#FF4F9E", t, [
+        mesh("Pearl%d" % k, "Sphere", [-0.5, y, z], [1.1] * 3, "#FFF0F6") for k, (y, z) in enumerate(around(8, mid))]))
+    # ring3: gold with coloured gems.
+    t = 0.15
+    s = ring_scale(t)
+    mid = s / 2 - t * s / 2
+    gems = ["#FF3B5C", "#6BFF7A", "#B26BFF", "#38C8FF"]
+    looks.append(("ring3", "#FFC21A", t, [
+        mesh("Gem%d" % k, "Sphere", [-0.8, y, z], [0.9, 1.2, 1.2], gems[k % 4]) for k, (y, z) in
+        enumerate(around(8, mid, 0.5))]))
+    # ring4: purple with a warm stripe and sparkles.
+    t = 0.16
+    s = ring_scale(t)
+    looks.append(("ring4", "#B25BFF", t, [
+        mesh("Stripe", "Ring", [-0.7, 0, 0], [s - 0.6] * 3, "#FFB43B", rotation=[0, 90, 0], thickness=0.05),
+        mesh("Stripe2", "Ring", [-0.75, 0, 0], [s - 1.4] * 3, "#FF4F6D", rotation=[0, 90, 0], thickness=0.04)] + [
+        mesh("Sparkle%d" % k, "Cube", [-0.3, y, z], [0.5, 0.9, 0.9], "#FFFFFF", rotation=[45, 0, 0], lit=False)
+        for k, (y, z) in enumerate(around(4, s / 2 + 0.9, 0.5))]))
+    return looks
+
+
+def ring(name, tag, color, thickness, decorations):
+    s = ring_scale(thickness)
+    body = {"type": "MeshRenderer", "mesh": "Ring", "color": color, "ringThickness": thickness}
+    return {"name": name, "tag": tag, "active": False, "position": [0, H, 0], "scale": [START_SIZE] * 3,
+            "components": [{"type": "PlayerController", "minSize": MIN_SIZE, "maxSize": MAX_SIZE},
+                           {"type": "playerTweenControllder"},
+                           {"type": "DistanceCalculate", "destinationPoint": {"ref": "EndingRing(Clone)"},
+                            "directionX": True}],
+            "children": [
+                {"name": "Visible", "layer": 8, "children": [
+                    {"name": "RingMesh", "rotation": [0, 90, 0], "scale": [s] * 3, "components": [dict(body)]}] +
+                    decorations + ZONES + [
+                    {"name": "Collector", "layer": 8,
+                     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 5, 5]},
+                                    {"type": "cusPlayerColliderController"}]}]},
+                {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [s] * 3,
+                 "components": [dict(body, enabled=False), {"type": "Explode", "fragments": 24}]}]}
+
+
+def ring_parent():
+    rings = [ring(name, "Player" if i == 0 else "Untagged", color, t, deco)
+             for i, (name, color, t, deco) in enumerate(ring_looks())]
+    return {"name": "PlayerParent", "tag": "PlayerParent", "components": [{"type": "SetPlayer"}], "children": rings}
+
+
+# --- templates ---------------------------------------------------------------------------
+def write_templates():
+    os.makedirs(S + "/templates", exist_ok=True)
+    write(S + "/templates/Cube.json", {"object": {
+        "name": "Cube", "scale": [0.34, 0.34, 0.34],
+        "components": [
+            {"type": "MeshRenderer", "mesh": "Cube", "color": "#FFD43B"},
+            {"type": "BoxCollider", "isTrigger": True},
+            {"type": "Explosion", "cubeSize": 0.12, "cubesInRow": 3, "explosionForce": 30,
+             "explosionRadius": 1.5, "customMat": {"ref": "."}},
+            {"type": "TweenAnimation", "property": "localRotate", "endValue": [0, 360, 0], "relative": True,
+             "duration": 2.5, "ease": "Linear", "loops": -1, "loopType": "Incremental"}]}})
+    for name, look in hurdle_looks().items():
+        write(S + "/templates/%s.json" % name, {"object": dict({"name": name}, **look)})
+    write(S + "/templates/EndingRing.json", {"object": {
+        "name": "EndingRing",
+        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.5, 3, 4]},
+                       {"type": "cusPlayerColliderController"}],
+        "children": [
+            {"name": "Arch", "rotation": [0, 90, 0], "scale": [5, 5, 5],
+             "components": [{"type": "MeshRenderer", "mesh": "Ring", "color": "#FFC300", "ringThickness": 0.1}]},
+            box("FinishLine", [0, -H + 0.02, 0], [0.8, 0.04, 4.6], "#FFFFFF", collider=False, lit=False)] + [
+            box("Check%d" % i, [0, -H + 0.03, -2.0 + 0.8 * i], [0.4, 0.04, 0.4], "#212529", collider=False, lit=False)
+            for i in range(6)] + [
+            mesh("Flag%d" % i, "Cube", [0, 2.5, z], [0.06, 0.5, 0.8], c, lit=False)
+            for i, (z, c) in enumerate([(0.6, "#FF4D6D"), (-0.6, "#4DABF7")])]}})
+    for name, trunk, crown, crown_scale in SCENERY:
+        write(S + "/templates/%s.json" % name, {"object": {"name": name, "children": [
+            mesh("Trunk", "Cylinder", [0, 0.6, 0], [0.35, 1.2, 0.35], trunk),
+            mesh("Crown", "Sphere", [0, 1.2 + crown_scale[1] * 0.4, 0], crown_scale, crown)]}})
+
+
+SCENERY = [("Tree", "#8D5524", "#40C057", [1.8, 1.8, 1.8]),
+           ("PalmTree", "#B07D4B", "#2F9E44", [2.2, 0.8, 2.2]),
+           ("SnowTree", "#6F4E37", "#E7F5FF", [1.7, 2.0, 1.7])]
+
+# Sky, ground, road, road edge, scenery template, light and ambient colours: a theme per group of levels.
+THEMES = [
+    dict(sky="#74C0FC", ground="#8CE99A", road="#FFA94D", edge="#FFFFFF", tree="Tree", light="#FFF8E7",
+         ambient="#8FA8C8"),
+    dict(sky="#FFD8A8", ground="#FFE066", road="#B07B52", edge="#FFF3BF", tree="PalmTree", light="#FFF4E6",
+         ambient="#C8A58F"),
+    dict(sky="#A5D8FF", ground="#F1F3F5", road="#5C7CFA", edge="#FFFFFF", tree="SnowTree", light="#F8F9FA",
+         ambient="#9FB4D8"),
+]
+
+
+def theme_of(n):
+    return THEMES[(n - 1) // 5]
+
+
+# --- the level scene ---------------------------------------------------------------------
+def rt(**kw):
+    d = {"type": "RectTransform"}
+    d.update(kw)
+    return d
+
+
+def text(name, s, size, color="#FFFFFF", font="Title", **kw):
+    return {"name": name, "components": [rt(**kw), {"type": "UIText", "text": s, "font": font, "fontSize": size,
+                                                   "color": color, "outlineColor": "#00000099"}]}
+
+
+def button(name, sprite, label, pos, size, target, method, arg=None, font_size=40):
+    call = {"target": {"ref": target}, "method": method}
+    if arg is not None:
+        call["argument"] = arg
+    return {"name": name, "components": [
+        rt(anchoredPosition=pos, sizeDelta=size),
+        {"type": "UIImage", "sprite": sprite, "sliced": True},
+        {"type": "UIButton", "onClick": [call]}],
+        "children": [text("Label", label, font_size, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0],
+                          anchoredPosition=[0, 4])]}
+
+
+FULL = dict(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+
+
+# A burst of bright confetti with a short trickle after it, falling back onto the track.
+CONFETTI = {"type": "ParticleSystem", "burst": 120, "rate": 60, "duration": 0.6, "lifetime": 2.2, "speed": 9,
+            "spread": 40, "gravity": 0.7, "size": 0.16, "randomHue": True, "maxParticles": 300}
+
+
+def winning_particles(finish):
+    """The celebration at the finish, found by name when the level is won."""
+    return {"name": "WinningParticles", "position": [finish, H, 0], "components": [CONFETTI]}
+
+
+def world(n, level):
+    theme = theme_of(n)
+    finish = level["finish"]
+    length = finish + 24
+    mid = r4((finish - 12) / 2 + 6)
+    sets = []
+    for set_name, gate, block in HURDLE_SETS:
+        templates = {"gate": gate, "block": block}
+        sets.append({"name": set_name, "active": False, "children": [
+            {"instance": templates[kind], "name": "Hurdle %d" % (i + 1), "position": [x, 0, 0]}
+            for i, (kind, x) in enumerate(level["hurdles"])]})
+    scenery = []
+    x, side = -6, 1
+    while x < finish + 10:
+        # A fixed wobble so the rows do not look ruled.
+        wob = ((x * 37) % 11) / 11
+        scenery.append({"instance": theme["tree"], "name": "%s %d" % (theme["tree"], len(scenery) + 1),
+                        "position": [r4(x + wob * 2), 0, r4(side * (4.2 + wob * 3))],
+                        "scale": [r4(0.8 + wob * 0.5)] * 3})
+        x, side = x + 6, -side
+    return [
+        {"name": "Directional Light", "rotation": [50, 60, 0],
+         "components": [{"type": "Light", "color": theme["light"], "intensity": 0.8, "ambient": theme["ambient"]}]},
+        {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
+         "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [-7.5, 5.4, 0], "rotation": [20, 90, 0],
+                       "components": [{"type": "Camera", "orthographic": False, "fieldOfView": 60,
+                                       "backgroundColor": theme["sky"], "farClipPlane": 120},
+                                      {"type": "TweenAnimation", "property": "localMove", "endValue": [-6.5, 4.8, 0],
+                                       "duration": 1.5, "ease": "OutSine", "autoplay": False, "id": "MainCamera"}]}]},
+        {"name": "Track", "children": [
+            box("Road", [mid, -0.25, 0], [length, 0.5, 4.6], theme["road"]),
+            box("EdgeLeft", [mid, 0.02, 2.2], [length, 0.06, 0.2], theme["edge"], collider=False, lit=False),
+            box("EdgeRight", [mid, 0.02, -2.2], [length, 0.06, 0.2], theme["edge"], collider=False, lit=False),
+            box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False)]},
+        {"name": "Scenery", "children": scenery},
+        ring_parent(),
+        {"name": "Hurdles", "components": [{"type": "SetHurdles"}], "children": sets},
+        {"name": "Cubes", "children": [
+            {"instance": "Cube", "name": "Cube %d" % (i + 1), "position": [x, H, 0]}
+            for i, x in enumerate(cube_xs(level["cubes"]))]},
+        {"instance": "EndingRing", "name": "EndingRing(Clone)", "position": [finish, H, 0]},
+        winning_particles(finish),
+        {"name": "Game", "components": [{"type": "ExitGame"}, {"type": "DetermineIsMouseMoving", "threshold": 0},
+                                        {"type": "DisableMultitouch"}]},
+        {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
+    ]
+
+
+def hud(n, target):
+    coins = {"name": "LocalCoinsCanvas", "components": [{"type": "Canvas"}, rt(), {"type": "CoinsManager"}], "children": [
+        {"name": "Panel", "components": [rt(**FULL)], "children": [
+            {"name": "Parent", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
+                                                 anchoredPosition=[0, -40], sizeDelta=[440, 110])],
+             "children": [
+                {"name": "Container", "components": [rt(**FULL), {"type": "UIImage", "sprite": "button_blue", "sliced": True,
+                                                                  "raycastTarget": False}],
+                 "children": [
+                    {"name": "Coin", "components": [rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[58, 4],
+                                                       sizeDelta=[76, 76]),
+                                                    {"type": "UIImage", "sprite": "coin", "preserveAspect": True,
+                                                     "raycastTarget": False}]},
+                    text("Text (TMP)", "0/ Target : %d" % target, 38, anchorMin=[0, 0], anchorMax=[1, 1],
+                         sizeDelta=[-110, 0], anchoredPosition=[44, 4])]}]},
+            text("LevelLabel", "LEVEL %d" % n, 34, "#FFFFFF", anchorMin=[0.5, 1], anchorMax=[0.5, 1],
+                 anchoredPosition=[0, -240], sizeDelta=[300, 50])]}]}
+
+    progress = {"name": "ProgressCanvas", "components": [{"type": "Canvas"}, rt(), {"type": "ProgressCanvas"}], "children": [
+        {"name": "BG", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170],
+                                         sizeDelta=[520, 34]),
+                                      {"type": "UIImage", "color": "#FFFFFFAA", "raycastTarget": False}],
+         "children": [
+            {"name": "ProgressBar", "components": [rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-8, -8]),
+                                                   {"type": "UIImage", "color": "#51CF66", "fillMethod": "horizontal",
+                                                    "fillAmount": 0, "raycastTarget": False}]},
+            text("Start", "START", 24, anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[-50, 0], sizeDelta=[100, 40]),
+            text("End", "FINISH", 24, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[56, 0],
+                 sizeDelta=[110, 40])]}]}
+    return coins, progress
+
+
+def arrow(name, up, active):
+    sign = 1 if up else -1
+    return {"name": name, "active": active, "components": [rt(anchoredPosition=[0, -80], sizeDelta=[560, 420])],
+            "children": [
+                {"name": "Bounce", "components": [rt(sizeDelta=[200, 260]),
+                                                  {"type": "TweenAnimation", "property": "localMoveY", "endValue": [0, 50 * sign, 0],
+                                                   "relative": True, "duration": 0.6, "ease": "InOutSine", "loops": -1,
+                                                   "loopType": "Yoyo"}],
+                 "children": [
+                    {"name": "Shaft", "components": [rt(anchoredPosition=[0, -40 * sign], sizeDelta=[44, 130]),
+                                                     {"type": "UIImage", "color": "#FFFFFF", "raycastTarget": False}]}] + [
+                    {"name": "Head%d" % k, "components": [rt(anchoredPosition=[0, (30 + 20 * k) * sign], sizeDelta=[130 - 30 * k, 22]),
+                                    {"type": "UIImage", "color": "#FFFFFF", "raycastTarget": False}]} for k in range(4)]},
+                text("Label", ("DRAG UP TO GROW" if up else "DRAG DOWN TO SHRINK"), 50,
+                     anchoredPosition=[0, -190 if up else 190], sizeDelta=[620, 80])]}
+
+
+def hint_canvas():
+    return {"name": "HintCanvas", "components": [{"type": "Canvas", "sortingOrder": 2}, rt()], "children": [
+        {"name": "Dim", "components": [rt(**FULL), {"type": "UIImage", "color": "#00000040", "raycastTarget": False}]},
+        arrow("UpArrow", True, True), arrow("DownArrow", False, False)]}
+
+
+def end_panel(name, n, won):
+    title, title_color = ("YOU WIN!", "#FFD43B") if won else ("OOPS!", "#FF8787")
+    bm = "ButtonManager"
+    small = [170, 100]
+    if won:
+        nxt = "CusLevel_%d" % (n + 1) if n < LEVELS else "SelectionLevel"
+        buttons = [button("Next", "button_green", "Next", [0, -120], [360, 120], bm,
+                          "OnClickLoadScene", nxt, 48),
+                   button("Replay", "button_orange", "Replay", [-185, -260], small, bm, "OnClickReplay", font_size=32),
+                   button("Levels", "button_pink", "Levels", [0, -260], small, bm, "OnClickLoadScene", "SelectionLevel",
+                          32),
+                   button("Menu", "button_blue", "Menu", [185, -260], small, bm, "OnClickGoToMainMenu", font_size=32)]
+    else:
+        buttons = [button("Replay", "button_orange", "Replay", [0, -120], [360, 120], bm, "OnClickReplay", font_size=48),
+                   button("Levels", "button_pink", "Levels", [-100, -260], [190, 100], bm, "OnClickLoadScene",
+                          "SelectionLevel", 32),
+                   button("Menu", "button_blue", "Menu", [100, -260], [190, 100], bm, "OnClickGoToMainMenu", font_size=32)]
+    return {"name": name, "active": False, "components": [rt(**FULL), {"type": "UIImage", "color": "#00000080"}],
+            "children": [
+                {"name": "Card", "components": [rt(anchoredPosition=[0, 0], sizeDelta=[620, 720]),
+                                                {"type": "UIImage", "sprite": "panel", "sliced": True, "raycastTarget": False}]},
+                text("Level", "LEVEL %d" % n, 36, "#7048E8", anchoredPosition=[0, 300], sizeDelta=[400, 60]),
+                text("Title", title, 76, title_color, anchoredPosition=[0, 220], sizeDelta=[560, 110]),
+                {"name": "Coin", "components": [rt(anchoredPosition=[0, 100], sizeDelta=[120, 120]),
+                                                {"type": "UIImage", "sprite": "coin", "preserveAspect": True, "raycastTarget": False},
+                                                {"type": "TweenAnimation", "property": "punchScale", "endValue": [0.3, 0.3, 0],
+                                                 "duration": 0.8, "loops": -1}]},
+                text("TxtCoins", "Coins : 0", 54, "#5F3DC4", anchoredPosition=[0, 0], sizeDelta=[500, 80])] + buttons}
+
+
+def level_scene(n, level):
+    coins, progress = hud(n, level["target"])
+    end = {"name": "EndCanvas", "components": [{"type": "Canvas", "sortingOrder": 3}, rt()],
+           "children": [end_panel("WinningPanel", n, True), end_panel("LosingPanel", n, False)]}
+    manager = {"name": "cusLevel1Manager", "components": [{"type": "cusLevel1Manager",
+        "player": {"ref": "PlayerParent/Ring"}, "score": {"ref": "LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)"},
+        "levelTargetScore": level["target"],
+        "losingPanel": {"ref": "EndCanvas/LosingPanel"}, "winningPanel": {"ref": "EndCanvas/WinningPanel"},
+        "downArrow": {"ref": "HintCanvas/DownArrow"}, "upArrow": {"ref": "HintCanvas/UpArrow"},
+        "progressCanvas": {"ref": "ProgressCanvas"}}]}
+    return {"objects": world(n, level) + [manager, coins, progress, hint_canvas(), end]}
+
+
+def main():
+    with open(os.path.join(S, "levels.json")) as f:
+        levels = json.load(f)["levels"]
+    if [lv.get("level") for lv in levels] != list(range(1, LEVELS + 1)):
+        fail("levels.json must list levels 1 to %d in order" % LEVELS)
+    speeds = level_speeds()
+    for lv in levels:
+        check(lv["level"], lv, speeds[lv["level"]])
+    write_templates()
+    for lv in levels:
+        write(S + "/CusLevel_%d.json" % lv["level"], level_scene(lv["level"], lv))
+
+
+if __name__ == "__main__":
+    main()
