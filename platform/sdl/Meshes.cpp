@@ -132,6 +132,15 @@ Mesh makeUnitMesh(const std::string& kind, float ringThickness) {
     else if (kind == "Ring")
         m = ring(ringThickness);
     orient(m);
+    if (!m.vertices.empty()) {
+        m.boundsMin = m.boundsMax = m.vertices[0].position;
+        for (const MeshVertex& v : m.vertices) {
+            m.boundsMin = {std::min(m.boundsMin.x, v.position.x), std::min(m.boundsMin.y, v.position.y),
+                           std::min(m.boundsMin.z, v.position.z)};
+            m.boundsMax = {std::max(m.boundsMax.x, v.position.x), std::max(m.boundsMax.y, v.position.y),
+                           std::max(m.boundsMax.z, v.position.z)};
+        }
+    }
     return m;
 }
 

@@ -17,6 +17,7 @@ struct MeshVertex {
 struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<int> indices;  // three per triangle
+    Vector3 boundsMin, boundsMax;  // the box around the vertices, for culling whole meshes
 };
 
 // "Cube", "Sphere", "Cylinder", "Quad" or "Ring" (a torus in the XY plane, outer diameter 1,

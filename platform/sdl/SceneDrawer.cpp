@@ -210,6 +210,23 @@ const Mesh& SceneDrawer::unitMesh(const MeshRenderer& r) {
     return it->second;
 }
 
+// True when the mesh's bounding box lies wholly beyond the far plane or off one side of
+// the view: a level's far hurdles and trees cost nothing then.
+static bool outsideView(const Matrix4& mvp, const Mesh& mesh) {
+    bool beyond = true, left = true, right = true, below = true, above = true;
+    for (int k = 0; k < 8; ++k) {
+        const Vector3 corner{k & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, k & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                             k & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+        const ClipVertex p = toClip(mvp, corner);
+        beyond = beyond && p.z > p.w;
+        left = left && p.x < -p.w;
+        right = right && p.x > p.w;
+        below = below && p.y < -p.w;
+        above = above && p.y > p.w;
+    }
+    return beyond || left || right || below || above;
+}
+
 void SceneDrawer::drawMeshes(const Camera& camera) {
     const Matrix4 vp = camera.viewProjectionMatrix();
     const Vector3 eye = camera.gameObject()->position();
@@ -229,9 +246,10 @@ void SceneDrawer::drawMeshes(const Camera& camera) {
         }
         if (mr->color.a <= 0) continue;
         const Matrix4 model = mr->gameObject()->localToWorld();
+        const Matrix4 mvp = vp * model;
+        if (outsideView(mvp, mesh)) continue;
         const Matrix4 inv = model.inverse();
         const float side = det3(model) < 0 ? -1.f : 1.f;
-        const Matrix4 mvp = vp * model;
         clip.resize(mesh.vertices.size());
         world.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
