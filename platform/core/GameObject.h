@@ -89,6 +89,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Physics;  // moves rigid bodies by their local pose, without the checks of the setters
     GameObject() = default;
 
     Engine* engine_ = nullptr;

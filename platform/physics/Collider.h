@@ -72,7 +72,11 @@ protected:
 
 private:
     friend class Physics;
+    // The kind of shape, fixed by the collider's type; the physics service notes it when the
+    // collider joins, so stepping needs no type checks.
+    enum class Shape : uint8_t { Other, Box, Sphere, Flat };
     Physics* registeredWith_ = nullptr;
+    Shape shape_ = Shape::Other;
     uint32_t physicsId_ = 0;  // names the collider in contact pairs, never reused
     // The body on the same object, looked up again when bodies or colliders come and go.
     Rigidbody* body_ = nullptr;

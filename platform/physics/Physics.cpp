@@ -18,6 +18,7 @@ struct Physics::Proxy {
     Collider* collider;
     int layer;
     bool trigger;
+    bool aligned = false;  // a box along the world's axes
 };
 
 struct Physics::Pair {
@@ -44,19 +45,38 @@ bool keyHas(uint64_t key, uint32_t id) { return (key >> 32) == id || (key & 0xFF
 // Layers beyond the 32 the matrix knows touch everything.
 bool inMatrix(int layer) { return layer >= 0 && layer < 32; }
 
-// Inline rotation for the hot loops.
-inline Vector3 rotate(const Quaternion& q, Vector3 v) {
-    Vector3 u{q.x, q.y, q.z};
-    Vector3 t = cross(u, v) * 2.f;
-    return v + t * q.w + cross(u, t);
+// Component::isActiveAndEnabled, inline for the loops that run over every body and collider.
+inline bool live(const Component* c) {
+    const GameObject* o = c->gameObject();
+    return c->enabled() && o && o->activeInHierarchy() && !o->isTemplate();
 }
 
-float coord(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+inline float coord(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
-std::optional<WorldShape> shapeOf(const Collider* c) {
-    if (auto* box = dynamic_cast<const BoxCollider*>(c)) return WorldShape::box(*box);
-    if (auto* ball = dynamic_cast<const SphereCollider*>(c)) return WorldShape::sphereOf(*ball);
-    return std::nullopt;
+// The columns of Q's rotation matrix: where the local axes point in the world.
+inline void axesOf(const Quaternion& q, Vector3 axis[3]) {
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+    axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+    axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+}
+
+// Corner C of a box takes half extent J with the sign of bit J of C.
+constexpr float kCornerSign[3][8] = {{-1, 1, -1, 1, -1, 1, -1, 1}, {-1, -1, 1, 1, -1, -1, 1, 1}, {-1, -1, -1, -1, 1, 1, 1, 1}};
+
+// BASE plus each corner's signed sum of the three values K.
+inline void cornerSums(const float k[3], float base, float out[8]) {
+    float lo = base - k[1], hi = base + k[1];
+    float pairs[4] = {lo - k[2], hi - k[2], lo + k[2], hi + k[2]};
+    for (int i = 0; i < 4; ++i) {
+        out[2 * i] = pairs[i] - k[0];
+        out[2 * i + 1] = pairs[i] + k[0];
+    }
+}
+
+inline bool boundsOverlap(Vector3 lo, Vector3 hi, const WorldShape& b) {
+    return lo.x <= b.hi.x && b.lo.x <= hi.x && lo.y <= b.hi.y && b.lo.y <= hi.y && lo.z <= b.hi.z && b.lo.z <= hi.z;
 }
 
 // Below this approach speed a contact does not bounce, so resting bodies settle.
@@ -67,30 +87,86 @@ constexpr float kRestSpeed = 0.05f;
 constexpr float kRestDelay = 0.2f;
 constexpr float kSleepDelay = 0.5f;
 
-struct BodyState {
-    Vector3 v, w;
-    float invMass;
-    Vector3 invInertia;  // local axes
-    Quaternion q;
-    Vector3 applyInvInertia(Vector3 x) const {
-        Vector3 local = rotate(q.inverse(), x);
-        return rotate(q, scale(local, invInertia));
-    }
-    void applyImpulse(Vector3 r, Vector3 impulse) {
-        v += impulse * invMass;
-        w += applyInvInertia(cross(r, impulse));
-    }
-    float effectiveMass(Vector3 r, Vector3 dir) const {
-        Vector3 rd = cross(r, dir);
-        return invMass + dot(rd, applyInvInertia(rd));
-    }
-};
-
-struct ContactPoint {
-    Vector3 r;
-};
-
 }  // namespace
+
+// A moving body during one frame: its velocities, how it takes impulses, and its collider at
+// its scale.
+struct Physics::Motion {
+    Rigidbody* body;
+    GameObject* object;
+    const GameObject* parent;
+    Vector3 p, v, w;
+    Quaternion q;        // at the start of the sub-step
+    Vector3 accel, angularAccel, torque;
+    float linearDamp, angularDamp;
+    float invMass;       // for contacts: a massless body still cannot pass through the floor
+    Vector3 invInertia;  // about the body's own axes
+    Vector3 axis[3];     // the body's axes in the world, once placed for the sub-step
+    bool placed;
+    bool twisted;        // a torque acts
+    bool collides;
+
+    bool sphere;      // else a box
+    Vector3 offset;   // of the collider's centre, along the body's axes
+    float half[3];    // box half extents
+    float radius;     // sphere
+    float reach;      // a ball around the body's origin of this radius holds the collider
+
+    void place() {
+        if (placed) return;
+        axesOf(q, axis);
+        placed = true;
+    }
+    // The body's inverse inertia, turned into the world, applied to X.
+    Vector3 turn(Vector3 x) {
+        place();
+        return axis[0] * (invInertia.x * dot(axis[0], x)) + axis[1] * (invInertia.y * dot(axis[1], x)) +
+               axis[2] * (invInertia.z * dot(axis[2], x));
+    }
+    // The collider where the body is for this sub-step, for the tests shared with triggers.
+    WorldShape shapeAt(Vector3 center) const {
+        WorldShape s;
+        s.sphere = sphere;
+        s.center = center;
+        s.radius = radius;
+        if (!sphere) {
+            for (int j = 0; j < 3; ++j) {
+                s.axis[j] = axis[j];
+                s.half[j] = half[j];
+            }
+        }
+        s.finishBounds();
+        return s;
+    }
+};
+
+// The world pose of the parent shared by a run of bodies (pieces under one pool), worked out
+// once rather than for every read and write of a child's world pose.
+struct Physics::ParentFrame {
+    const GameObject* parent = nullptr;
+    Matrix4 toWorld, toLocal;
+    Quaternion rotation, inverseRotation;
+
+    void use(const GameObject* p) {
+        if (p == parent) return;
+        parent = p;
+        toWorld = p->localToWorld();
+        toLocal = toWorld.inverse();
+        rotation = p->rotation();
+        inverseRotation = rotation.inverse();
+    }
+    // The same values GameObject::position() and rotation() give.
+    Vector3 position(const GameObject& o) const { return toWorld.multiplyPoint3x4(o.localPosition()); }
+    Quaternion worldRotation(const GameObject& o) const { return (rotation * o.localRotation()).normalized(); }
+};
+
+std::optional<WorldShape> Physics::shapeOf(const Collider* c) {
+    switch (c->shape_) {
+        case Collider::Shape::Box: return WorldShape::box(static_cast<const BoxCollider&>(*c));
+        case Collider::Shape::Sphere: return WorldShape::sphereOf(static_cast<const SphereCollider&>(*c));
+        default: return std::nullopt;
+    }
+}
 
 Physics::Physics(Engine& engine) : engine_(engine) {}
 
@@ -103,6 +179,12 @@ void Physics::add(Collider* c) {
     if (c->registeredWith_ == this) std::erase(colliders_, c);
     c->registeredWith_ = this;
     if (c->physicsId_ == 0) c->physicsId_ = nextId_++;
+    if (c->is2D())
+        c->shape_ = Collider::Shape::Flat;
+    else if (dynamic_cast<BoxCollider*>(c))
+        c->shape_ = Collider::Shape::Box;
+    else if (dynamic_cast<SphereCollider*>(c))
+        c->shape_ = Collider::Shape::Sphere;
     colliders_.push_back(c);
     ++generation_;
 }
@@ -158,54 +240,44 @@ bool Physics::layersTouch(int a, int b) const {
 }
 
 void Physics::step(float deltaTime) {
+    gatherColliders(!bodies_.empty() && deltaTime > 0);
     moveBodies(deltaTime);
     findTriggerContacts();
     deliverEvents();
 }
 
-void Physics::prepareBody(Rigidbody& b) {
-    if (b.colliderGeneration_ == generation_) return;
-    b.colliderGeneration_ = generation_;
-    b.collider_ = nullptr;
-    for (const auto& comp : b.gameObject()->components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (c && !c->is2D() && !c->isTrigger && c->registeredWith_ == this) {
-            b.collider_ = c;
-            break;
-        }
-    }
-    // Inertia of the collider's solid shape, per unit mass; a body without one turns like a
-    // unit cube.
-    Vector3 sc = b.gameObject()->lossyScale();
-    Vector3 inertia{1.f / 6, 1.f / 6, 1.f / 6};
-    if (auto* box = dynamic_cast<BoxCollider*>(b.collider_)) {
-        Vector3 d = scale(box->size, sc);
-        inertia = Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y} / 12;
-    } else if (auto* ball = dynamic_cast<SphereCollider*>(b.collider_)) {
-        float r = std::fabs(ball->radius) * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)});
-        inertia = Vector3::one() * (0.4f * r * r);
-    }
-    auto inv = [](float i) { return i > 1e-12f ? 1 / i : 0.f; };
-    b.inverseInertia_ = {inv(inertia.x), inv(inertia.y), inv(inertia.z)};
-}
-
-void Physics::moveBodies(float dt) {
-    if (bodies_.empty() || !(dt > 0)) return;
-    dt = std::min(dt, kMaxFrame);
-    int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxSubStep - 1e-3f)));
-    float h = dt / static_cast<float>(steps);
-
-    // Obstacles: non-trigger 3D colliders not carried by a moving body, placed once per frame.
+void Physics::gatherColliders(bool placeObstacles) {
+    // No hook runs while bodies move, so what is sorted here holds until the contacts are found.
     obstacles_.clear();
+    triggerCandidates_.clear();
+    solidCandidates_.clear();
+    uint32_t reach = 0;
     for (Collider* c : colliders_) {
-        if (c->is2D() || c->isTrigger || !counts(c, kAllLayers)) continue;
+        // A collider on a layer outside the matrix matches no mask and takes no part.
+        if (c->shape_ == Collider::Shape::Flat || !live(c)) continue;
+        int layer = c->gameObject()->layer();
+        if (!inMatrix(layer)) continue;
+        if (c->isTrigger) {
+            triggerCandidates_.push_back({c, layer});
+            reach |= ~layerIgnore_[layer];
+            continue;
+        }
+        solidCandidates_.push_back({c, layer});
+        if (!placeObstacles) continue;
+        // Obstacles: solid colliders not carried by a moving body, placed once per frame.
         if (c->bodyGeneration_ != generation_) {
             c->bodyGeneration_ = generation_;
             c->body_ = c->gameObject()->getComponent<Rigidbody>();
         }
-        if (c->body_ && c->body_->isActiveAndEnabled() && !c->body_->isKinematic) continue;
-        if (auto shape = shapeOf(c)) obstacles_.push_back({*shape, c, c->gameObject()->layer(), false});
+        if (c->body_ && live(c->body_) && !c->body_->isKinematic) continue;
+        if (auto shape = shapeOf(c)) {
+            bool aligned = !shape->sphere && shape->axis[0] == Vector3{1, 0, 0} && shape->axis[1] == Vector3{0, 1, 0} &&
+                           shape->axis[2] == Vector3{0, 0, 1};
+            obstacles_.push_back({*shape, c, layer, false, aligned});
+        }
     }
+    triggerReach_ = reach;
+
     if (!obstacles_.empty()) {
         // Sort along the axis where the obstacles spread most (the length of the track).
         Vector3 lo = obstacles_[0].shape.center, hi = lo;
@@ -220,115 +292,303 @@ void Physics::moveBodies(float dt) {
         });
         // Running maximum of the far ends, so a search finds the first obstacle that can reach.
         obstacleReach_.resize(obstacles_.size());
-        float reach = -kInfinity;
+        float far = -kInfinity;
+        obstaclesLo_ = obstacles_[0].shape.lo;
+        obstaclesHi_ = obstacles_[0].shape.hi;
         for (size_t i = 0; i < obstacles_.size(); ++i) {
-            reach = std::max(reach, coord(obstacles_[i].shape.hi, obstacleAxis_));
-            obstacleReach_[i] = reach;
+            const WorldShape& o = obstacles_[i].shape;
+            far = std::max(far, coord(o.hi, obstacleAxis_));
+            obstacleReach_[i] = far;
+            obstaclesLo_ = {std::min(obstaclesLo_.x, o.lo.x), std::min(obstaclesLo_.y, o.lo.y), std::min(obstaclesLo_.z, o.lo.z)};
+            obstaclesHi_ = {std::max(obstaclesHi_.x, o.hi.x), std::max(obstaclesHi_.y, o.hi.y), std::max(obstaclesHi_.z, o.hi.z)};
         }
     }
+}
 
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody& b = *bodies_[i];
-        if (!b.isActiveAndEnabled()) continue;
+void Physics::prepareBody(Rigidbody& b) {
+    b.colliderGeneration_ = generation_;
+    b.collider_ = nullptr;
+    for (const auto& comp : b.gameObject()->components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (c && !c->is2D() && !c->isTrigger && c->registeredWith_ == this) {
+            b.collider_ = c;
+            break;
+        }
+    }
+    // Inertia of the collider's solid shape, per unit mass; a body without one turns like a
+    // unit cube.
+    Vector3 sc = b.gameObject()->lossyScale();
+    Vector3 inertia{1.f / 6, 1.f / 6, 1.f / 6};
+    if (b.collider_ && b.collider_->shape_ == Collider::Shape::Box) {
+        Vector3 d = scale(static_cast<BoxCollider*>(b.collider_)->size, sc);
+        inertia = Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y} / 12;
+    } else if (b.collider_ && b.collider_->shape_ == Collider::Shape::Sphere) {
+        float r = std::fabs(static_cast<SphereCollider*>(b.collider_)->radius) *
+                  std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)});
+        inertia = Vector3::one() * (0.4f * r * r);
+    }
+    auto inv = [](float i) { return i > 1e-12f ? 1 / i : 0.f; };
+    b.inverseInertia_ = {inv(inertia.x), inv(inertia.y), inv(inertia.z)};
+}
+
+size_t Physics::firstObstacleNear(Vector3 p, float reach) const {
+    Vector3 ball{reach, reach, reach};
+    Vector3 lo = p - ball, hi = p + ball;
+    // Most bodies in flight are clear of all the obstacles together (below the track).
+    if (lo.x > obstaclesHi_.x || lo.y > obstaclesHi_.y || lo.z > obstaclesHi_.z || hi.x < obstaclesLo_.x ||
+        hi.y < obstaclesLo_.y || hi.z < obstaclesLo_.z)
+        return obstacles_.size();
+    float rangeLo = coord(lo, obstacleAxis_), rangeHi = coord(hi, obstacleAxis_);
+    size_t i = static_cast<size_t>(
+        std::lower_bound(obstacleReach_.begin(), obstacleReach_.end(), rangeLo) - obstacleReach_.begin());
+    for (; i < obstacles_.size(); ++i) {
+        const WorldShape& o = obstacles_[i].shape;
+        if (coord(o.lo, obstacleAxis_) > rangeHi) break;
+        if (boundsOverlap(lo, hi, o)) return i;
+    }
+    return obstacles_.size();
+}
+
+void Physics::moveBodies(float dt) {
+    if (bodies_.empty() || !(dt > 0)) return;
+    dt = std::min(dt, kMaxFrame);
+    int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxSubStep - 1e-3f)));
+    float h = dt / static_cast<float>(steps);
+    ParentFrame frame;
+    // Bodies mostly share their settings: the divisions they need are kept for the next.
+    float lastMass = 1, lastInvMass = 1;
+    float lastDrag = 0, lastDamp = 1, lastAngularDrag = 0, lastAngularDamp = 1;
+    auto damping = [h](float drag, float& last, float& damp) {
+        if (drag != last) {
+            last = drag;
+            damp = 1 / (1 + std::max(0.f, drag) * h);
+        }
+        return damp;
+    };
+
+    // Bodies are moved in batches, one stage at a time for all of them: each stage is a short
+    // loop whose turns do not wait on each other. A body carrying others ends its batch, so
+    // they see it where it has moved, as if bodies were moved one after the other.
+    batch_ = 0;
+    for (size_t next = 0; next < bodies_.size();) {
+        Rigidbody& b = *bodies_[next++];
+        if (!live(&b)) continue;
         if (b.isKinematic) {
             b.acceleration_ = b.velocityKick_ = Vector3{};
             b.torque_ = b.angularAcceleration_ = b.torqueImpulse_ = b.angularKick_ = Vector3{};
             continue;
         }
         GameObject* o = b.gameObject();
+        const GameObject* parent = o->parent();
+        if (parent) frame.use(parent);
         if (b.asleep_) {
             bool still = !b.pushed_ && b.velocity == Vector3{} && b.angularVelocity == Vector3{} &&
-                         b.sleepGeneration_ == generation_ && o->position() == b.restPosition_;
+                         b.sleepGeneration_ == generation_ &&
+                         (parent ? frame.position(*o) : o->localPosition_) == b.restPosition_;
             if (still) continue;
             b.asleep_ = false;
             b.restTime_ = 0;
         }
         b.pushed_ = false;
-        prepareBody(b);
-        Vector3 p = o->position();
-        Quaternion q = o->rotation();
-        Vector3 sc = o->lossyScale();
-        BodyState s{b.velocity, b.angularVelocity, b.inverseMass(), b.inverseInertia_ * b.inverseMass(), q};
-        Vector3 accel = b.acceleration_ + (b.useGravity ? gravity_ : Vector3{});
-        Vector3 angularAccel = b.angularAcceleration_;
-        Vector3 torque = b.torque_;
-        s.v += b.velocityKick_;
-        s.w += b.angularKick_ + s.applyInvInertia(b.torqueImpulse_);
+        if (b.colliderGeneration_ != generation_) prepareBody(b);
+
+        // Slots are reused as they are: every field a stage reads is set here.
+        if (batch_ == motions_.size()) motions_.emplace_back();
+        Motion& m = motions_[batch_++];
+        m.body = &b;
+        m.object = o;
+        m.parent = parent;
+        m.p = parent ? frame.position(*o) : o->localPosition_;
+        m.q = parent ? frame.worldRotation(*o) : o->localRotation_;
+        m.placed = false;
+        if (b.mass != lastMass) {
+            lastMass = b.mass;
+            lastInvMass = b.inverseMass();
+        }
+        m.invMass = lastInvMass == 0 ? 1 : lastInvMass;
+        m.invInertia = b.inverseInertia_ * lastInvMass;
+        const Collider* collider = b.collider_;
+        m.collides = collider && !obstacles_.empty() && collider->shape_ != Collider::Shape::Other;
+        if (m.collides) {
+            Vector3 sc = parent ? o->lossyScale() : o->localScale_;
+            m.sphere = collider->shape_ == Collider::Shape::Sphere;
+            if (!m.sphere) {
+                auto* box = static_cast<const BoxCollider*>(collider);
+                m.offset = scale(box->center, sc);
+                m.half[0] = std::fabs(box->size.x * sc.x) / 2;
+                m.half[1] = std::fabs(box->size.y * sc.y) / 2;
+                m.half[2] = std::fabs(box->size.z * sc.z) / 2;
+                m.radius = 0;
+                m.reach = m.half[0] + m.half[1] + m.half[2];
+            } else {
+                auto* ball = static_cast<const SphereCollider*>(collider);
+                m.offset = scale(ball->center, sc);
+                m.radius = std::fabs(ball->radius) * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)});
+                m.reach = m.radius;
+            }
+            // Generous, with a margin for rounding: the ball only rules obstacles out.
+            m.reach += std::fabs(m.offset.x) + std::fabs(m.offset.y) + std::fabs(m.offset.z);
+            m.reach = m.reach * 1.001f + 1e-6f;
+        }
+
+        m.v = b.velocity + b.velocityKick_;
+        m.w = b.angularVelocity + b.angularKick_;
+        if (b.torqueImpulse_ != Vector3{}) m.w += m.turn(b.torqueImpulse_);
+        m.accel = b.acceleration_;
+        if (b.useGravity) m.accel += gravity_;
+        m.angularAccel = b.angularAcceleration_;
+        m.torque = b.torque_;
+        m.twisted = m.torque != Vector3{};
         b.acceleration_ = b.velocityKick_ = Vector3{};
         b.torque_ = b.angularAcceleration_ = b.torqueImpulse_ = b.angularKick_ = Vector3{};
-        float linearDamp = 1 / (1 + std::max(0.f, b.drag) * h);
-        float angularDamp = 1 / (1 + std::max(0.f, b.angularDrag) * h);
+        m.linearDamp = damping(b.drag, lastDrag, lastDamp);
+        m.angularDamp = damping(b.angularDrag, lastAngularDrag, lastAngularDamp);
 
-        for (int k = 0; k < steps; ++k) {
-            s.q = q;
-            s.v += accel * h;
-            s.w += (angularAccel + s.applyInvInertia(torque)) * h;
-            s.v = s.v * linearDamp;
-            s.w = s.w * angularDamp;
-            b.velocity = s.v;
-            b.angularVelocity = s.w;
-            if (b.collider_ && !obstacles_.empty()) collide(b, p, q, sc, h);
-            s.v = b.velocity;
-            s.w = b.angularVelocity;
-            p += s.v * h;
-            Quaternion spin{s.w.x, s.w.y, s.w.z, 0};
+        bool carries = !o->children().empty();
+        if (carries || next == bodies_.size()) {
+            moveBatch(steps, h);
+            storeBatch(frame);
+        }
+    }
+    if (batch_ > 0) {
+        moveBatch(steps, h);
+        storeBatch(frame);
+    }
+}
+
+void Physics::moveBatch(int steps, float h) {
+    Motion* begin = motions_.data();
+    Motion* end = begin + batch_;
+    for (int k = 0; k < steps; ++k) {
+        for (Motion* it = begin; it != end; ++it) {
+            Motion& m = *it;
+            m.v += m.accel * h;
+            m.w += (m.twisted ? m.angularAccel + m.turn(m.torque) : m.angularAccel) * h;
+            m.v = m.v * m.linearDamp;
+            m.w = m.w * m.angularDamp;
+            if (!m.collides) continue;
+            size_t first = firstObstacleNear(m.p, m.reach);
+            if (first < obstacles_.size())
+                collide(*m.body, m, h, first);
+            else
+                m.body->restTime_ = 0;  // in flight
+        }
+        for (Motion* it = begin; it != end; ++it) {
+            Motion& m = *it;
+            m.p += m.v * h;
+            Quaternion q = m.q;
+            Quaternion spin{m.w.x, m.w.y, m.w.z, 0};
             Quaternion dq = spin * q;
             float half = h / 2;
             q = Quaternion{q.x + dq.x * half, q.y + dq.y * half, q.z + dq.z * half, q.w + dq.w * half};
             float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-            q = Quaternion{q.x / len, q.y / len, q.z / len, q.w / len};
-        }
-        b.velocity = s.v;
-        b.angularVelocity = s.w;
-        o->setPosition(p);
-        o->setRotation(q);
-        if (b.restTime_ >= kSleepDelay) {
-            b.asleep_ = true;
-            b.velocity = b.angularVelocity = Vector3{};
-            b.restPosition_ = o->position();
-            b.sleepGeneration_ = generation_;
+            float inv = 1 / len;
+            m.q = Quaternion{q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+            m.placed = false;
         }
     }
 }
 
-void Physics::collide(Rigidbody& b, Vector3& p, Quaternion q, Vector3 sc, float h) {
-    WorldShape me;
-    if (auto* box = dynamic_cast<BoxCollider*>(b.collider_))
-        me = WorldShape::box(*box, p, q, sc);
-    else if (auto* ball = dynamic_cast<SphereCollider*>(b.collider_))
-        me = WorldShape::sphereOf(*ball, p, q, sc);
-    else
-        return;
+void Physics::storeBatch(ParentFrame& frame) {
+    for (size_t i = 0; i < batch_; ++i) {
+        Motion& m = motions_[i];
+        Rigidbody& b = *m.body;
+        GameObject* o = m.object;
+        b.velocity = m.v;
+        b.angularVelocity = m.w;
+        if (m.parent) {
+            frame.use(m.parent);
+            o->localPosition_ = frame.toLocal.multiplyPoint3x4(m.p);
+            o->setLocalRotation(frame.inverseRotation * m.q);
+        } else {
+            // Already of unit length, as setRotation would leave it.
+            o->localPosition_ = m.p;
+            o->localRotation_ = m.q;
+        }
+        if (b.restTime_ >= kSleepDelay) {
+            b.asleep_ = true;
+            b.velocity = b.angularVelocity = Vector3{};
+            b.restPosition_ = m.parent ? frame.position(*o) : o->localPosition_;
+            b.sleepGeneration_ = generation_;
+        }
+    }
+    // A body carrying others moved their parent's frame.
+    if (batch_ > 0 && !motions_[batch_ - 1].object->children().empty()) frame.parent = nullptr;
+    batch_ = 0;
+}
 
-    BodyState s{b.velocity, b.angularVelocity, b.inverseMass(), b.inverseInertia_ * b.inverseMass(), q};
-    if (s.invMass == 0) s.invMass = 1;  // a massless body still cannot pass through the floor
-    int layer = b.gameObject()->layer();
-    float myLo = coord(me.lo, obstacleAxis_), myHi = coord(me.hi, obstacleAxis_);
-    size_t first = static_cast<size_t>(
-        std::lower_bound(obstacleReach_.begin(), obstacleReach_.end(), myLo) - obstacleReach_.begin());
+void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
+    // Worked on in locals, which stores to the body cannot alias.
+    m.place();
+    const Vector3 ax[3] = {m.axis[0], m.axis[1], m.axis[2]};
+    const float half[3] = {m.half[0], m.half[1], m.half[2]};
+    const Vector3 inertia = m.invInertia;
+    const float invMass = m.invMass, radius = m.radius;
+    const bool sphere = m.sphere;
+    Vector3 p = m.p, v = m.v, av = m.w;
+    // The impulse along the unit DIR at R (from the body's origin) that changes the speed of
+    // that point along DIR by one, and the spin one unit of it adds.
+    auto impulsePerSpeed = [&](Vector3 r, Vector3 dir, Vector3& spinPerImpulse) {
+        Vector3 rd = cross(r, dir);
+        spinPerImpulse = ax[0] * (inertia.x * dot(ax[0], rd)) + ax[1] * (inertia.y * dot(ax[1], rd)) +
+                         ax[2] * (inertia.z * dot(ax[2], rd));
+        return 1 / (invMass + dot(rd, spinPerImpulse));
+    };
+
+    // The search range and the bounds stay those of the body's place at the start of the
+    // sub-step: pushes out of one obstacle do not change which others it meets.
+    float rangeHi = coord(p, obstacleAxis_) + m.reach;
+    Vector3 center = p;
+    if (m.offset != Vector3{}) center += ax[0] * m.offset.x + ax[1] * m.offset.y + ax[2] * m.offset.z;
+    Vector3 extent;
+    if (sphere) {
+        extent = {radius, radius, radius};
+    } else {
+        for (int j = 0; j < 3; ++j) {
+            extent.x += std::fabs(ax[j].x) * half[j];
+            extent.y += std::fabs(ax[j].y) * half[j];
+            extent.z += std::fabs(ax[j].z) * half[j];
+        }
+    }
+    Vector3 lo = center - extent, hi = center + extent;
+    const float myBounce = b.collider_->bounciness, myFriction = b.collider_->friction;
+    const GameObject* self = b.gameObject();
+    int layer = self->layer();
     bool touched = false;
 
     for (size_t i = first; i < obstacles_.size(); ++i) {
         const Proxy& ob = obstacles_[i];
-        if (coord(ob.shape.lo, obstacleAxis_) > myHi) break;
-        if (!boundsOverlap(me, ob.shape) || !layersTouch(layer, ob.layer)) continue;
-        if (ob.collider->gameObject() == b.gameObject()) continue;
         const WorldShape& w = ob.shape;
+        if (coord(w.lo, obstacleAxis_) > rangeHi) break;
+        if (!boundsOverlap(lo, hi, w) || !layersTouch(layer, ob.layer)) continue;
+        if (ob.collider->gameObject() == self) continue;
 
-        ContactPoint points[8];
         int count = 0;
-        Vector3 n;
+        Vector3 n, r;
         float depth = 0;
-        if (!me.sphere && !w.sphere) {
+        if (!sphere && !w.sphere) {
             // The obstacle's face of least penetration; the body's corners below it touch.
-            Vector3 d = me.center - w.center;
+            // Corners are measured by the projections of the body's half extents on the
+            // obstacle's axes, so only the middle of the touching ones is ever placed.
+            Vector3 d = center - w.center;
+            float k[3][3];  // k[a][j]: half extent j of the body along the obstacle's axis a
+            float loc[3];   // the body's centre along the obstacle's axes
+            if (ob.aligned) {
+                for (int a = 0; a < 3; ++a) {
+                    for (int j = 0; j < 3; ++j) k[a][j] = coord(ax[j], a) * half[j];
+                    loc[a] = coord(d, a);
+                }
+            } else {
+                for (int a = 0; a < 3; ++a) {
+                    for (int j = 0; j < 3; ++j) k[a][j] = dot(w.axis[a], ax[j]) * half[j];
+                    loc[a] = dot(d, w.axis[a]);
+                }
+            }
             int best = -1;
-            float bestPen = kInfinity, bestLoc = 0;
+            float bestPen = kInfinity;
             for (int a = 0; a < 3; ++a) {
-                float ext = 0;
-                for (int j = 0; j < 3; ++j) ext += std::fabs(dot(w.axis[a], me.axis[j])) * me.half[j];
-                float loc = dot(d, w.axis[a]);
-                float pen = w.half[a] + ext - std::fabs(loc);
+                float ext = std::fabs(k[a][0]) + std::fabs(k[a][1]) + std::fabs(k[a][2]);
+                float pen = w.half[a] + ext - std::fabs(loc[a]);
                 if (pen < 0) {
                     best = -1;
                     break;
@@ -336,120 +596,126 @@ void Physics::collide(Rigidbody& b, Vector3& p, Quaternion q, Vector3 sc, float 
                 if (pen < bestPen) {
                     bestPen = pen;
                     best = a;
-                    bestLoc = loc;
                 }
             }
             if (best < 0) continue;
-            n = w.axis[best] * (bestLoc < 0 ? -1.f : 1.f);
-            float face = dot(w.center, n) + w.half[best];
+            float side = loc[best] < 0 ? -1.f : 1.f;
+            n = w.axis[best] * side;
             int a1 = (best + 1) % 3, a2 = (best + 2) % 3;
+            // Corner C takes half extent J with the sign of bit J of C. Its depth below the
+            // face, and its place along the face's two axes:
+            float cd[8], u[8], t[8];
+            float up[3] = {-side * k[best][0], -side * k[best][1], -side * k[best][2]};
+            cornerSums(up, w.half[best] - loc[best] * side, cd);
+            cornerSums(k[a1], loc[a1], u);
+            cornerSums(k[a2], loc[a2], t);
+            float thick = 2 * w.half[best], wide = w.half[a1], deep = w.half[a2];
+            float touching = 0;
+            float signs[3] = {};  // per body axis, the sum of the touching corners' signs
             for (int c = 0; c < 8; ++c) {
-                Vector3 corner = me.center + me.axis[0] * ((c & 1) ? me.half[0] : -me.half[0]) +
-                                 me.axis[1] * ((c & 2) ? me.half[1] : -me.half[1]) +
-                                 me.axis[2] * ((c & 4) ? me.half[2] : -me.half[2]);
-                float cd = face - dot(corner, n);
-                if (cd <= 0 || cd > 2 * w.half[best]) continue;
-                Vector3 rel = corner - w.center;
-                if (std::fabs(dot(rel, w.axis[a1])) > w.half[a1] || std::fabs(dot(rel, w.axis[a2])) > w.half[a2]) continue;
-                points[count++].r = corner - p;
-                depth = std::max(depth, cd);
+                float on = cd[c] > 0 && cd[c] <= thick && std::fabs(u[c]) <= wide && std::fabs(t[c]) <= deep ? 1.f : 0.f;
+                touching += on;
+                signs[0] += on * kCornerSign[0][c];
+                signs[1] += on * kCornerSign[1][c];
+                signs[2] += on * kCornerSign[2][c];
+                depth = std::max(depth, on * cd[c]);
             }
-        } else if (me.sphere && !w.sphere) {
-            Vector3 near = closestPointOnBox(w, me.center);
-            Vector3 off = me.center - near;
+            count = static_cast<int>(touching);
+            if (count == 0) continue;
+            // The middle of the touching corners, from the body's origin.
+            static constexpr float kShare[9] = {0, 1, 1.f / 2, 1.f / 3, 1.f / 4, 1.f / 5, 1.f / 6, 1.f / 7, 1.f / 8};
+            float share = kShare[count];
+            r = center - p + ax[0] * (signs[0] * share * half[0]) + ax[1] * (signs[1] * share * half[1]) +
+                ax[2] * (signs[2] * share * half[2]);
+        } else if (sphere && !w.sphere) {
+            Vector3 near = closestPointOnBox(w, center);
+            Vector3 off = center - near;
             float dist = off.length();
-            if (dist > me.radius) continue;
+            if (dist > radius) continue;
             if (dist > 1e-6f) {
                 n = off / dist;
-                depth = me.radius - dist;
+                depth = radius - dist;
             } else {
-                Vector3 d = me.center - w.center;
+                Vector3 d = center - w.center;
                 float bestPen = kInfinity;
                 for (int a = 0; a < 3; ++a) {
-                    float loc = dot(d, w.axis[a]);
-                    float pen = w.half[a] - std::fabs(loc);
+                    float along = dot(d, w.axis[a]);
+                    float pen = w.half[a] - std::fabs(along);
                     if (pen < bestPen) {
                         bestPen = pen;
-                        n = w.axis[a] * (loc < 0 ? -1.f : 1.f);
+                        n = w.axis[a] * (along < 0 ? -1.f : 1.f);
                     }
                 }
-                depth = me.radius + bestPen;
+                depth = radius + bestPen;
             }
-            points[count++].r = me.center - n * me.radius - p;
+            count = 1;
+            r = center - n * radius - p;
         } else {
-            Vector3 near = me.sphere ? me.center : closestPointOnBox(me, w.center);
-            float reach = w.radius + (me.sphere ? me.radius : 0);
+            Vector3 near = sphere ? center : closestPointOnBox(m.shapeAt(center), w.center);
+            float reach = w.radius + (sphere ? radius : 0);
             Vector3 off = near - w.center;
             float dist = off.length();
             if (dist >= reach) continue;
-            n = dist > 1e-6f ? off / dist : (me.center - w.center).normalized();
+            n = dist > 1e-6f ? off / dist : (center - w.center).normalized();
             if (n.sqrLength() == 0) n = Vector3::up();
             depth = reach - dist;
-            points[count++].r = (me.sphere ? me.center - n * me.radius : near) - p;
+            count = 1;
+            r = (sphere ? center - n * radius : near) - p;
         }
-        if (count == 0) continue;
         touched = true;
         // One contact at the middle of the touching corners: a flat face rests, an edge or a
         // corner tips the body over.
-        Vector3 r;
-        for (int k = 0; k < count; ++k) r += points[k].r;
-        r = r / static_cast<float>(count);
-
-        float e = std::clamp((b.collider_->bounciness + ob.collider->bounciness) / 2, 0.f, 1.f);
-        float mu = std::max(0.f, (b.collider_->friction + ob.collider->friction) / 2);
-        float vn = dot(s.v + cross(s.w, r), n);
+        float e = std::clamp((myBounce + ob.collider->bounciness) / 2, 0.f, 1.f);
+        float mu = std::max(0.f, (myFriction + ob.collider->friction) / 2);
+        float vn = dot(v + cross(av, r), n);
         if (vn < 0) {
             float target = vn < -kBounceSpeed ? -e * vn : 0;
-            float jn = (target - vn) / s.effectiveMass(r, n);
-            s.applyImpulse(r, n * jn);
-            Vector3 vp = s.v + cross(s.w, r);
+            Vector3 spin;
+            float jn = (target - vn) * impulsePerSpeed(r, n, spin);
+            v += n * (jn * invMass);
+            av += spin * jn;
+            Vector3 vp = v + cross(av, r);
             Vector3 vt = vp - n * dot(vp, n);
             float slide = vt.length();
             if (slide > 1e-6f) {
-                Vector3 t = vt / slide;
-                float jt = std::min(slide / s.effectiveMass(r, t), mu * jn);
-                s.applyImpulse(r, t * -jt);
+                Vector3 tangent = vt * (1 / slide);
+                float jt = std::min(slide * impulsePerSpeed(r, tangent, spin), mu * jn);
+                v -= tangent * (jt * invMass);
+                av -= spin * jt;
             }
             // A face lying on the obstacle does not rock: the single middle contact would let
             // it, so tipping spin is damped while three or more corners touch.
             if (count >= 3) {
-                Vector3 spin = n * dot(s.w, n);
-                s.w = spin + (s.w - spin) * 0.5f;
+                Vector3 about = n * dot(av, n);
+                av = about + (av - about) * 0.5f;
             }
         }
-        p += n * (std::max(0.f, depth - kSlop) * kPushOut);
-        me.center += n * (std::max(0.f, depth - kSlop) * kPushOut);
+        Vector3 push = n * (std::max(0.f, depth - kSlop) * kPushOut);
+        p += push;
+        center += push;
     }
 
-    if (touched && s.v.sqrLength() < kRestSpeed * kRestSpeed && s.w.sqrLength() < kRestSpeed * kRestSpeed) {
+    if (touched && v.sqrLength() < kRestSpeed * kRestSpeed && av.sqrLength() < kRestSpeed * kRestSpeed) {
         b.restTime_ += h;
-        if (b.restTime_ > kRestDelay) s.v = s.w = Vector3{};
+        if (b.restTime_ > kRestDelay) v = av = Vector3{};
     } else {
         b.restTime_ = 0;
     }
-    b.velocity = s.v;
-    b.angularVelocity = s.w;
+    m.p = p;
+    m.v = v;
+    m.w = av;
 }
 
 void Physics::findTriggerContacts() {
-    // Layers some trigger can touch; other colliders cannot form a pair and are left out.
-    uint32_t reach = 0;
-    bool wide = false;
-    for (Collider* c : colliders_) {
-        if (c->is2D() || !c->isTrigger || !counts(c, kAllLayers)) continue;
-        int l = c->gameObject()->layer();
-        if (inMatrix(l))
-            reach |= ~layerIgnore_[l];
-        else
-            wide = true;
-    }
+    // Solid colliders only count on layers some trigger can touch; the order of the proxies
+    // does not matter, as pairs are sorted by key.
     proxies_.clear();
-    if (reach != 0 || wide || !contacts_.empty()) {
-        for (Collider* c : colliders_) {
-            if (c->is2D() || !counts(c, kAllLayers)) continue;
-            int l = c->gameObject()->layer();
-            if (!c->isTrigger && !wide && inMatrix(l) && (reach & (1u << l)) == 0) continue;
-            if (auto shape = shapeOf(c)) proxies_.push_back({*shape, c, l, c->isTrigger});
+    if (triggerReach_ != 0 || !contacts_.empty()) {
+        for (const Candidate& t : triggerCandidates_)
+            if (auto shape = shapeOf(t.collider)) proxies_.push_back({*shape, t.collider, t.layer, true});
+        for (const Candidate& s : solidCandidates_) {
+            if ((triggerReach_ & (1u << s.layer)) == 0) continue;
+            if (auto shape = shapeOf(s.collider)) proxies_.push_back({*shape, s.collider, s.layer, false});
         }
     }
 
@@ -540,7 +806,9 @@ void Physics::deliverEvents() {
 }
 
 // A registered collider may still be on an object whose deactivation is under way.
-bool Physics::counts(const Collider* c, LayerMask mask) const { return c->isActiveAndEnabled() && c->inLayers(mask); }
+bool Physics::counts(const Collider* c, LayerMask mask) const {
+    return live(c) && (mask & layerBit(c->gameObject()->layer())) != 0;
+}
 
 GameObject* Physics::pick(Vector2 screenPoint) {
     auto hit = pointerHit(screenPoint);

@@ -89,11 +89,23 @@ private:
     void add(Rigidbody* b);
     void remove(Rigidbody* b);
     bool counts(const Collider* c, LayerMask mask) const;
+    // The 3D collider's shape where its object is now.
+    static std::optional<WorldShape> shapeOf(const Collider* c);
     bool layersTouch(int a, int b) const;
 
+    struct ParentFrame;
+    struct Motion;
+
+    // Sorts the colliders once per step: the obstacles bodies bounce on (placed when bodies
+    // will move) and the ones that may touch a trigger.
+    void gatherColliders(bool placeObstacles);
     void moveBodies(float dt);
+    void moveBatch(int steps, float h);
+    void storeBatch(ParentFrame& frame);
     void prepareBody(Rigidbody& b);
-    void collide(Rigidbody& b, Vector3& p, Quaternion q, Vector3 scale, float h);
+    // The first obstacle that may come within REACH of P, or past the last.
+    size_t firstObstacleNear(Vector3 p, float reach) const;
+    void collide(Rigidbody& b, Motion& m, float h, size_t first);
     void findTriggerContacts();
     void deliverEvents();
 
@@ -106,6 +118,12 @@ private:
     uint32_t layerIgnore_[32] = {};
 
     // Kept between steps so stepping allocates nothing once warm.
+    struct Candidate {
+        Collider* collider;
+        int layer;
+    };
+    std::vector<Candidate> triggerCandidates_, solidCandidates_;
+    uint32_t triggerReach_ = 0;  // layers some trigger can touch
     std::vector<Proxy> proxies_;
     std::vector<uint32_t> order_, activeTriggers_, activeOthers_;
     std::vector<Pair> pairs_;
@@ -113,6 +131,9 @@ private:
     std::vector<Event> events_;
     std::vector<Proxy> obstacles_;  // sorted by their near end along obstacleAxis_
     std::vector<float> obstacleReach_;
+    Vector3 obstaclesLo_, obstaclesHi_;  // bounds of them all
+    std::vector<Motion> motions_;  // the first batch_ are the bodies being moved
+    size_t batch_ = 0;
     int obstacleAxis_ = 0;
     bool delivering_ = false;
 };

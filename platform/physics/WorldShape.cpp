@@ -45,37 +45,11 @@ WorldShape WorldShape::box(const BoxCollider& c) {
     return s;
 }
 
-WorldShape WorldShape::box(const BoxCollider& c, Vector3 p, Quaternion q, Vector3 sc) {
-    WorldShape s;
-    // The rotation's matrix columns, written out: this runs for every body at every sub-step.
-    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    s.axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
-    s.axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
-    s.axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
-    Vector3 off = scale(c.center, sc);
-    s.center = p + s.axis[0] * off.x + s.axis[1] * off.y + s.axis[2] * off.z;
-    s.half[0] = std::fabs(c.size.x * sc.x) / 2;
-    s.half[1] = std::fabs(c.size.y * sc.y) / 2;
-    s.half[2] = std::fabs(c.size.z * sc.z) / 2;
-    s.finishBounds();
-    return s;
-}
-
 WorldShape WorldShape::sphereOf(const SphereCollider& c) {
     WorldShape s;
     s.sphere = true;
     s.center = c.worldCenter();
     s.radius = c.worldRadius();
-    s.finishBounds();
-    return s;
-}
-
-WorldShape WorldShape::sphereOf(const SphereCollider& c, Vector3 p, Quaternion q, Vector3 sc) {
-    WorldShape s;
-    s.sphere = true;
-    s.center = p + q * scale(c.center, sc);
-    s.radius = std::fabs(c.radius) * std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)});
     s.finishBounds();
     return s;
 }

@@ -20,9 +20,6 @@ struct WorldShape {
     void finishBounds();
     static WorldShape box(const BoxCollider& c);
     static WorldShape sphereOf(const SphereCollider& c);
-    // The collider's shape at a body's pose: world position P, rotation Q, scale S.
-    static WorldShape box(const BoxCollider& c, Vector3 p, Quaternion q, Vector3 s);
-    static WorldShape sphereOf(const SphereCollider& c, Vector3 p, Quaternion q, Vector3 s);
 };
 
 inline bool boundsOverlap(const WorldShape& a, const WorldShape& b) {

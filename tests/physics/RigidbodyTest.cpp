@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -255,6 +256,71 @@ TEST_F(Bodies, IgnoredLayersPassThroughTheFloor) {
     b->gameObject()->setLayer(9);
     for (int i = 0; i < 60; ++i) e.step(kFrame);
     EXPECT_LT(b->gameObject()->position().y, -2);
+}
+
+TEST_F(Bodies, PiecesUnderATurnedScaledParentFallAndRestInWorldSpace) {
+    floor();
+    GameObject* pool = e.createObject("Pool");
+    pool->setPosition({3, 1, -2});
+    pool->setRotation(Quaternion::euler(0, 40, 0));
+    pool->setLocalScale({2, 2, 2});
+    std::vector<Rigidbody*> pieces;
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* b = piece({static_cast<float>(i), 1.5f, 0});
+        b->gameObject()->setParent(pool);
+        b->gameObject()->setLocalScale({0.5f, 0.5f, 0.5f});  // a 0.2 box in the world
+        pieces.push_back(b);
+    }
+    for (int i = 0; i < 180; ++i) e.step(kFrame);
+    for (int i = 0; i < 3; ++i) {
+        Vector3 at = pieces[i]->gameObject()->position();
+        EXPECT_NEAR(at.y, 0.1f, 0.02f) << "piece " << i;
+        EXPECT_NEAR(at.x, static_cast<float>(i), 0.02f) << "piece " << i;
+        EXPECT_NEAR(at.z, 0, 0.02f) << "piece " << i;
+        EXPECT_TRUE(pieces[i]->isSleeping()) << "piece " << i;
+    }
+    // The parent moved by a transform carries its sleeping pieces along.
+    pool->translate({0, 1, 0});
+    e.step(kFrame);
+    EXPECT_FALSE(pieces[0]->isSleeping());
+}
+
+// A body carried by another body sees it where it has moved this step, whichever comes first.
+TEST_F(Bodies, BodyCarriedByAMovingBodyFollowsItsNewPose) {
+    for (bool carrierFirst : {true, false}) {
+        Engine local;
+        auto make = [&](const char* name) {
+            GameObject* o = local.createObject(name);
+            auto* b = o->addComponent<Rigidbody>();
+            b->useGravity = false;
+            b->angularDrag = 0;
+            return b;
+        };
+        Rigidbody* child = nullptr;
+        Rigidbody* carrier = nullptr;
+        if (carrierFirst) {
+            carrier = make("Carrier");
+            child = make("Child");
+        } else {
+            child = make("Child");
+            carrier = make("Carrier");
+        }
+        child->gameObject()->setParent(carrier->gameObject());
+        child->gameObject()->setLocalPosition({1, 0, 0});
+        carrier->velocity = {0, 0, 2};
+        carrier->angularVelocity = {0, 3, 0};
+        child->velocity = {1, 0, 0};
+        Vector3 before = child->gameObject()->position();
+        Matrix4 carrierBefore = carrier->gameObject()->localToWorld();
+        local.step(kFrame);
+        Matrix4 carrierAfter = carrier->gameObject()->localToWorld();
+        // Moved by its own velocity in the frame of the carrier's pose it was read in.
+        Vector3 readAt = carrierFirst ? carrierAfter.multiplyPoint3x4({1, 0, 0}) : before;
+        Vector3 expected = readAt + Vector3{1, 0, 0} * kFrame;
+        if (!carrierFirst) expected = carrierAfter.multiplyPoint3x4(carrierBefore.inverse().multiplyPoint3x4(expected));
+        EXPECT_TRUE(approximately(child->gameObject()->position(), expected, 1e-4f))
+            << (carrierFirst ? "carrier first" : "child first");
+    }
 }
 
 TEST_F(Bodies, PiecesDoNotCollideWithEachOther) {
