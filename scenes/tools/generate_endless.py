@@ -8,12 +8,17 @@ track is known here: the script lays it out, finds where the finish ring will be
 (ten units ahead of the ring at the cube after the one that passes the target) and checks
 that nothing but the ring can ever touch it there.
 """
-import json
 import os
+import sys
 
-S = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.dont_write_bytecode = True  # keep scenes/tools free of a bytecode cache
+import scene_parts as parts
+from scene_parts import (CONFETTI, H, block_parts, box, button, canvas, card, coins_canvas, dimmed_panel,
+                         finish_line, game_objects, gate_walls, light, main_camera, progress_canvas, punching_coin,
+                         ring_visible, road, rt, text, write)
 
-H = 2.2          # height of the ring's centre above the road
+S = parts.SCENES
+
 SPEED = 3.0      # world units per second the ring travels
 TARGET = 20      # cubes to pass before the finish ring is cloned
 TILE = 36.0      # length of each stage tile
@@ -38,25 +43,12 @@ CUBE_HALF = 0.17
 FINISH_HALF = 0.15  # the finish ring's trigger: a small box on the ring's centre line
 
 
-def box(name, pos, scale, color, collider=True, lit=True):
-    comps = [{"type": "MeshRenderer", "mesh": "Cube", "color": color, "lit": lit}]
-    if collider:
-        comps.append({"type": "BoxCollider"})
-    return {"name": name, "position": pos, "scale": scale, "components": comps}
-
-
 def mesh(name, kind, pos, scale, color, lit=True, rotation=None, **extra):
     o = {"name": name, "position": pos, "scale": scale,
          "components": [dict({"type": "MeshRenderer", "mesh": kind, "color": color, "lit": lit}, **extra)]}
     if rotation:
         o["rotation"] = rotation
     return o
-
-
-def write(path, obj):
-    with open(path, "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
 
 
 def r(x):
@@ -66,19 +58,10 @@ def r(x):
 # --- templates -------------------------------------------------------------
 GATE_COLOR, BLOCK_COLOR = "#FF6B6B", "#4C6EF5"
 # A wall with a square window around the ring's centre: only a small ring passes.
-gate = {"name": "EndlessGate", "children": [
-    box("GateTop", [0, H + 0.6 + 0.9, 0], [0.4, 1.8, 5.4], GATE_COLOR),
-    box("GateBottom", [0, (H - 0.6) / 2, 0], [0.4, H - 0.6, 5.4], GATE_COLOR),
-    box("PostLeft", [0, H, 1.8], [0.4, 1.2, 1.8], GATE_COLOR),
-    box("PostRight", [0, H, -1.8], [0.4, 1.2, 1.8], GATE_COLOR),
+gate = {"name": "EndlessGate", "children": gate_walls(GATE_COLOR, GATE_COLOR, GATE_COLOR, top_height=1.8, width=5.4,
+                                                      post_width=1.8) + [
     box("Cap", [0, H + 2.45, 0], [0.6, 0.1, 5.6], "#FFFFFF", collider=False)]}
-# A floating block on the ring's centre: only a big ring passes around it. While it is inside
-# the ring the ring may not shrink ("TypesGetter").
-block = {"name": "EndlessBlock", "children": [
-    box("Block", [0, H, 0], [1.6, 1.6, 1.6], BLOCK_COLOR),
-    {"name": "TypesGetter", "position": [0, H, 0], "scale": [2.4, 2.0, 2.0],
-     "components": [{"type": "BoxCollider", "isTrigger": True}]},
-    box("Shadow", [0, 0.01, 0], [1.6, 0.02, 1.6], "#9C36B5", collider=False, lit=False)]}
+block = {"name": "EndlessBlock", "children": block_parts(BLOCK_COLOR, "#9C36B5")}
 # The finish: the clone is "EndingRing(Clone)", which the collectors know. Its trigger is a
 # small box on the centre line, so only the ring's collector reaches it.
 finish = {"name": "EndingRing", "layer": 8,
@@ -88,10 +71,7 @@ finish = {"name": "EndingRing", "layer": 8,
           "children": [
               mesh("Arch", "Ring", [0, 0, 0], [5.4, 5.4, 5.4], "#FFD43B", rotation=[0, 90, 0], ringThickness=0.1),
               mesh("Glow", "Ring", [0, 0, 0], [6.2, 6.2, 6.2], "#FFF3BF", lit=False, rotation=[0, 90, 0],
-                   ringThickness=0.03),
-              box("FinishLine", [0, -H + 0.03, 0], [0.8, 0.04, 4.6], "#FFFFFF", collider=False, lit=False)]
-          + [box("Check %d" % k, [0, -H + 0.05, -2.0 + 0.8 * k], [0.4, 0.04, 0.4], "#212529", collider=False, lit=False)
-             for k in range(6)]}
+                   ringThickness=0.03)] + finish_line(-H + 0.03, -H + 0.05, "Check %d")}
 lamp = {"name": "EndlessLamp", "scale": [0.34, 0.34, 0.34],
         "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": "#FFE066", "lit": False}]}
 
@@ -180,37 +160,6 @@ for name, spec in TILES.items():
 
 
 # --- the scene -------------------------------------------------------------
-def rt(**kw):
-    d = {"type": "RectTransform"}
-    d.update(kw)
-    return d
-
-
-def text(name, s, size, color="#FFFFFF", font="Title", outline="#00000099", **kw):
-    return {"name": name, "components": [rt(**kw), {"type": "UIText", "text": s, "font": font, "fontSize": size,
-                                                   "color": color, "outlineColor": outline}]}
-
-
-def button(name, sprite, label, pos, size, method, arg=None):
-    call = {"target": {"ref": "ButtonManager"}, "method": method}
-    if arg is not None:
-        call["argument"] = arg
-    return {"name": name, "components": [
-        rt(anchoredPosition=pos, sizeDelta=size),
-        {"type": "UIImage", "sprite": sprite, "sliced": True},
-        {"type": "UIButton", "onClick": [call]}],
-        "children": [text("Label", label, 42, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0],
-                          anchoredPosition=[0, 4])]}
-
-
-def zone(name, pos, size):
-    limit = {"type": "PlayerLimitCollider"}
-    if name == "FrontCol":
-        limit["bumpClip"] = "bump"
-    return {"name": name, "layer": 8, "position": pos,
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}, limit]}
-
-
 RING_COLOR = "#12B886"
 # The ring travels by its own authored tween with the travel id, so the win pauses it.
 ring = {"name": "Ring", "tag": "Player", "position": [0, H, 0], "scale": [0.15, 0.15, 0.15],
@@ -221,17 +170,8 @@ ring = {"name": "Ring", "tag": "Player", "position": [0, H, 0], "scale": [0.15, 
              "duration": 1, "ease": "Linear", "loops": -1, "loopType": "Incremental", "id": "dotIDPlayer"},
             {"type": "DistanceCalculate", "destinationPoint": {"ref": "Track/FinishMark"}, "directionX": True}],
         "children": [
-            {"name": "Visible", "layer": 8, "children": [
-                mesh("RingMesh", "Ring", [0, 0, 0], [12, 12, 12], RING_COLOR, rotation=[0, 90, 0], ringThickness=0.15),
-                zone("FrontCol", [0, 5.05, 0], [1, 1.7, 8]),
-                zone("FrontCol", [0, -5.05, 0], [1, 1.7, 8]),
-                zone("FrontCol", [0, 0, 5.05], [1, 8, 1.7]),
-                zone("FrontCol", [0, 0, -5.05], [1, 8, 1.7]),
-                zone("TopCol", [0, 6.4, 0], [1, 0.8, 6]),
-                zone("BottomCol", [0, -3.75, 0], [1, 0.7, 6]),
-                {"name": "Collector", "layer": 8,
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 5, 5]},
-                                {"type": "PlayerColliderController"}]}]},
+            ring_visible(mesh("RingMesh", "Ring", [0, 0, 0], [12, 12, 12], RING_COLOR, rotation=[0, 90, 0],
+                              ringThickness=0.15), [], "PlayerColliderController", front_bump="bump"),
             {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [12, 12, 12],
              "components": [{"type": "MeshRenderer", "enabled": False, "mesh": "Ring", "color": RING_COLOR,
                              "ringThickness": 0.15},
@@ -243,25 +183,15 @@ start_tile["children"].append(box("StartLine", [-START_AT + 1.2, 0.015, 0], [0.5
                                   collider=False, lit=False))
 
 world = [
-    {"name": "Directional Light", "rotation": [50, -30, 0],
-     "components": [{"type": "Light", "color": "#FFF8E7", "intensity": 1.0, "ambient": "#9AA8D0"}]},
+    light([50, -30, 0], "#FFF8E7", 1.0, "#9AA8D0"),
     {"name": "CameraRig", "components": [{"type": "emove", "FollowSpeed": 2, "Target": {"ref": "Ring"}}],
      "children": [
-         {"name": "Main Camera", "tag": "MainCamera", "position": [-9.5, 4.4, 4.25], "rotation": [20, 90, 0],
-          "components": [{"type": "Camera", "orthographic": False, "fieldOfView": 60, "backgroundColor": "#74C0FC",
-                          "farClipPlane": 200},
-                         {"type": "TweenAnimation", "property": "localMove", "endValue": [-6.5, 2.6, 4.25],
-                          "duration": 1.6, "ease": "OutSine", "id": "MainCamera"}]},
+         main_camera([-9.5, 4.4, 4.25], "#74C0FC", 200, [-6.5, 2.6, 4.25], 1.6),
          # Where the win's particle effect plays: just ahead of the ring, in view.
-         {"name": "WinningParticles", "position": [3, 0.6, 4.25],
-          "components": [{"type": "ParticleSystem", "burst": 120, "rate": 60, "duration": 0.6, "lifetime": 2.2,
-                          "speed": 9, "spread": 40, "gravity": 0.7, "size": 0.16, "randomHue": True,
-                          "maxParticles": 300}]}]},
+         {"name": "WinningParticles", "position": [3, 0.6, 4.25], "components": [CONFETTI]}]},
     # The road and the grass go along with the ring; tiles carry what stands on them.
-    {"name": "Ground", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}], "children": [
-        box("Road", [50, -0.25, 0], [140, 0.5, 4.6], "#B197FC"),
-        box("EdgeLeft", [50, 0.02, 2.2], [140, 0.06, 0.2], "#FFFFFF", collider=False, lit=False),
-        box("EdgeRight", [50, 0.02, -2.2], [140, 0.06, 0.2], "#FFFFFF", collider=False, lit=False),
+    {"name": "Ground", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}],
+     "children": road(50, 140, "#B197FC", "#FFFFFF") + [
         box("Grass", [50, -3, 0], [200, 0.5, 120], "#69DB7C", collider=False)]},
     {"name": "StageSensor", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}], "children": [
         {"name": "Sensor", "layer": 9, "position": [0, -10, 0],
@@ -272,43 +202,14 @@ world = [
         {"name": "Tiles", "children": [start_tile]},
         # Where the finish ring will stand: the progress bar measures the way to it.
         {"name": "FinishMark", "position": [FINISH_X, H, 0]}]},
-    {"name": "Game", "components": [{"type": "ExitGame"}, {"type": "DetermineIsMouseMoving", "threshold": 0},
-                                    {"type": "DisableMultitouch"}]},
-    {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
-]
+] + game_objects()
 
-full = dict(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
 # The wallet's counter; it sits above the end panel so the balance shows with it.
-coins = {"name": "CoinsCanvas", "components": [{"type": "Canvas", "sortingOrder": 4}, rt(), {"type": "CoinsManager"}],
-         "children": [
-    {"name": "Panel", "components": [rt(**full)], "children": [
-        {"name": "Parent", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
-                                             anchoredPosition=[0, -40], sizeDelta=[300, 110])],
-         "children": [
-            {"name": "Container", "components": [rt(**full), {"type": "UIImage", "sprite": "button_blue", "sliced": True,
-                                                               "raycastTarget": False}],
-             "children": [
-                {"name": "Coin", "components": [rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[58, 4],
-                                                   sizeDelta=[76, 76]),
-                                                {"type": "UIImage", "sprite": "coin", "preserveAspect": True,
-                                                 "raycastTarget": False}]},
-                text("Text (TMP)", "0", 46, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-110, 0],
-                     anchoredPosition=[44, 4])]}]}]}]}
-
-progress = {"name": "ProgressCanvas", "components": [{"type": "Canvas"}, rt(), {"type": "ProgressCanvas"}], "children": [
-    {"name": "BG", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170],
-                                     sizeDelta=[520, 34]),
-                                  {"type": "UIImage", "color": "#FFFFFFAA", "raycastTarget": False}],
-     "children": [
-        {"name": "ProgressBar", "components": [rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-8, -8]),
-                                               {"type": "UIImage", "color": "#FCC419", "fillMethod": "horizontal",
-                                                "fillAmount": 0, "raycastTarget": False}]},
-        text("Start", "START", 24, anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[-50, 0], sizeDelta=[100, 40]),
-        text("End", "FINISH", 24, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[56, 0],
-             sizeDelta=[110, 40])]}]}
+coins = coins_canvas("CoinsCanvas", 300, "0", 46, sorting_order=4)
+progress = progress_canvas("#FCC419")
 
 # How to play, shown at the start and folded away once the ring is under way.
-hint = {"name": "HintCanvas", "components": [{"type": "Canvas", "sortingOrder": 1}, rt()], "children": [
+hint = canvas("HintCanvas", [
     {"name": "Pill", "components": [rt(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 150],
                                        sizeDelta=[640, 150]),
                                     {"type": "UIImage", "color": "#00000055", "raycastTarget": False},
@@ -316,23 +217,19 @@ hint = {"name": "HintCanvas", "components": [{"type": "Canvas", "sortingOrder": 
                                      "duration": 0.4, "ease": "InBack", "delay": 5}],
      "children": [
         text("Line1", "DRAG UP TO GROW", 44, anchoredPosition=[0, 30], sizeDelta=[620, 60]),
-        text("Line2", "DRAG DOWN TO SHRINK", 44, anchoredPosition=[0, -30], sizeDelta=[620, 60])]}]}
+        text("Line2", "DRAG DOWN TO SHRINK", 44, anchoredPosition=[0, -30], sizeDelta=[620, 60])]}], 1)
 
-win = {"name": "WinningPanel", "active": False, "components": [rt(**full), {"type": "UIImage", "color": "#00000080"}],
-       "children": [
-    {"name": "Card", "components": [rt(anchoredPosition=[0, 20], sizeDelta=[580, 640]),
-                                    {"type": "UIImage", "sprite": "panel", "sliced": True, "raycastTarget": False}]},
+bm = "ButtonManager"
+win = dimmed_panel("WinningPanel", [
+    card([0, 20], [580, 640]),
     text("Title", "STAGE CLEAR!", 66, "#FFD43B", anchoredPosition=[0, 250], sizeDelta=[560, 100]),
-    {"name": "Coin", "components": [rt(anchoredPosition=[0, 130], sizeDelta=[120, 120]),
-                                    {"type": "UIImage", "sprite": "coin", "preserveAspect": True, "raycastTarget": False},
-                                    {"type": "TweenAnimation", "property": "punchScale", "endValue": [0.3, 0.3, 0],
-                                     "duration": 0.8, "loops": -1}]},
+    punching_coin(130),
     text("Note", "Every cube was a coin!", 36, anchoredPosition=[0, 30], sizeDelta=[540, 60]),
-    button("Replay", "button_green", "Replay", [0, -80], [320, 110], "OnClickReplay"),
-    button("Levels", "button_blue", "Levels", [-140, -210], [250, 110], "OnClickLoadScene", "SelectionLevel"),
-    button("Menu", "button_orange", "Menu", [140, -210], [250, 110], "OnClickGoToMainMenu")]}
+    button("Replay", "button_green", "Replay", [0, -80], [320, 110], bm, "OnClickReplay", font_size=42),
+    button("Levels", "button_blue", "Levels", [-140, -210], [250, 110], bm, "OnClickLoadScene", "SelectionLevel", 42),
+    button("Menu", "button_orange", "Menu", [140, -210], [250, 110], bm, "OnClickGoToMainMenu", font_size=42)])
 
-end = {"name": "EndCanvas", "components": [{"type": "Canvas", "sortingOrder": 3}, rt()], "children": [win]}
+end = canvas("EndCanvas", [win], 3)
 
 manager = {"name": "Level1Manager", "components": [{"type": "Level1Manager",
     "player": {"ref": "Ring"}, "levelTargetScore": TARGET,

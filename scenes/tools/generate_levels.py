@@ -2,23 +2,30 @@
 """Writes the runner levels "CusLevel_1" ... "CusLevel_15" and the templates they use.
 
 The gameplay of every level (hurdle kinds and positions, cube runs, target, finish) comes from
-scenes/levels.json; the look (skins, scenery, UI) is built here. The output depends on nothing
-else, so running it again reproduces every file byte for byte:
+scenes/levels.json; the look (skins, scenery, UI) is built here, from the builders it shares
+with the endless stage in scene_parts.py. The output depends on nothing else, so running it
+again reproduces every file byte for byte:
 
     python3 scenes/tools/generate_levels.py
 
 Each level is checked before anything is written: a layout a person cannot play at the level's
 speed (read from the speed table in runner/playerTweenControllder.cpp) is refused with a message.
 """
+import functools
 import json
 import math
 import os
 import re
 import sys
 
-S = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.dont_write_bytecode = True  # keep scenes/tools free of a bytecode cache
+import scene_parts as parts
+from scene_parts import (CONFETTI, FULL, H, button, canvas, card, coins_canvas, dimmed_panel,
+                         finish_line, game_objects, light, main_camera, progress_canvas, punching_coin, ring_visible,
+                         road, rt, text, write)
+
+S = parts.SCENES
 ROOT = os.path.join(S, "..")
-H = 2.2  # height of the ring's centre above the track
 LEVELS = 15
 
 # Ring scales (PlayerController limits) and what each hurdle kind needs of them.
@@ -37,26 +44,14 @@ def fail(msg):
     sys.exit("generate_levels: " + msg)
 
 
-def write(path, obj):
-    with open(path, "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
-
-
 def r4(x):
     """Positions rounded so that sums of steps like 1.2 read as written."""
     x = round(x, 4)
     return int(x) if x == int(x) else x
 
 
-def box(name, pos, scale, color, collider=True, trigger=False, lit=True):
-    """A box of the world; COLOR None leaves it unseen (a collider under a decoration)."""
-    comps = []
-    if color is not None:
-        comps.append({"type": "MeshRenderer", "mesh": "Cube", "color": color, "lit": lit})
-    if collider:
-        comps.append({"type": "BoxCollider", "isTrigger": trigger})
-    return {"name": name, "position": pos, "scale": scale, "components": comps}
+# The levels' colliders say "isTrigger" outright.
+box = functools.partial(parts.box, trigger=False)
 
 
 def mesh(name, kind, pos, scale, color, rotation=None, thickness=None, lit=True):
@@ -130,23 +125,16 @@ def check(n, level, speed):
 # to pass (|y - H| < 0.6, |z| < 0.9); a block floats at the ring's height and the ring must be
 # big to pass around it, its TypesGetter volume keeps the ring from shrinking onto it.
 HURDLE_KINDS = ("block", "gate")
-GATE_TOP_Y = H + 0.6 + 0.8
+GATE_TOP = 1.6  # height of the wall above the window
+GATE_TOP_Y = H + parts.WINDOW_HALF_Y + GATE_TOP / 2
 
 
 def gate_colliders(top, bottom, posts):
-    return [
-        box("GateTop", [0, GATE_TOP_Y, 0], [0.4, 1.6, 5.6], top),
-        box("GateBottom", [0, (H - 0.6) / 2, 0], [0.4, H - 0.6, 5.6], bottom),
-        box("PostLeft", [0, H, 1.85], [0.4, 1.2, 1.9], posts),
-        box("PostRight", [0, H, -1.85], [0.4, 1.2, 1.9], posts)]
+    return parts.gate_walls(top, bottom, posts, top_height=GATE_TOP, width=5.6, post_width=1.9, trigger=False)
 
 
 def block_colliders(color):
-    return [
-        box("Block", [0, H, 0], [1.6, 1.6, 1.6], color),
-        {"name": "TypesGetter", "position": [0, H, 0], "scale": [2.4, 2.0, 2.0],
-         "components": [{"type": "BoxCollider", "isTrigger": True}]},
-        box("Shadow", [0, 0.01, 0], [1.6, 0.02, 1.6], "#00000030", collider=False, lit=False)]
+    return parts.block_parts(color, "#00000030", trigger=False)
 
 
 def eyes(x, y, z_apart, size):
@@ -230,18 +218,7 @@ HURDLE_SETS = [("HurdleSet", "HurdleGate", "HurdleBlock"), ("triangle", "Triangl
 
 
 # --- rings -------------------------------------------------------------------------------
-def zone(name, pos, size):
-    return {"name": name, "layer": 8, "position": pos,
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}, {"type": "PlayerLimitCollider"}]}
-
-
-# Zones in the ring's own space (scaled with the ring): the front zones cover the tube, whose
-# inside edge is 4.2 from the centre; the top and bottom zones stop growing or shrinking onto
-# a hurdle; the collector takes the cubes on the centre line.
-ZONES = [zone("FrontCol", [0, 5.05, 0], [1, 1.7, 8]), zone("FrontCol", [0, -5.05, 0], [1, 1.7, 8]),
-         zone("FrontCol", [0, 0, 5.05], [1, 8, 1.7]), zone("FrontCol", [0, 0, -5.05], [1, 8, 1.7]),
-         zone("TopCol", [0, 6.4, 0], [1, 0.8, 6]), zone("BottomCol", [0, -3.75, 0], [1, 0.7, 6])]
-RING_INNER = 4.2
+RING_INNER = 4.2  # the tube's inside edge in the ring's own space, where its limit zones start
 
 
 def ring_scale(thickness):
@@ -299,12 +276,8 @@ def ring(name, tag, color, thickness, decorations):
                            {"type": "DistanceCalculate", "destinationPoint": {"ref": "EndingRing(Clone)"},
                             "directionX": True}],
             "children": [
-                {"name": "Visible", "layer": 8, "children": [
-                    {"name": "RingMesh", "rotation": [0, 90, 0], "scale": [s] * 3, "components": [dict(body)]}] +
-                    decorations + ZONES + [
-                    {"name": "Collector", "layer": 8,
-                     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 5, 5]},
-                                    {"type": "cusPlayerColliderController"}]}]},
+                ring_visible({"name": "RingMesh", "rotation": [0, 90, 0], "scale": [s] * 3, "components": [dict(body)]},
+                             decorations, "cusPlayerColliderController"),
                 {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [s] * 3,
                  "components": [dict(body, enabled=False), {"type": "Explode", "fragments": 24}]}]}
 
@@ -335,10 +308,8 @@ def write_templates():
                        {"type": "cusPlayerColliderController"}],
         "children": [
             {"name": "Arch", "rotation": [0, 90, 0], "scale": [5, 5, 5],
-             "components": [{"type": "MeshRenderer", "mesh": "Ring", "color": "#FFC300", "ringThickness": 0.1}]},
-            box("FinishLine", [0, -H + 0.02, 0], [0.8, 0.04, 4.6], "#FFFFFF", collider=False, lit=False)] + [
-            box("Check%d" % i, [0, -H + 0.03, -2.0 + 0.8 * i], [0.4, 0.04, 0.4], "#212529", collider=False, lit=False)
-            for i in range(6)] + [
+             "components": [{"type": "MeshRenderer", "mesh": "Ring", "color": "#FFC300", "ringThickness": 0.1}]}] +
+            finish_line(-H + 0.02, -H + 0.03, "Check%d") + [
             mesh("Flag%d" % i, "Cube", [0, 2.5, z], [0.06, 0.5, 0.8], c, lit=False)
             for i, (z, c) in enumerate([(0.6, "#FF4D6D"), (-0.6, "#4DABF7")])]}})
     for name, trunk, crown, crown_scale in SCENERY:
@@ -367,39 +338,9 @@ def theme_of(n):
 
 
 # --- the level scene ---------------------------------------------------------------------
-def rt(**kw):
-    d = {"type": "RectTransform"}
-    d.update(kw)
-    return d
-
-
-def text(name, s, size, color="#FFFFFF", font="Title", **kw):
-    return {"name": name, "components": [rt(**kw), {"type": "UIText", "text": s, "font": font, "fontSize": size,
-                                                   "color": color, "outlineColor": "#00000099"}]}
-
-
-def button(name, sprite, label, pos, size, target, method, arg=None, font_size=40):
-    call = {"target": {"ref": target}, "method": method}
-    if arg is not None:
-        call["argument"] = arg
-    return {"name": name, "components": [
-        rt(anchoredPosition=pos, sizeDelta=size),
-        {"type": "UIImage", "sprite": sprite, "sliced": True},
-        {"type": "UIButton", "onClick": [call]}],
-        "children": [text("Label", label, font_size, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0],
-                          anchoredPosition=[0, 4])]}
-
-
-FULL = dict(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-
-
-# A burst of bright confetti with a short trickle after it, falling back onto the track.
-CONFETTI = {"type": "ParticleSystem", "burst": 120, "rate": 60, "duration": 0.6, "lifetime": 2.2, "speed": 9,
-            "spread": 40, "gravity": 0.7, "size": 0.16, "randomHue": True, "maxParticles": 300}
-
-
 def winning_particles(finish):
-    """The celebration at the finish, found by name when the level is won."""
+    """The celebration at the finish, found by name when the level is won; the confetti falls
+    back onto the track."""
     return {"name": "WinningParticles", "position": [finish, H, 0], "components": [CONFETTI]}
 
 
@@ -424,18 +365,10 @@ def world(n, level):
                         "scale": [r4(0.8 + wob * 0.5)] * 3})
         x, side = x + 6, -side
     return [
-        {"name": "Directional Light", "rotation": [50, 60, 0],
-         "components": [{"type": "Light", "color": theme["light"], "intensity": 0.8, "ambient": theme["ambient"]}]},
+        light([50, 60, 0], theme["light"], 0.8, theme["ambient"]),
         {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
-         "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [-7.5, 5.4, 0], "rotation": [20, 90, 0],
-                       "components": [{"type": "Camera", "orthographic": False, "fieldOfView": 60,
-                                       "backgroundColor": theme["sky"], "farClipPlane": 120},
-                                      {"type": "TweenAnimation", "property": "localMove", "endValue": [-6.5, 4.8, 0],
-                                       "duration": 1.5, "ease": "OutSine", "autoplay": False, "id": "MainCamera"}]}]},
-        {"name": "Track", "children": [
-            box("Road", [mid, -0.25, 0], [length, 0.5, 4.6], theme["road"]),
-            box("EdgeLeft", [mid, 0.02, 2.2], [length, 0.06, 0.2], theme["edge"], collider=False, lit=False),
-            box("EdgeRight", [mid, 0.02, -2.2], [length, 0.06, 0.2], theme["edge"], collider=False, lit=False),
+         "children": [main_camera([-7.5, 5.4, 0], theme["sky"], 120, [-6.5, 4.8, 0], 1.5, autoplay=False)]},
+        {"name": "Track", "children": road(mid, length, theme["road"], theme["edge"], trigger=False) + [
             box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False)]},
         {"name": "Scenery", "children": scenery},
         ring_parent(),
@@ -445,41 +378,14 @@ def world(n, level):
             for i, x in enumerate(cube_xs(level["cubes"]))]},
         {"instance": "EndingRing", "name": "EndingRing(Clone)", "position": [finish, H, 0]},
         winning_particles(finish),
-        {"name": "Game", "components": [{"type": "ExitGame"}, {"type": "DetermineIsMouseMoving", "threshold": 0},
-                                        {"type": "DisableMultitouch"}]},
-        {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
-    ]
+    ] + game_objects()
 
 
 def hud(n, target):
-    coins = {"name": "LocalCoinsCanvas", "components": [{"type": "Canvas"}, rt(), {"type": "CoinsManager"}], "children": [
-        {"name": "Panel", "components": [rt(**FULL)], "children": [
-            {"name": "Parent", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
-                                                 anchoredPosition=[0, -40], sizeDelta=[440, 110])],
-             "children": [
-                {"name": "Container", "components": [rt(**FULL), {"type": "UIImage", "sprite": "button_blue", "sliced": True,
-                                                                  "raycastTarget": False}],
-                 "children": [
-                    {"name": "Coin", "components": [rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[58, 4],
-                                                       sizeDelta=[76, 76]),
-                                                    {"type": "UIImage", "sprite": "coin", "preserveAspect": True,
-                                                     "raycastTarget": False}]},
-                    text("Text (TMP)", "0/ Target : %d" % target, 38, anchorMin=[0, 0], anchorMax=[1, 1],
-                         sizeDelta=[-110, 0], anchoredPosition=[44, 4])]}]},
-            text("LevelLabel", "LEVEL %d" % n, 34, "#FFFFFF", anchorMin=[0.5, 1], anchorMax=[0.5, 1],
-                 anchoredPosition=[0, -240], sizeDelta=[300, 50])]}]}
-
-    progress = {"name": "ProgressCanvas", "components": [{"type": "Canvas"}, rt(), {"type": "ProgressCanvas"}], "children": [
-        {"name": "BG", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170],
-                                         sizeDelta=[520, 34]),
-                                      {"type": "UIImage", "color": "#FFFFFFAA", "raycastTarget": False}],
-         "children": [
-            {"name": "ProgressBar", "components": [rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-8, -8]),
-                                                   {"type": "UIImage", "color": "#51CF66", "fillMethod": "horizontal",
-                                                    "fillAmount": 0, "raycastTarget": False}]},
-            text("Start", "START", 24, anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[-50, 0], sizeDelta=[100, 40]),
-            text("End", "FINISH", 24, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[56, 0],
-                 sizeDelta=[110, 40])]}]}
+    coins = coins_canvas("LocalCoinsCanvas", 440, "0/ Target : %d" % target, 38, more=[
+        text("LevelLabel", "LEVEL %d" % n, 34, "#FFFFFF", anchorMin=[0.5, 1], anchorMax=[0.5, 1],
+             anchoredPosition=[0, -240], sizeDelta=[300, 50])])
+    progress = progress_canvas("#51CF66")
     return coins, progress
 
 
@@ -501,9 +407,9 @@ def arrow(name, up, active):
 
 
 def hint_canvas():
-    return {"name": "HintCanvas", "components": [{"type": "Canvas", "sortingOrder": 2}, rt()], "children": [
+    return canvas("HintCanvas", [
         {"name": "Dim", "components": [rt(**FULL), {"type": "UIImage", "color": "#00000040", "raycastTarget": False}]},
-        arrow("UpArrow", True, True), arrow("DownArrow", False, False)]}
+        arrow("UpArrow", True, True), arrow("DownArrow", False, False)], 2)
 
 
 def end_panel(name, n, won):
@@ -523,23 +429,17 @@ def end_panel(name, n, won):
                    button("Levels", "button_pink", "Levels", [-100, -260], [190, 100], bm, "OnClickLoadScene",
                           "SelectionLevel", 32),
                    button("Menu", "button_blue", "Menu", [100, -260], [190, 100], bm, "OnClickGoToMainMenu", font_size=32)]
-    return {"name": name, "active": False, "components": [rt(**FULL), {"type": "UIImage", "color": "#00000080"}],
-            "children": [
-                {"name": "Card", "components": [rt(anchoredPosition=[0, 0], sizeDelta=[620, 720]),
-                                                {"type": "UIImage", "sprite": "panel", "sliced": True, "raycastTarget": False}]},
-                text("Level", "LEVEL %d" % n, 36, "#7048E8", anchoredPosition=[0, 300], sizeDelta=[400, 60]),
-                text("Title", title, 76, title_color, anchoredPosition=[0, 220], sizeDelta=[560, 110]),
-                {"name": "Coin", "components": [rt(anchoredPosition=[0, 100], sizeDelta=[120, 120]),
-                                                {"type": "UIImage", "sprite": "coin", "preserveAspect": True, "raycastTarget": False},
-                                                {"type": "TweenAnimation", "property": "punchScale", "endValue": [0.3, 0.3, 0],
-                                                 "duration": 0.8, "loops": -1}]},
-                text("TxtCoins", "Coins : 0", 54, "#5F3DC4", anchoredPosition=[0, 0], sizeDelta=[500, 80])] + buttons}
+    return dimmed_panel(name, [
+        card([0, 0], [620, 720]),
+        text("Level", "LEVEL %d" % n, 36, "#7048E8", anchoredPosition=[0, 300], sizeDelta=[400, 60]),
+        text("Title", title, 76, title_color, anchoredPosition=[0, 220], sizeDelta=[560, 110]),
+        punching_coin(100),
+        text("TxtCoins", "Coins : 0", 54, "#5F3DC4", anchoredPosition=[0, 0], sizeDelta=[500, 80])] + buttons)
 
 
 def level_scene(n, level):
     coins, progress = hud(n, level["target"])
-    end = {"name": "EndCanvas", "components": [{"type": "Canvas", "sortingOrder": 3}, rt()],
-           "children": [end_panel("WinningPanel", n, True), end_panel("LosingPanel", n, False)]}
+    end = canvas("EndCanvas", [end_panel("WinningPanel", n, True), end_panel("LosingPanel", n, False)], 3)
     manager = {"name": "cusLevel1Manager", "components": [{"type": "cusLevel1Manager",
         "player": {"ref": "PlayerParent/Ring"}, "score": {"ref": "LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)"},
         "levelTargetScore": level["target"],
