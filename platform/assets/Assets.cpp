@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -72,7 +73,8 @@ bool isCount(const json& j) { return j.is_number_integer() && j.get<long long>()
 
 }  // namespace
 
-bool decodeWav(std::string_view b, const std::string& file, AudioClip& clip, std::string& error) {
+bool decodeWav(std::string_view b, const std::string& file, AudioClip& clip, std::string& error,
+               bool samples) {
     auto fail = [&](const std::string& what) {
         error = file + ": " + what;
         return false;
@@ -126,6 +128,9 @@ bool decodeWav(std::string_view b, const std::string& file, AudioClip& clip, std
     if (!haveData) return fail("no data chunk");
 
     const size_t frames = data.size() / (channels * 2u);
+    clip.sampleRate = kSampleRate;
+    clip.length = static_cast<float>(frames) / kSampleRate;
+    if (!samples) return true;
     clip.samples.resize(frames * 2);
     // Little-endian 16-bit samples; mono is spread to both channels.
     const auto* in = reinterpret_cast<const unsigned char*>(data.data());
@@ -140,18 +145,16 @@ bool decodeWav(std::string_view b, const std::string& file, AudioClip& clip, std
             out[2 * v + 1] = sample;
         }
     }
-    clip.sampleRate = kSampleRate;
-    clip.length = static_cast<float>(frames) / kSampleRate;
     return true;
 }
 
-bool readWav(const std::string& path, AudioClip& clip, std::string& error) {
+bool readWav(const std::string& path, AudioClip& clip, std::string& error, bool samples) {
     std::string bytes;
     if (!readFile(path, bytes)) {
         error = path + ": cannot read";
         return false;
     }
-    return decodeWav(bytes, path, clip, error);
+    return decodeWav(bytes, path, clip, error, samples);
 }
 
 bool Assets::load(const std::string& dir, Audio& audio, std::string& error) {
@@ -227,7 +230,12 @@ bool Assets::load(const std::string& dir, Audio& audio, std::string& error) {
         if (audio.clip(c->name)) return fail(what + ": the audio model already holds a clip of that name");
         std::string path;
         if (!fileOf(e, what, path)) return false;
-        if (!readWav(path, *c, error)) return false;
+        // Checked now, decoded when first played.
+        if (!readWav(path, *c, error, false)) return false;
+        c->source = [path](AudioClip& clip) {
+            std::string why;
+            if (!readWav(path, clip, why)) Log::error("Sound '" + clip.name + "' is silent: " + why);
+        };
         clips.push_back(std::move(c));
     }
 

@@ -60,10 +60,11 @@ private:
     std::vector<AudioClip*> clips_;
 };
 
-// Decodes a WAV file into CLIP's samples (interleaved stereo; mono is doubled) and length.
-// Accepted: RIFF/WAVE, plain PCM, 16 bits, one or two channels, 48000 Hz. Returns false
-// with ERROR naming FILE and what is wrong.
-bool decodeWav(std::string_view bytes, const std::string& file, AudioClip& clip, std::string& error);
-bool readWav(const std::string& path, AudioClip& clip, std::string& error);
+// Decodes a WAV file into CLIP's samples (interleaved stereo; mono is doubled) and length;
+// without SAMPLES only checks it and sets the length. Accepted: RIFF/WAVE, plain PCM, 16
+// bits, one or two channels, 48000 Hz. Returns false with ERROR naming FILE and what is wrong.
+bool decodeWav(std::string_view bytes, const std::string& file, AudioClip& clip, std::string& error,
+               bool samples = true);
+bool readWav(const std::string& path, AudioClip& clip, std::string& error, bool samples = true);
 
 }  // namespace engine

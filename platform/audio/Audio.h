@@ -2,8 +2,10 @@
 // The audio model: clips, sources on scene objects, and the global pause. Sources keep
 // their own play position; the front end mixes what they play. A source that is not
 // looping stops by itself once its clip has played at its pitch, in real time.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +19,14 @@ struct AudioClip {
     // Interleaved stereo float samples at the output rate, filled by the asset loader.
     std::vector<float> samples;
     int sampleRate = 48000;
+    // A clip read from a file keeps its samples there until they are first wanted (the
+    // music runs to megabytes a track): SOURCE fills them once.
+    std::function<void(AudioClip&)> source;
+
+    const std::vector<float>& pcm() {
+        if (source) std::exchange(source, nullptr)(*this);
+        return samples;
+    }
 };
 
 // Scene fields holding a clip: the data names the clip, the loader resolves it.

@@ -11,8 +11,9 @@ namespace {
 
 constexpr float kKnee = 0.8f;
 
-double clipLength(const AudioClip& c) {
+double clipLength(AudioClip& c) {
     if (c.length > 0) return c.length;
+    c.pcm();
     return c.sampleRate > 0 ? static_cast<double>(c.samples.size() / 2) / c.sampleRate : 0;
 }
 
@@ -127,8 +128,9 @@ void Mixer::mix(const std::vector<MixVoice>& voices, int frames, double lead, fl
 }
 
 void Mixer::render(Voice& v, float volume, int frames, float* out) {
-    const AudioClip& c = *v.clip;
-    const size_t n = c.samples.size() / 2;
+    AudioClip& c = *v.clip;
+    const std::vector<float>& samples = c.pcm();
+    const size_t n = samples.size() / 2;
     const double step = v.pitch * c.sampleRate / rate_;  // clip frames per output frame
     const double length = v.length;
     const float gain = std::clamp(volume, 0.f, 1.f);
@@ -149,8 +151,8 @@ void Mixer::render(Voice& v, float volume, int frames, float* out) {
         if (i0 < n && gain > 0) {
             size_t i1 = i0 + 1;
             if (i1 >= n || static_cast<double>(i1) >= limitFrames) i1 = v.loop ? 0 : i0;
-            const float* a = &c.samples[i0 * 2];
-            const float* b = &c.samples[i1 * 2];
+            const float* a = &samples[i0 * 2];
+            const float* b = &samples[i1 * 2];
             out[i * 2] += gain * (a[0] + (b[0] - a[0]) * f);
             out[i * 2 + 1] += gain * (a[1] + (b[1] - a[1]) * f);
         }

@@ -15,7 +15,7 @@ struct AudioClip;
 // One source as the mixer sees it.
 struct MixVoice {
     const void* id = nullptr;  // the same source across calls
-    const AudioClip* clip = nullptr;
+    AudioClip* clip = nullptr;
     float volume = 1;
     float pitch = 1;
     bool loop = false;
@@ -52,7 +52,7 @@ public:
 private:
     struct Voice {
         const void* id = nullptr;
-        const AudioClip* clip = nullptr;
+        AudioClip* clip = nullptr;
         int playCount = 0;
         double cursor = 0;  // seconds into the clip of the next frame to mix
         float lastTime = 0;

@@ -14,11 +14,13 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 using engine::Assets;
 using engine::Audio;
 using engine::AudioClip;
+using engine::Log;
 
 namespace {
 
@@ -141,13 +143,15 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
     for (const char* music : kMusic) cases.push_back({music, 15.f, 30.f});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const AudioClip* clip = audio.clip(c.name);
+        AudioClip* clip = audio.clip(c.name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(assets.clip(c.name), clip);
         EXPECT_EQ(clip->sampleRate, 48000);
         EXPECT_GE(clip->length, c.minLength);
         EXPECT_LE(clip->length, c.maxLength);
-        EXPECT_EQ(clip->samples.size(), size_t(std::lround(clip->length * 48000)) * 2);
+        // Loading only checks the file; the samples come when first wanted.
+        EXPECT_TRUE(clip->samples.empty());
+        EXPECT_EQ(clip->pcm().size(), size_t(std::lround(clip->length * 48000)) * 2);
         const Levels l = levels(*clip);
         EXPECT_GT(l.peak, 0.3f) << "too quiet";
         EXPECT_LT(l.peak, 0.99f) << "clips";
@@ -242,6 +246,28 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
         EXPECT_NE(assets.sprite("kept"), nullptr) << "a refused load changes nothing";
         EXPECT_EQ(audio.clip("click"), nullptr) << "a refused load adds no clip";
     }
+}
+
+// A sound is checked at load and decoded when first played; one gone bad by then plays
+// silent with an error naming it, and the game goes on.
+TEST(AssetsLoad, ASoundDecodesWhenFirstWantedAndABrokenOneStaysSilent) {
+    TempDir dir;
+    fs::copy_file(kBuilt + "/sounds/click.wav", dir.path / "click.wav");
+    spit(dir.path / "manifest.json", R"({"sprites": [], "sounds": [{"name": "click", "file": "click.wav"}], "fonts": []})");
+    Assets assets;
+    Audio audio;
+    std::string error;
+    ASSERT_TRUE(assets.load(dir.path.string(), audio, error)) << error;
+    AudioClip* clip = audio.clip("click");
+    ASSERT_NE(clip, nullptr);
+    const float length = clip->length;
+    EXPECT_GT(length, 0.f);
+    spit(dir.path / "click.wav", "RIFX gone bad since");
+    Log::clear();
+    EXPECT_TRUE(clip->pcm().empty());
+    EXPECT_TRUE(Log::contains("Sound 'click' is silent"));
+    EXPECT_EQ(clip->length, length);
+    EXPECT_TRUE(clip->pcm().empty()) << "tried once, not on every mix";
 }
 
 // --- the WAV reader --------------------------------------------------------------------
