@@ -6,7 +6,9 @@
 // - the same level played to its win with the drag schedule of the end-to-end win, every
 //   frame timed: the median and the worst;
 // - "MainMenu" drawn every frame, with a test interstitial on screen and without;
-// - the win's confetti: heap allocations per frame once its pool is made.
+// - the win's confetti: heap allocations per frame once its pool is made;
+// - a level chosen in the level selection: the tap, the switch and the level's first frame,
+//   without the frames of the switch sequence's fixed 1.5 s in between.
 //
 // Headless frames are drawn only when read, so the menu frames read one pixel to force the
 // draw a window would do; the level frames draw nothing, as a scripted headless run does.
@@ -34,6 +36,7 @@
 #include "platform/sdl/Frontend.h"
 #include "runner/Explosion.h"
 #include "runner/PiecePool.h"
+#include "runner/SelectionLevelManager.h"
 #include "shell/GameManager.h"
 #include "shell/SoundManager.h"
 
@@ -305,6 +308,50 @@ void BM_ParticleEffectAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleEffectAllocations);
 
+// From the level selection, with the persistent sound manager and ad dispatcher of the
+// start-up scene, the last level (the longest) is chosen as its button does; timed are the
+// tap's frame, the frame that applies the switch and the level's first frame (its onStart).
+void BM_LevelTapToFirstFrame(benchmark::State& state) {
+    Game g;
+    if (!g.open(state)) return;
+    Engine& e = g.e();
+    e.prefs().setInt("GDPR", 1);
+    e.prefs().setInt("setPlayerIndexOnceOnly", 1);
+    e.prefs().setInt("playerIndex", -1);
+    e.prefs().setInt("FirstPlay", 1);
+    e.prefs().setInt("levelUnlockedIndex", 16);
+    e.loadSceneNow("Startup");
+    g.frames(2);
+    auto timedFrame = [&] {
+        auto t0 = Clock::now();
+        g.frame();
+        return secondsSince(t0);
+    };
+    for (auto _ : state) {
+        e.loadSceneNow("SelectionLevel");
+        g.frames(3);
+        auto* selection = e.findObjectOfType<SelectionLevelManager>();
+        if (!selection) {
+            state.SkipWithError("SelectionLevel has no SelectionLevelManager");
+            return;
+        }
+        auto t0 = Clock::now();
+        selection->OnClickLoadLevel("CusLevel_15");
+        g.frame();
+        double seconds = secondsSince(t0);
+        // The sequence's own frames are its fixed waits; the one that ends in the switch counts.
+        double last = 0;
+        for (int i = 0; i < 200 && e.activeSceneName() == "SelectionLevel"; ++i) last = timedFrame();
+        if (e.activeSceneName() != "CusLevel_15") {
+            state.SkipWithError("the level selection did not switch to CusLevel_15");
+            return;
+        }
+        seconds += last + timedFrame();  // and the level's first frame
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_LevelTapToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 std::optional<double> msPerIteration(const std::string& run) {
     auto ns = bench::nsPerIteration(run);
     if (!ns) return std::nullopt;
@@ -325,3 +372,5 @@ PELVANO_FIGURE({"particle_allocs_per_frame_after_first_play", 0, true,
                 [] { return bench::counter("BM_ParticleEffectAllocations", "allocs_per_frame"); }});
 PELVANO_FIGURE({"frame_without_ad_ms", 16.7, true,
                 [] { return msPerIteration("BM_MainMenuFrameDrawn/0/manual_time"); }});
+PELVANO_FIGURE({"level_tap_to_first_frame_ms", 100, true,
+                [] { return msPerIteration("BM_LevelTapToFirstFrame/iterations:5/manual_time"); }});
