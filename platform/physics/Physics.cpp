@@ -389,6 +389,9 @@ void Physics::moveBodies(float dt) {
             b.asleep_ = false;
             b.restTime_ = 0;
         }
+        // Every force and torque call marks the body pushed: one not pushed since its last step
+        // has nothing gathered, and its reads and clears are skipped.
+        const bool pushed = b.pushed_;
         b.pushed_ = false;
         if (b.colliderGeneration_ != generation_) prepareBody(b);
 
@@ -431,16 +434,24 @@ void Physics::moveBodies(float dt) {
             m.reach = m.reach * 1.001f + 1e-6f;
         }
 
-        m.v = b.velocity + b.velocityKick_;
-        m.w = b.angularVelocity + b.angularKick_;
-        if (b.torqueImpulse_ != Vector3{}) m.w += m.turn(b.torqueImpulse_);
-        m.accel = b.acceleration_;
+        if (pushed) {
+            m.v = b.velocity + b.velocityKick_;
+            m.w = b.angularVelocity + b.angularKick_;
+            if (b.torqueImpulse_ != Vector3{}) m.w += m.turn(b.torqueImpulse_);
+            m.accel = b.acceleration_;
+            m.angularAccel = b.angularAcceleration_;
+            m.torque = b.torque_;
+            m.twisted = m.torque != Vector3{};
+            b.acceleration_ = b.velocityKick_ = Vector3{};
+            b.torque_ = b.angularAcceleration_ = b.torqueImpulse_ = b.angularKick_ = Vector3{};
+        } else {
+            // Adding the zero kicks would change nothing the first velocity update keeps.
+            m.v = b.velocity;
+            m.w = b.angularVelocity;
+            m.accel = m.angularAccel = m.torque = Vector3{};
+            m.twisted = false;
+        }
         if (b.useGravity) m.accel += gravity_;
-        m.angularAccel = b.angularAcceleration_;
-        m.torque = b.torque_;
-        m.twisted = m.torque != Vector3{};
-        b.acceleration_ = b.velocityKick_ = Vector3{};
-        b.torque_ = b.angularAcceleration_ = b.torqueImpulse_ = b.angularKick_ = Vector3{};
         m.linearDamp = damping(b.drag, lastDrag, lastDamp);
         m.angularDamp = damping(b.angularDrag, lastAngularDrag, lastAngularDamp);
 
@@ -477,8 +488,10 @@ void Physics::moveBatch(int steps, float h) {
             Motion& m = *it;
             m.p += m.v * h;
             Quaternion q = m.q;
-            Quaternion spin{m.w.x, m.w.y, m.w.z, 0};
-            Quaternion dq = spin * q;
+            // The product (w, 0) * q with the terms of the zero part left out.
+            const Vector3 w = m.w;
+            Quaternion dq{(w.x * q.w + w.y * q.z) - w.z * q.y, (w.y * q.w - w.x * q.z) + w.z * q.x,
+                          (w.x * q.y - w.y * q.x) + w.z * q.w, (-(w.x * q.x) - w.y * q.y) - w.z * q.z};
             float half = h / 2;
             q = Quaternion{q.x + dq.x * half, q.y + dq.y * half, q.z + dq.z * half, q.w + dq.w * half};
             float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);

@@ -323,6 +323,24 @@ TEST_F(Bodies, BodyCarriedByAMovingBodyFollowsItsNewPose) {
     }
 }
 
+TEST_F(Bodies, PushOnASleepingBodyWakesItAndActsOnce) {
+    floor();
+    Rigidbody* b = piece({0, 0.1f, 0});
+    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    ASSERT_TRUE(b->isSleeping());
+    b->addForce({0, 3, 0}, ForceMode::VelocityChange);
+    b->addTorque({0, 2, 0}, ForceMode::VelocityChange);
+    e.step(kFrame);
+    EXPECT_FALSE(b->isSleeping());
+    EXPECT_NEAR(b->velocity.y, 3 - 9.81f / 60, 1e-4f);
+    EXPECT_NEAR(b->angularVelocity.y, 2, 1e-4f);
+    // Only gravity acts on the next steps: the push is not applied again.
+    e.step(kFrame);
+    e.step(kFrame);
+    EXPECT_NEAR(b->velocity.y, 3 - 3 * 9.81f / 60, 1e-4f);
+    EXPECT_NEAR(b->angularVelocity.y, 2, 1e-4f);
+}
+
 TEST_F(Bodies, PiecesDoNotCollideWithEachOther) {
     Rigidbody* a = piece({0, 0, 0});
     Rigidbody* b = piece({0, 0.1f, 0});

@@ -66,7 +66,9 @@ TEST(FrontalHit, EndlessStageBumpsAndTheRingTravelsOnWhole) {
         EXPECT_EQ(run.w.logCount("FrontCol"), 1u);
         EXPECT_EQ(run.w.logCount("Bump"), 1u);
         EXPECT_EQ(e.device().vibrations(), std::vector<int>{20});
-        if (run.sound) EXPECT_EQ(run.sound->efxSource->clip, run.w.lv.playerdestroy);
+        if (run.sound) {
+            EXPECT_EQ(run.sound->efxSource->clip, run.w.lv.playerdestroy);
+        }
 
         const float x = run.ring->position().x;
         const size_t lines = Log::lines().size();
@@ -86,7 +88,9 @@ TEST(FrontalHit, EndlessStageBumpsAndTheRingTravelsOnWhole) {
         run.front->onTriggerEnter(run.w.thing("Gate"));
         EXPECT_EQ(run.w.logCount("Bump"), 2u);
         EXPECT_EQ(e.device().vibrations().size(), 2u);
-        if (run.sound) EXPECT_EQ(run.sound->efxSource->clip, thud);
+        if (run.sound) {
+            EXPECT_EQ(run.sound->efxSource->clip, thud);
+        }
     }
 }
 
@@ -107,7 +111,9 @@ TEST(FrontalHit, LaterBreaksOfALevelRingLeaveItsOtherChildren) {
         w.lv.front->onTriggerEnter(w.thing("Hurdle"));
         for (int i = 0; i < framesBetween; ++i) w.e.step(0);
         w.lv.front->onTriggerEnter(w.thing("Hurdle"));
-        if (breakable) EXPECT_EQ(breakable->getComponent<BurstProbe>()->meshExplodes, 1);
+        if (breakable) {
+            EXPECT_EQ(breakable->getComponent<BurstProbe>()->meshExplodes, 1);
+        }
         w.e.step(0);
 
         EXPECT_FALSE(breakable);
