@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -19,6 +20,9 @@ struct Physics::Proxy {
     int layer;
     bool trigger;
     bool aligned = false;  // a box along the world's axes
+    // Obstacles only: the collider's surface and object, read once per frame.
+    float bounce = 0, friction = 0;
+    const GameObject* object = nullptr;
 };
 
 struct Physics::Pair {
@@ -62,8 +66,9 @@ inline void axesOf(const Quaternion& q, Vector3 axis[3]) {
     axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
 }
 
-// Corner C of a box takes half extent J with the sign of bit J of C.
-constexpr float kCornerSign[3][8] = {{-1, 1, -1, 1, -1, 1, -1, 1}, {-1, -1, 1, 1, -1, -1, 1, 1}, {-1, -1, -1, -1, 1, 1, 1, 1}};
+// Corner C of a box takes half extent J with the sign of bit J of C: the corners with bit J
+// set, as a set of eight bits.
+constexpr unsigned kCornerBits[3] = {0xAA, 0xCC, 0xF0};
 
 // BASE plus each corner's signed sum of the three values K.
 inline void cornerSums(const float k[3], float base, float out[8]) {
@@ -76,7 +81,9 @@ inline void cornerSums(const float k[3], float base, float out[8]) {
 }
 
 inline bool boundsOverlap(Vector3 lo, Vector3 hi, const WorldShape& b) {
-    return lo.x <= b.hi.x && b.lo.x <= hi.x && lo.y <= b.hi.y && b.lo.y <= hi.y && lo.z <= b.hi.z && b.lo.z <= hi.z;
+    // One branch for the six tests: which of them fails is no pattern to predict.
+    return (lo.x <= b.hi.x) & (b.lo.x <= hi.x) & (lo.y <= b.hi.y) & (b.lo.y <= hi.y) & (lo.z <= b.hi.z) &
+           (b.lo.z <= hi.z);
 }
 
 // Below this approach speed a contact does not bounce, so resting bodies settle.
@@ -105,6 +112,10 @@ struct Physics::Motion {
     bool placed;
     bool twisted;        // a torque acts
     bool collides;
+    size_t near;         // the first obstacle it may touch in this sub-step, or past the last
+    // The collider's surface and the object's layer, read once with the rest of the body.
+    float bounce, friction;
+    int layer;
 
     bool sphere;      // else a box
     Vector3 offset;   // of the collider's centre, along the body's axes
@@ -273,7 +284,7 @@ void Physics::gatherColliders(bool placeObstacles) {
         if (auto shape = shapeOf(c)) {
             bool aligned = !shape->sphere && shape->axis[0] == Vector3{1, 0, 0} && shape->axis[1] == Vector3{0, 1, 0} &&
                            shape->axis[2] == Vector3{0, 0, 1};
-            obstacles_.push_back({*shape, c, layer, false, aligned});
+            obstacles_.push_back({*shape, c, layer, false, aligned, c->bounciness, c->friction, c->gameObject()});
         }
     }
     triggerReach_ = reach;
@@ -413,6 +424,9 @@ void Physics::moveBodies(float dt) {
         const Collider* collider = b.collider_;
         m.collides = collider && !obstacles_.empty() && collider->shape_ != Collider::Shape::Other;
         if (m.collides) {
+            m.bounce = collider->bounciness;
+            m.friction = collider->friction;
+            m.layer = o->layer();
             Vector3 sc = parent ? o->lossyScale() : o->localScale_;
             m.sphere = collider->shape_ == Collider::Shape::Sphere;
             if (!m.sphere) {
@@ -477,13 +491,16 @@ void Physics::moveBatch(int steps, float h) {
             m.w += (m.twisted ? m.angularAccel + m.turn(m.torque) : m.angularAccel) * h;
             m.v = m.v * m.linearDamp;
             m.w = m.w * m.angularDamp;
-            if (!m.collides) continue;
-            size_t first = firstObstacleNear(m.p, m.reach);
-            if (first < obstacles_.size())
-                collide(*m.body, m, h, first);
-            else
+            m.near = m.collides ? firstObstacleNear(m.p, m.reach) : obstacles_.size();
+            if (m.near < obstacles_.size())
+                m.place();
+            else if (m.collides)
                 m.body->restTime_ = 0;  // in flight
         }
+        // Apart from the search, so the searches and the placing of bodies need not wait on
+        // the long chain of each contact.
+        for (Motion* it = begin; it != end; ++it)
+            if (it->near < obstacles_.size()) collide(*it->body, *it, h, it->near);
         for (Motion* it = begin; it != end; ++it) {
             Motion& m = *it;
             m.p += m.v * h;
@@ -564,9 +581,16 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
         }
     }
     Vector3 lo = center - extent, hi = center + extent;
-    const float myBounce = b.collider_->bounciness, myFriction = b.collider_->friction;
-    const GameObject* self = b.gameObject();
-    int layer = self->layer();
+    // The body's half extents along the world's axes: the same for every obstacle along them.
+    // kw[a][j] is half extent j of the body along world axis a.
+    float kw[3][3] = {};
+    if (!sphere)
+        for (int a = 0; a < 3; ++a)
+            for (int j = 0; j < 3; ++j) kw[a][j] = coord(ax[j], a) * half[j];
+    const float extentOf[3] = {extent.x, extent.y, extent.z};
+    const float myBounce = m.bounce, myFriction = m.friction;
+    const GameObject* self = m.object;
+    int layer = m.layer;
     bool touched = false;
 
     for (size_t i = first; i < obstacles_.size(); ++i) {
@@ -574,7 +598,7 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
         const WorldShape& w = ob.shape;
         if (coord(w.lo, obstacleAxis_) > rangeHi) break;
         if (!boundsOverlap(lo, hi, w) || !layersTouch(layer, ob.layer)) continue;
-        if (ob.collider->gameObject() == self) continue;
+        if (ob.object == self) continue;
 
         int count = 0;
         Vector3 n, r;
@@ -586,55 +610,59 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
             Vector3 d = center - w.center;
             float k[3][3];  // k[a][j]: half extent j of the body along the obstacle's axis a
             float loc[3];   // the body's centre along the obstacle's axes
+            float ext[3];   // the body's half size along them
             if (ob.aligned) {
                 for (int a = 0; a < 3; ++a) {
-                    for (int j = 0; j < 3; ++j) k[a][j] = coord(ax[j], a) * half[j];
+                    for (int j = 0; j < 3; ++j) k[a][j] = kw[a][j];
                     loc[a] = coord(d, a);
+                    ext[a] = extentOf[a];
                 }
             } else {
                 for (int a = 0; a < 3; ++a) {
                     for (int j = 0; j < 3; ++j) k[a][j] = dot(w.axis[a], ax[j]) * half[j];
                     loc[a] = dot(d, w.axis[a]);
+                    ext[a] = std::fabs(k[a][0]) + std::fabs(k[a][1]) + std::fabs(k[a][2]);
                 }
             }
-            int best = -1;
-            float bestPen = kInfinity;
-            for (int a = 0; a < 3; ++a) {
-                float ext = std::fabs(k[a][0]) + std::fabs(k[a][1]) + std::fabs(k[a][2]);
-                float pen = w.half[a] + ext - std::fabs(loc[a]);
-                if (pen < 0) {
-                    best = -1;
-                    break;
-                }
-                if (pen < bestPen) {
-                    bestPen = pen;
-                    best = a;
-                }
-            }
-            if (best < 0) continue;
+            // The axis of least penetration, the first of equals; none when one is apart.
+            float pen[3];
+            for (int a = 0; a < 3; ++a) pen[a] = w.half[a] + ext[a] - std::fabs(loc[a]);
+            if ((pen[0] < 0) | (pen[1] < 0) | (pen[2] < 0)) continue;
+            int best = pen[1] < pen[0] ? 1 : 0;
+            best = pen[2] < pen[best] ? 2 : best;
+            float bestPen = pen[best];
             float side = loc[best] < 0 ? -1.f : 1.f;
             n = w.axis[best] * side;
             int a1 = (best + 1) % 3, a2 = (best + 2) % 3;
             // Corner C takes half extent J with the sign of bit J of C. Its depth below the
-            // face, and its place along the face's two axes:
-            float cd[8], u[8], t[8];
+            // face:
+            float cd[8];
             float up[3] = {-side * k[best][0], -side * k[best][1], -side * k[best][2]};
             cornerSums(up, w.half[best] - loc[best] * side, cd);
-            cornerSums(k[a1], loc[a1], u);
-            cornerSums(k[a2], loc[a2], t);
             float thick = 2 * w.half[best], wide = w.half[a1], deep = w.half[a2];
-            float touching = 0;
-            float signs[3] = {};  // per body axis, the sum of the touching corners' signs
-            for (int c = 0; c < 8; ++c) {
-                float on = cd[c] > 0 && cd[c] <= thick && std::fabs(u[c]) <= wide && std::fabs(t[c]) <= deep ? 1.f : 0.f;
-                touching += on;
-                signs[0] += on * kCornerSign[0][c];
-                signs[1] += on * kCornerSign[1][c];
-                signs[2] += on * kCornerSign[2][c];
-                depth = std::max(depth, on * cd[c]);
+            unsigned on = 0;  // bit C: corner C touches
+            if ((bestPen <= thick) & (std::fabs(loc[a1]) + ext[a1] <= wide) & (std::fabs(loc[a2]) + ext[a2] <= deep)) {
+                // The whole body lies within the face and no corner passes the far side: the
+                // corners below the face touch, the deepest of them as deep as the body is.
+                for (int c = 0; c < 8; ++c) on |= (cd[c] > 0 ? 1u : 0u) << c;
+                depth = bestPen;
+            } else {
+                // Corners also need to be over the face: their place along its two axes.
+                float u[8], t[8];
+                cornerSums(k[a1], loc[a1], u);
+                cornerSums(k[a2], loc[a2], t);
+                for (int c = 0; c < 8; ++c) {
+                    bool in = cd[c] > 0 && cd[c] <= thick && std::fabs(u[c]) <= wide && std::fabs(t[c]) <= deep;
+                    on |= (in ? 1u : 0u) << c;
+                    depth = std::max(depth, in ? cd[c] : 0.f);
+                }
             }
-            count = static_cast<int>(touching);
+            count = std::popcount(on);
             if (count == 0) continue;
+            // Per body axis, the sum of the touching corners' signs: those with bit J of their
+            // number set count +1, the others -1.
+            float signs[3];
+            for (int j = 0; j < 3; ++j) signs[j] = static_cast<float>(2 * std::popcount(on & kCornerBits[j]) - count);
             // The middle of the touching corners, from the body's origin.
             static constexpr float kShare[9] = {0, 1, 1.f / 2, 1.f / 3, 1.f / 4, 1.f / 5, 1.f / 6, 1.f / 7, 1.f / 8};
             float share = kShare[count];
@@ -678,8 +706,8 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
         touched = true;
         // One contact at the middle of the touching corners: a flat face rests, an edge or a
         // corner tips the body over.
-        float e = std::clamp((myBounce + ob.collider->bounciness) / 2, 0.f, 1.f);
-        float mu = std::max(0.f, (myFriction + ob.collider->friction) / 2);
+        float e = std::clamp((myBounce + ob.bounce) / 2, 0.f, 1.f);
+        float mu = std::max(0.f, (myFriction + ob.friction) / 2);
         float vn = dot(v + cross(av, r), n);
         if (vn < 0) {
             float target = vn < -kBounceSpeed ? -e * vn : 0;
