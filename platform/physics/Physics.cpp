@@ -55,6 +55,19 @@ inline bool live(const Component* c) {
     return c->enabled() && o && o->activeInHierarchy() && !o->isTemplate();
 }
 
+// Asks for the cache lines of the BYTES at P ahead of their use: the passes over every body
+// walk objects scattered over the heap, and would otherwise wait on each.
+inline void prefetch(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + bytes - 1);
+}
+
+// How far ahead the passes fetch: the list entry first, then the objects it points to.
+constexpr size_t kFetchAhead = 8;
+// A 3D collider's bytes, whichever its shape (fetching past a smaller one costs nothing).
+constexpr size_t kColliderBytes = std::max(sizeof(BoxCollider), sizeof(SphereCollider));
+
 inline float coord(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
 // The columns of Q's rotation matrix: where the local axes point in the world.
@@ -69,6 +82,17 @@ inline void axesOf(const Quaternion& q, Vector3 axis[3]) {
 // Corner C of a box takes half extent J with the sign of bit J of C: the corners with bit J
 // set, as a set of eight bits.
 constexpr unsigned kCornerBits[3] = {0xAA, 0xCC, 0xF0};
+
+// The number of bits set in each byte, from a table: a target without a popcount instruction
+// would make std::popcount a library call, which spills every float the contact holds.
+struct BitCounts {
+    uint8_t of[256];
+    constexpr BitCounts() : of() {
+        for (int i = 0; i < 256; ++i) of[i] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(i)));
+    }
+};
+constexpr BitCounts kBitCounts;
+inline int cornerCount(unsigned corners) { return kBitCounts.of[corners & 0xFF]; }
 
 // BASE plus each corner's signed sum of the three values K.
 inline void cornerSums(const float k[3], float base, float out[8]) {
@@ -263,7 +287,16 @@ void Physics::gatherColliders(bool placeObstacles) {
     triggerCandidates_.clear();
     solidCandidates_.clear();
     uint32_t reach = 0;
-    for (Collider* c : colliders_) {
+    const size_t count = colliders_.size();
+    for (size_t index = 0; index < count; ++index) {
+        Collider* c = colliders_[index];
+        if (index + 2 * kFetchAhead < count) prefetch(colliders_[index + 2 * kFetchAhead], sizeof(Collider));
+        if (index + kFetchAhead < count) {
+            const Collider* ahead = colliders_[index + kFetchAhead];
+            __builtin_prefetch(&ahead->gameObject()->layer_);
+            // A body noted under an older generation may be gone: only a current one is fetched.
+            if (ahead->body_ && ahead->bodyGeneration_ == generation_) prefetch(ahead->body_, sizeof(Rigidbody));
+        }
         // A collider on a layer outside the matrix matches no mask and takes no part.
         if (c->shape_ == Collider::Shape::Flat || !live(c)) continue;
         int layer = c->gameObject()->layer();
@@ -382,6 +415,13 @@ void Physics::moveBodies(float dt) {
     // they see it where it has moved, as if bodies were moved one after the other.
     batch_ = 0;
     for (size_t next = 0; next < bodies_.size();) {
+        if (next + 2 * kFetchAhead < bodies_.size()) prefetch(bodies_[next + 2 * kFetchAhead], sizeof(Rigidbody));
+        if (next + kFetchAhead < bodies_.size()) {
+            const Rigidbody* ahead = bodies_[next + kFetchAhead];
+            prefetch(ahead->gameObject(), sizeof(GameObject));
+            if (ahead->collider_ && ahead->colliderGeneration_ == generation_)
+                prefetch(ahead->collider_, kColliderBytes);
+        }
         Rigidbody& b = *bodies_[next++];
         if (!live(&b)) continue;
         if (b.isKinematic) {
@@ -521,6 +561,10 @@ void Physics::moveBatch(int steps, float h) {
 
 void Physics::storeBatch(ParentFrame& frame) {
     for (size_t i = 0; i < batch_; ++i) {
+        if (i + kFetchAhead < batch_) {
+            __builtin_prefetch(&motions_[i + kFetchAhead].body->velocity, 1);
+            __builtin_prefetch(&motions_[i + kFetchAhead].object->localPosition_, 1);
+        }
         Motion& m = motions_[i];
         Rigidbody& b = *m.body;
         GameObject* o = m.object;
@@ -657,12 +701,12 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
                     depth = std::max(depth, in ? cd[c] : 0.f);
                 }
             }
-            count = std::popcount(on);
+            count = cornerCount(on);
             if (count == 0) continue;
             // Per body axis, the sum of the touching corners' signs: those with bit J of their
             // number set count +1, the others -1.
             float signs[3];
-            for (int j = 0; j < 3; ++j) signs[j] = static_cast<float>(2 * std::popcount(on & kCornerBits[j]) - count);
+            for (int j = 0; j < 3; ++j) signs[j] = static_cast<float>(2 * cornerCount(on & kCornerBits[j]) - count);
             // The middle of the touching corners, from the body's origin.
             static constexpr float kShare[9] = {0, 1, 1.f / 2, 1.f / 3, 1.f / 4, 1.f / 5, 1.f / 6, 1.f / 7, 1.f / 8};
             float share = kShare[count];
