@@ -49,22 +49,18 @@ void MainMenuManager::onStart() {
     SetHurdleTicks();
 }
 
-void MainMenuManager::playClick() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->click);
-}
-
 void MainMenuManager::OnClickBtnPlay() {
     engine().loadScene("SelectionLevel");
-    playClick();
+    SoundManager::playClick();
 }
 
 void MainMenuManager::OnClickShowPanel(engine::GameObject* panel) {
-    playClick();
+    SoundManager::playClick();
     if (panel) panel->setActive(true);
 }
 
 void MainMenuManager::OnClickHidePanel(engine::GameObject* panel) {
-    playClick();
+    SoundManager::playClick();
     if (panel) panel->setActive(false);
 }
 

@@ -37,7 +37,6 @@ public:
     static void describe(engine::TypeBuilder<MainMenuManager>& b);
 
 private:
-    void playClick();
     // Shows the tick of element K - 1 of TICKS and hides the others' (K from 1 to COUNT).
     void showTick(const std::vector<engine::GameObject*>& ticks, const char* field, int k, int count);
 };

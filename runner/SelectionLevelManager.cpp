@@ -47,13 +47,9 @@ void SelectionLevelManager::onStart() {
     }
 }
 
-void SelectionLevelManager::playClick() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->click);
-    else engine::Log::warning("SelectionLevelManager: no sound manager; no click");
-}
 
 void SelectionLevelManager::OnClickLoadLevel(std::string levelNum) {
-    playClick();
+    SoundManager::playClick();
     engine::Log::info(levelNum);
     if (levelNum == "CusLevel_3") engine::Log::info(levelNum);
     if (const int music = musicIndexOf(levelNum); music >= 0) {
@@ -95,11 +91,11 @@ void SelectionLevelManager::requestInterstitial() {
 }
 
 void SelectionLevelManager::OnClickShowPanel(engine::GameObject* panel) {
-    playClick();
+    SoundManager::playClick();
     if (panel) panel->setActive(true);
 }
 
 void SelectionLevelManager::OnClickHidePanel(engine::GameObject* panel) {
-    playClick();
+    SoundManager::playClick();
     if (panel) panel->setActive(false);
 }

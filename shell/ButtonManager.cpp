@@ -32,10 +32,6 @@ void ButtonManager::onStart() {
     gallery->setActive(true);
 }
 
-void ButtonManager::playClick() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->click);
-}
-
 void ButtonManager::OnClickRateUs() {
     std::string link = engine().settings().get(kStorePageLink);
     if (link.empty()) {
@@ -46,12 +42,12 @@ void ButtonManager::OnClickRateUs() {
 }
 
 void ButtonManager::OnClickLoadGalleryScene() {
-    playClick();
+    SoundManager::playClick();
     ShowInter();
 }
 
 void ButtonManager::OnClickReplay() {
-    playClick();
+    SoundManager::playClick();
     engine().loadScene(engine().activeSceneName());
 }
 

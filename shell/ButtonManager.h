@@ -36,5 +36,4 @@ public:
     static void describe(engine::TypeBuilder<ButtonManager>& b);
 
 private:
-    void playClick();
 };

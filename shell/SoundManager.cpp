@@ -197,3 +197,7 @@ void SoundManager::PlayCheeringSound() {
 }
 
 void SoundManager::resetForTests() { instance = nullptr; }
+
+void SoundManager::playClick() {
+    if (SoundManager* sound = instance.get()) sound->PlaySingle(sound->click);
+}

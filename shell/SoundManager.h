@@ -39,6 +39,9 @@ public:
 
     // The live instance; reads null once its object is gone, never dangles.
     static engine::Ref<SoundManager> instance;
+    // The buttons' click on the live instance; silent when there is none (a scene opened
+    // on its own, without the start-up scene's sound manager).
+    static void playClick();
 
     float lowPitchRange = 0.95f;
     float highPitchRange = 1.05f;
