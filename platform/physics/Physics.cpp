@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Lanes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WorldShape.h"
@@ -539,8 +540,17 @@ void Physics::moveBatch(int steps, float h) {
         }
         // Apart from the search, so the searches and the placing of bodies need not wait on
         // the long chain of each contact.
-        for (Motion* it = begin; it != end; ++it)
-            if (it->near < obstacles_.size()) collide(*it->body, *it, h, it->near);
+        // Boxes on a single box along the world's axes (pieces on the track) go four at a time.
+        laneBodies_.clear();
+        for (Motion* it = begin; it != end; ++it) {
+            if (it->near >= obstacles_.size()) continue;
+            if (fitsLanes(*it))
+                laneBodies_.push_back(static_cast<uint32_t>(it - begin));
+            else
+                collide(*it->body, *it, h, it->near);
+        }
+        for (size_t at = 0; at < laneBodies_.size(); at += lanes::kWidth)
+            collideLanes(laneBodies_.data() + at, static_cast<int>(std::min<size_t>(lanes::kWidth, laneBodies_.size() - at)), h);
         for (Motion* it = begin; it != end; ++it) {
             Motion& m = *it;
             m.p += m.v * h;
@@ -789,6 +799,197 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
     m.p = p;
     m.v = v;
     m.w = av;
+}
+
+bool Physics::fitsLanes(const Motion& m) const {
+    if (m.sphere) return false;
+    const Proxy& ob = obstacles_[m.near];
+    if (!ob.aligned || ob.object == m.object || !layersTouch(m.layer, ob.layer)) return false;
+    // The only obstacle within its reach: the next one starts beyond it.
+    size_t next = m.near + 1;
+    return next == obstacles_.size() ||
+           coord(obstacles_[next].shape.lo, obstacleAxis_) > coord(m.p, obstacleAxis_) + m.reach;
+}
+
+// collide() for up to four boxes, each on one box along the world's axes: the same steps in
+// the same order, each lane a body, every branch a pick between both outcomes.
+void Physics::collideLanes(const uint32_t* which, int count, float h) {
+    using namespace lanes;
+    Motion* ms[kWidth];
+    const Proxy* obs[kWidth];
+    for (int k = 0; k < kWidth; ++k) {
+        ms[k] = &motions_[which[std::min(k, count - 1)]];  // short groups repeat their last body
+        obs[k] = &obstacles_[ms[k]->near];
+    }
+    auto body = [&](auto field) {
+        Lane l;
+        for (int k = 0; k < kWidth; ++k) l[k] = field(*ms[k]);
+        return l;
+    };
+    // Mostly one obstacle (the track) under all four.
+    const bool oneObstacle = obs[0] == obs[1] && obs[0] == obs[2] && obs[0] == obs[3];
+    auto obstacle = [&](auto field) {
+        if (oneObstacle) return splat(field(*obs[0]));
+        Lane l;
+        for (int k = 0; k < kWidth; ++k) l[k] = field(*obs[k]);
+        return l;
+    };
+    auto bodyV3 = [&](auto field) {
+        return V3{body([&](const Motion& m) { return field(m).x; }), body([&](const Motion& m) { return field(m).y; }),
+                  body([&](const Motion& m) { return field(m).z; })};
+    };
+    const V3 ax[3] = {bodyV3([](const Motion& m) { return m.axis[0]; }), bodyV3([](const Motion& m) { return m.axis[1]; }),
+                      bodyV3([](const Motion& m) { return m.axis[2]; })};
+    const Lane half[3] = {body([](const Motion& m) { return m.half[0]; }), body([](const Motion& m) { return m.half[1]; }),
+                          body([](const Motion& m) { return m.half[2]; })};
+    const V3 inertia = bodyV3([](const Motion& m) { return m.invInertia; });
+    const Lane invMass = body([](const Motion& m) { return m.invMass; });
+    const V3 offset = bodyV3([](const Motion& m) { return m.offset; });
+    V3 p = bodyV3([](const Motion& m) { return m.p; });
+    V3 v = bodyV3([](const Motion& m) { return m.v; });
+    V3 av = bodyV3([](const Motion& m) { return m.w; });
+    const Lane wc[3] = {obstacle([](const Proxy& o) { return o.shape.center.x; }),
+                        obstacle([](const Proxy& o) { return o.shape.center.y; }),
+                        obstacle([](const Proxy& o) { return o.shape.center.z; })};
+    const Lane wh[3] = {obstacle([](const Proxy& o) { return o.shape.half[0]; }),
+                        obstacle([](const Proxy& o) { return o.shape.half[1]; }),
+                        obstacle([](const Proxy& o) { return o.shape.half[2]; })};
+    const Lane wlo[3] = {obstacle([](const Proxy& o) { return o.shape.lo.x; }), obstacle([](const Proxy& o) { return o.shape.lo.y; }),
+                         obstacle([](const Proxy& o) { return o.shape.lo.z; })};
+    const Lane whi[3] = {obstacle([](const Proxy& o) { return o.shape.hi.x; }), obstacle([](const Proxy& o) { return o.shape.hi.y; }),
+                         obstacle([](const Proxy& o) { return o.shape.hi.z; })};
+    const Lane zero = splat(0), one = splat(1);
+
+    V3 centerV = p + (ax[0] * offset.x + ax[1] * offset.y + ax[2] * offset.z);
+    const Lane center[3] = {centerV.x, centerV.y, centerV.z};
+    // kw[a][j]: half extent j of the body along world axis a; ext[a]: the body's half size along it.
+    Lane kw[3][3], ext[3];
+    for (int a = 0; a < 3; ++a) {
+        ext[a] = zero;
+        for (int j = 0; j < 3; ++j) {
+            Lane c = a == 0 ? ax[j].x : (a == 1 ? ax[j].y : ax[j].z);
+            ext[a] += abs(c) * half[j];
+            kw[a][j] = c * half[j];
+        }
+    }
+    Mask live = Mask{} == Mask{};
+    Lane loc[3], pen[3];
+    for (int a = 0; a < 3; ++a) {
+        live &= (center[a] - ext[a] <= whi[a]) & (wlo[a] <= center[a] + ext[a]);
+        loc[a] = center[a] - wc[a];
+        pen[a] = wh[a] + ext[a] - abs(loc[a]);
+        live &= ~(pen[a] < zero);
+    }
+    // The axis of least penetration (the first of equals) and the two across it.
+    Mask past0 = pen[1] < pen[0];
+    Lane firstPen = choose(past0, pen[1], pen[0]);
+    Mask is2 = pen[2] < firstPen, is1 = past0 & ~is2, is0 = ~past0 & ~is2;
+    auto byAxis = [&](const Lane x[3], int shift) {  // x[(best + shift) % 3]
+        return choose(is0, x[shift % 3], choose(is1, x[(1 + shift) % 3], x[(2 + shift) % 3]));
+    };
+    Lane bestPen = choose(is2, pen[2], firstPen);
+    Lane locB = byAxis(loc, 0), loc1 = byAxis(loc, 1), loc2 = byAxis(loc, 2);
+    Lane side = choose(locB < zero, splat(-1), one);
+    V3 n{choose(is0, one, zero) * side, choose(is1, one, zero) * side, choose(is2, one, zero) * side};
+    Lane kB[3], k1[3], k2[3];
+    for (int j = 0; j < 3; ++j) {
+        const Lane col[3] = {kw[0][j], kw[1][j], kw[2][j]};
+        kB[j] = byAxis(col, 0);
+        k1[j] = byAxis(col, 1);
+        k2[j] = byAxis(col, 2);
+    }
+    auto corners = [](const Lane k[3], Lane base, Lane out[8]) {  // cornerSums, lane by lane
+        Lane lo = base - k[1], hi = base + k[1];
+        Lane pairs[4] = {lo - k[2], hi - k[2], lo + k[2], hi + k[2]};
+        for (int i = 0; i < 4; ++i) {
+            out[2 * i] = pairs[i] - k[0];
+            out[2 * i + 1] = pairs[i] + k[0];
+        }
+    };
+    Lane whB = byAxis(wh, 0), wide = byAxis(wh, 1), deep = byAxis(wh, 2);
+    Lane ext1 = byAxis(ext, 1), ext2 = byAxis(ext, 2);
+    Lane up[3] = {-side * kB[0], -side * kB[1], -side * kB[2]};
+    Lane cd[8], u[8], t[8];
+    corners(up, whB - locB * side, cd);
+    corners(k1, loc1, u);
+    corners(k2, loc2, t);
+    Lane thick = splat(2) * whB;
+    Mask inFace = (bestPen <= thick) & (abs(loc1) + ext1 <= wide) & (abs(loc2) + ext2 <= deep);
+    Mask on[8];
+    Lane depthOver = zero;
+    for (int c = 0; c < 8; ++c) {
+        Mask below = cd[c] > zero;
+        Mask over = below & (cd[c] <= thick) & (abs(u[c]) <= wide) & (abs(t[c]) <= deep);
+        depthOver = max(depthOver, choose(over, cd[c], zero));
+        on[c] = ((inFace & below) | (~inFace & over)) & live;
+    }
+    Lane depth = choose(inFace, bestPen, depthOver);
+    Mask counted = Mask{}, bitSet[3] = {};
+    for (int c = 0; c < 8; ++c) {
+        counted -= on[c];
+        for (int j = 0; j < 3; ++j)
+            if (kCornerBits[j] & (1u << c)) bitSet[j] -= on[c];
+    }
+    Mask touched = counted != Mask{};
+    Lane countF = __builtin_convertvector(counted, Lane);
+    Lane share = one / countF;
+    V3 r = (centerV - p);
+    for (int j = 0; j < 3; ++j) {
+        Lane sign = __builtin_convertvector(bitSet[j] * 2 - counted, Lane);
+        r = r + ax[j] * (sign * share * half[j]);
+    }
+
+    Lane e = body([](const Motion& m) { return m.bounce; }) + obstacle([](const Proxy& o) { return o.bounce; });
+    e = e / splat(2);
+    e = choose(e < zero, zero, choose(one < e, one, e));
+    Lane mu = max(zero, (body([](const Motion& m) { return m.friction; }) + obstacle([](const Proxy& o) { return o.friction; })) /
+                            splat(2));
+    auto impulsePerSpeed = [&](const V3& at, const V3& dir, V3& spinPerImpulse) {
+        V3 rd = cross(at, dir);
+        spinPerImpulse = ax[0] * (inertia.x * dot(ax[0], rd)) + ax[1] * (inertia.y * dot(ax[1], rd)) +
+                         ax[2] * (inertia.z * dot(ax[2], rd));
+        return one / (invMass + dot(rd, spinPerImpulse));
+    };
+    Lane vn = dot(v + cross(av, r), n);
+    Mask hit = touched & (vn < zero);
+    if (any(hit)) {
+        Lane target = choose(vn < splat(-kBounceSpeed), -e * vn, zero);
+        V3 spin;
+        Lane jn = (target - vn) * impulsePerSpeed(r, n, spin);
+        V3 v1 = v + n * (jn * invMass);
+        V3 av1 = av + spin * jn;
+        V3 vp = v1 + cross(av1, r);
+        V3 vt = vp - n * dot(vp, n);
+        Lane slide = sqrt(dot(vt, vt));
+        Mask slides = slide > splat(1e-6f);
+        V3 tangent = vt * (one / slide);
+        Lane jt = min(slide * impulsePerSpeed(r, tangent, spin), mu * jn);
+        V3 v2 = v1 - tangent * (jt * invMass);
+        V3 av2 = av1 - spin * jt;
+        v1 = choose(slides, v2, v1);
+        av1 = choose(slides, av2, av1);
+        V3 about = n * dot(av1, n);
+        av1 = choose(counted >= Mask{} + 3, about + (av1 - about) * splat(0.5f), av1);
+        v = choose(hit, v1, v);
+        av = choose(hit, av1, av);
+    }
+    V3 push = n * (max(zero, depth - splat(kSlop)) * splat(kPushOut));
+    p = choose(touched, p + push, p);
+
+    for (int k = 0; k < count; ++k) {
+        Motion& m = *ms[k];
+        Vector3 vk{v.x[k], v.y[k], v.z[k]}, wk{av.x[k], av.y[k], av.z[k]};
+        Rigidbody& b = *m.body;
+        if (touched[k] && vk.sqrLength() < kRestSpeed * kRestSpeed && wk.sqrLength() < kRestSpeed * kRestSpeed) {
+            b.restTime_ += h;
+            if (b.restTime_ > kRestDelay) vk = wk = Vector3{};
+        } else {
+            b.restTime_ = 0;
+        }
+        m.p = {p.x[k], p.y[k], p.z[k]};
+        m.v = vk;
+        m.w = wk;
+    }
 }
 
 void Physics::findTriggerContacts() {

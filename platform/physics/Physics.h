@@ -106,6 +106,9 @@ private:
     // The first obstacle that may come within REACH of P, or past the last.
     size_t firstObstacleNear(Vector3 p, float reach) const;
     void collide(Rigidbody& b, Motion& m, float h, size_t first);
+    // Whether the body's contact can be worked out in lanes with others (see collideLanes).
+    bool fitsLanes(const Motion& m) const;
+    void collideLanes(const uint32_t* which, int count, float h);
     void findTriggerContacts();
     void deliverEvents();
 
@@ -133,6 +136,7 @@ private:
     std::vector<float> obstacleReach_;
     Vector3 obstaclesLo_, obstaclesHi_;  // bounds of them all
     std::vector<Motion> motions_;  // the first batch_ are the bodies being moved
+    std::vector<uint32_t> laneBodies_;  // of the batch, those whose contacts go in lanes
     size_t batch_ = 0;
     int obstacleAxis_ = 0;
     bool delivering_ = false;

@@ -351,3 +351,57 @@ TEST_F(Bodies, PiecesDoNotCollideWithEachOther) {
 }
 
 }  // namespace
+
+// Boxes on a floor along the world's axes are worked out several at a time; each must come
+// out exactly as it does alone, and as on a floor turned a quarter turn (worked out one body
+// at a time), up to rounding.
+TEST(BodiesTogether, BoxesLandTheSameTogetherAloneAndOnATurnedFloor) {
+    struct Drop {
+        Vector3 at, size, tilt, velocity;
+    };
+    const Drop drops[] = {
+        {{-3, 1, 0}, {0.2f, 0.2f, 0.2f}, {30, 0, 20}, {1, 0, 0}},
+        {{-1, 1.5f, 2}, {0.4f, 0.1f, 0.2f}, {0, 45, 10}, {0, 1, -1}},
+        {{1, 0.8f, -2}, {0.3f, 0.3f, 0.1f}, {60, 10, 0}, {-0.5f, 0, 0.5f}},
+        {{3, 2, 1}, {0.2f, 0.5f, 0.2f}, {5, 5, 80}, {0, -1, 0}},
+        {{0, 1.2f, -4}, {0.25f, 0.15f, 0.35f}, {0, 0, 0}, {2, 0, 1}},
+    };
+    struct Pose {
+        Vector3 at;
+        Quaternion turn;
+    };
+    auto run = [&](std::vector<int> which, float floorYaw) {
+        Engine e;
+        GameObject* f = e.createObject("Floor");
+        f->setPosition({0, -0.5f, 0});
+        f->setRotation(Quaternion::euler(0, floorYaw, 0));
+        auto* c = f->addComponent<BoxCollider>();
+        c->size = {20, 1, 20};
+        c->bounciness = 0.3f;
+        std::vector<Rigidbody*> bodies;
+        for (int i : which) {
+            GameObject* o = e.createObject("Box");
+            o->setPosition(drops[i].at);
+            o->setRotation(Quaternion::euler(drops[i].tilt));
+            o->addComponent<BoxCollider>()->size = drops[i].size;
+            bodies.push_back(o->addComponent<Rigidbody>());
+            bodies.back()->velocity = drops[i].velocity;
+        }
+        for (int s = 0; s < 150; ++s) e.step(kFrame);
+        std::vector<Pose> poses;
+        for (Rigidbody* b : bodies) poses.push_back({b->gameObject()->position(), b->gameObject()->rotation()});
+        return poses;
+    };
+    std::vector<int> all = {0, 1, 2, 3, 4};
+    std::vector<Pose> together = run(all, 0), turned = run(all, 90);
+    for (int i : all) {
+        SCOPED_TRACE(i);
+        Pose alone = run({i}, 0)[0];
+        EXPECT_EQ(together[i].at, alone.at);
+        EXPECT_EQ(together[i].turn, alone.turn);
+        EXPECT_NEAR(together[i].at.x, turned[i].at.x, 1e-3f);
+        EXPECT_NEAR(together[i].at.y, turned[i].at.y, 1e-3f);
+        EXPECT_NEAR(together[i].at.z, turned[i].at.z, 1e-3f);
+        EXPECT_GT(std::fabs(dot(together[i].turn, turned[i].turn)), 0.9999f);
+    }
+}
