@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -24,18 +25,25 @@ std::vector<Figure>& figures() {
     return f;
 }
 
-// Prints the usual table and keeps every run's time for the figures.
+// Prints the usual table and keeps every run's time for the figures. Of repeated runs the
+// fastest time counts (other load on the machine only ever slows a run) and the largest value
+// of each counter.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            RunResult r;
-            double perIter = run.GetAdjustedRealTime();  // in the run's time unit
-            r.ns = perIter * multiplier(run.time_unit);
-            for (const auto& [k, c] : run.counters) r.counters[k] = c.value;
-            results()[run.benchmark_name()] = r;
+            double ns = run.GetAdjustedRealTime() * multiplier(run.time_unit);  // from the run's unit
+            benchmark::BenchmarkName name = run.run_name;
+            name.repetitions.clear();  // figures name a benchmark however often it ran
+            auto [it, first] = results().try_emplace(name.str());
+            RunResult& r = it->second;
+            r.ns = first ? ns : std::min(r.ns, ns);
+            for (const auto& [k, c] : run.counters) {
+                auto [kept, firstValue] = r.counters.try_emplace(k, c.value);
+                if (!firstValue) kept->second = std::max(kept->second, static_cast<double>(c.value));
+            }
         }
     }
 

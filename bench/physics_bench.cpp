@@ -85,7 +85,8 @@ void BM_PhysicsBurst(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(s.pieces[0]->velocity);
 }
-BENCHMARK(BM_PhysicsBurst)->Unit(benchmark::kMicrosecond);
+// Repeated, as the Bullet run: the fastest of each counts.
+BENCHMARK(BM_PhysicsBurst)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_PhysicsStepAllocations(benchmark::State& state) {
     OurScene s;
@@ -172,7 +173,7 @@ void BM_BulletBurst(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(s.pieces[0]->getLinearVelocity());
 }
-BENCHMARK(BM_BulletBurst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletBurst)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 

@@ -376,13 +376,15 @@ void Physics::prepareBody(Rigidbody& b) {
     b.inverseInertia_ = {inv(inertia.x), inv(inertia.y), inv(inertia.z)};
 }
 
+bool Physics::clearOfObstacles(Vector3 p, float reach) const {
+    // One branch for the six tests, as in boundsOverlap.
+    return (p.x - reach > obstaclesHi_.x) | (p.y - reach > obstaclesHi_.y) | (p.z - reach > obstaclesHi_.z) |
+           (p.x + reach < obstaclesLo_.x) | (p.y + reach < obstaclesLo_.y) | (p.z + reach < obstaclesLo_.z);
+}
+
 size_t Physics::firstObstacleNear(Vector3 p, float reach) const {
     Vector3 ball{reach, reach, reach};
     Vector3 lo = p - ball, hi = p + ball;
-    // Most bodies in flight are clear of all the obstacles together (below the track).
-    if (lo.x > obstaclesHi_.x || lo.y > obstaclesHi_.y || lo.z > obstaclesHi_.z || hi.x < obstaclesLo_.x ||
-        hi.y < obstaclesLo_.y || hi.z < obstaclesLo_.z)
-        return obstacles_.size();
     float rangeLo = coord(lo, obstacleAxis_), rangeHi = coord(hi, obstacleAxis_);
     size_t i = static_cast<size_t>(
         std::lower_bound(obstacleReach_.begin(), obstacleReach_.end(), rangeLo) - obstacleReach_.begin());
@@ -532,7 +534,8 @@ void Physics::moveBatch(int steps, float h) {
             m.w += (m.twisted ? m.angularAccel + m.turn(m.torque) : m.angularAccel) * h;
             m.v = m.v * m.linearDamp;
             m.w = m.w * m.angularDamp;
-            m.near = m.collides ? firstObstacleNear(m.p, m.reach) : obstacles_.size();
+            // Most bodies in flight are clear of all the obstacles together (below the track).
+            m.near = m.collides && !clearOfObstacles(m.p, m.reach) ? firstObstacleNear(m.p, m.reach) : obstacles_.size();
             if (m.near < obstacles_.size())
                 m.place();
             else if (m.collides)

@@ -103,6 +103,8 @@ private:
     void moveBatch(int steps, float h);
     void storeBatch(ParentFrame& frame);
     void prepareBody(Rigidbody& b);
+    // Whether a ball of REACH about P is apart from the bounds of all the obstacles.
+    inline bool clearOfObstacles(Vector3 p, float reach) const;
     // The first obstacle that may come within REACH of P, or past the last.
     size_t firstObstacleNear(Vector3 p, float reach) const;
     void collide(Rigidbody& b, Motion& m, float h, size_t first);
