@@ -17,6 +17,23 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
+size_t WaitQueue::take(std::vector<Entry>& out) {
+    size_t count = static_cast<size_t>(free_ - storage_.data());
+    std::swap(out, storage_);
+    storage_.resize(storage_.capacity());
+    free_ = storage_.data();
+    end_ = free_ + storage_.size();
+    return count;
+}
+
+void WaitQueue::grow(std::coroutine_handle<> h) {
+    size_t used = static_cast<size_t>(free_ - storage_.data());
+    storage_.resize(std::max<size_t>(64, 2 * storage_.size()));
+    free_ = storage_.data() + used;
+    end_ = storage_.data() + storage_.size();
+    *free_++ = {slot, generation, h};
+}
+
 Scheduler::~Scheduler() {
     for (size_t i = 0; i < records_.size(); ++i)
         if ((generations_[i] & 1u) && records_[i].top) records_[i].top.destroy();
@@ -194,12 +211,8 @@ void Scheduler::endPass() {
 void Scheduler::resumeDue() {
     beginPass();
     // One-frame waits registered before this pass; those made during it wait for the next.
-    nextFrameResuming_.clear();
-    std::swap(nextFrameResuming_, queue_.nextFrame);
-    const size_t n = nextFrameResuming_.size();
-    constexpr size_t kAhead = 8;  // fetch frames a few wake-ups early; they sit far apart
+    const size_t n = queue_.take(nextFrameResuming_);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(nextFrameResuming_[i + kAhead].handle.address());
         const WaitQueue::Entry& w = nextFrameResuming_[i];
         if (alive(w.slot, w.generation)) resumeInPass(w.slot, w.generation, w.handle);
     }

@@ -29,11 +29,26 @@ struct WaitQueue {
         uint32_t generation;
         std::coroutine_handle<> handle;
     };
-    std::vector<Entry> nextFrame;  // resumed in the next frame's sequence pass
     uint32_t slot = UINT32_MAX;
     uint32_t generation = 0;
     bool finished = false;  // the running sequence's outermost body returned
-    void push(std::coroutine_handle<> h) { nextFrame.push_back({slot, generation, h}); }
+
+    // A one-frame wait of the running sequence, resumed in the next frame's sequence pass.
+    // The common case is a store and a bump: growing is out of line, so the sequences'
+    // bodies need no registers kept for it.
+    void push(std::coroutine_handle<> h) {
+        if (free_ == end_) [[unlikely]] return grow(h);
+        *free_++ = {slot, generation, h};
+    }
+    // Hands the waits pushed so far to the caller: the first COUNT of OUT, whose storage
+    // the queue takes in exchange for the next ones.
+    size_t take(std::vector<Entry>& out);
+
+private:
+    [[gnu::noinline]] void grow(std::coroutine_handle<> h);
+    std::vector<Entry> storage_;  // always as long as it can hold; entries below free_ are pushed
+    Entry* free_ = nullptr;
+    Entry* end_ = nullptr;
 };
 
 // Sequences run on the main thread only, so a plain global serves.

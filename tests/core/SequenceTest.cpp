@@ -165,3 +165,42 @@ TEST_F(SequenceTest, ASequenceMayDeactivateItsOwnObject) {
 }
 
 }  // namespace
+
+// Far more one-frame waits than the queue first holds, some stopped between frames: each
+// running one wakes once a frame, in the order it waited, and a stopped one never again.
+TEST_F(SequenceTest, ManyFrameWaitsWakeOnceAFrameInOrderAndStoppedOnesStayAsleep) {
+    struct Counter : Behaviour {
+        std::vector<int>* order = nullptr;
+        int id = 0;
+        Task loop() {
+            for (;;) {
+                co_await NextFrame{};
+                order->push_back(id);
+            }
+        }
+    };
+    std::vector<int> order;
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 300; ++i) {
+        auto* c = e.createObject("c")->addComponent<Counter>();
+        c->order = &order;
+        c->id = i;
+        c->startSequence("loop", c->loop());
+        counters.push_back(c);
+    }
+    e.step(0);
+    std::vector<int> all(300);
+    for (int i = 0; i < 300; ++i) all[i] = i;
+    EXPECT_EQ(order, all);
+    for (int i = 0; i < 300; i += 3) counters[i]->stopSequence("loop");
+    order.clear();
+    e.step(0);
+    e.step(0);
+    std::vector<int> kept;
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0) kept.push_back(i);
+    std::vector<int> twice = kept;
+    twice.insert(twice.end(), kept.begin(), kept.end());
+    EXPECT_EQ(order, twice);
+    EXPECT_EQ(e.scheduler().runningCount(), 200u);
+}
