@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -118,6 +120,23 @@ constexpr float kPushOut = 0.8f;
 constexpr float kRestSpeed = 0.05f;
 constexpr float kRestDelay = 0.2f;
 constexpr float kSleepDelay = 0.5f;
+
+inline float root(float x) { return std::sqrt(x); }
+inline lanes::Lane root(lanes::Lane x) { return lanes::sqrt(x); }
+
+// One sub-step of H for a pose: P moves by V; Q turns by W (radians per second about the
+// world's axes) and is renormalised. For a float and for lanes alike, so both round the same.
+template <class F>
+inline void advancePose(F (&p)[3], const F (&v)[3], const F (&w)[3], F (&q)[4], float h) {
+    for (int i = 0; i < 3; ++i) p[i] = p[i] + v[i] * h;
+    // The product (w, 0) * q with the terms of the zero part left out.
+    F d[4] = {(w[0] * q[3] + w[1] * q[2]) - w[2] * q[1], (w[1] * q[3] - w[0] * q[2]) + w[2] * q[0],
+              (w[0] * q[1] - w[1] * q[0]) + w[2] * q[3], (-(w[0] * q[0]) - w[1] * q[1]) - w[2] * q[2]};
+    float half = h / 2;
+    for (int i = 0; i < 4; ++i) q[i] = q[i] + d[i] * half;
+    F inv = 1.f / root(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    for (int i = 0; i < 4; ++i) q[i] = q[i] * inv;
+}
 
 }  // namespace
 
@@ -554,21 +573,53 @@ void Physics::moveBatch(int steps, float h) {
         }
         for (size_t at = 0; at < laneBodies_.size(); at += lanes::kWidth)
             collideLanes(laneBodies_.data() + at, static_cast<int>(std::min<size_t>(lanes::kWidth, laneBodies_.size() - at)), h);
-        for (Motion* it = begin; it != end; ++it) {
+        Motion* it = begin;
+        for (; end - it >= lanes::kWidth; it += lanes::kWidth) advanceLanes(it, h);
+        for (; it != end; ++it) {
             Motion& m = *it;
-            m.p += m.v * h;
-            Quaternion q = m.q;
-            // The product (w, 0) * q with the terms of the zero part left out.
-            const Vector3 w = m.w;
-            Quaternion dq{(w.x * q.w + w.y * q.z) - w.z * q.y, (w.y * q.w - w.x * q.z) + w.z * q.x,
-                          (w.x * q.y - w.y * q.x) + w.z * q.w, (-(w.x * q.x) - w.y * q.y) - w.z * q.z};
-            float half = h / 2;
-            q = Quaternion{q.x + dq.x * half, q.y + dq.y * half, q.z + dq.z * half, q.w + dq.w * half};
-            float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-            float inv = 1 / len;
-            m.q = Quaternion{q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+            float p[3] = {m.p.x, m.p.y, m.p.z}, q[4] = {m.q.x, m.q.y, m.q.z, m.q.w};
+            advancePose(p, {m.v.x, m.v.y, m.v.z}, {m.w.x, m.w.y, m.w.z}, q, h);
+            m.p = {p[0], p[1], p[2]};
+            m.q = {q[0], q[1], q[2], q[3]};
             m.placed = false;
         }
+    }
+}
+
+// Four bodies' poses moved at once. A Motion holds p, v, w and q as thirteen floats in a row:
+// three blocks of four are turned into lanes by transposing, the last float one by one.
+void Physics::advanceLanes(Motion* m, float h) {
+    using lanes::Lane;
+    static_assert(offsetof(Motion, v) == offsetof(Motion, p) + 12 && offsetof(Motion, w) == offsetof(Motion, p) + 24 &&
+                  offsetof(Motion, q) == offsetof(Motion, p) + 36 && sizeof(Quaternion) == 16);
+    auto at = [&](int k, int block) { return reinterpret_cast<char*>(&m[k]) + offsetof(Motion, p) + 16 * block; };
+    auto transpose = [](Lane (&r)[4]) {
+        using I = lanes::Mask;
+        Lane t0 = __builtin_shuffle(r[0], r[1], I{0, 4, 1, 5}), t1 = __builtin_shuffle(r[0], r[1], I{2, 6, 3, 7});
+        Lane t2 = __builtin_shuffle(r[2], r[3], I{0, 4, 1, 5}), t3 = __builtin_shuffle(r[2], r[3], I{2, 6, 3, 7});
+        r[0] = __builtin_shuffle(t0, t2, I{0, 1, 4, 5});
+        r[1] = __builtin_shuffle(t0, t2, I{2, 3, 6, 7});
+        r[2] = __builtin_shuffle(t1, t3, I{0, 1, 4, 5});
+        r[3] = __builtin_shuffle(t1, t3, I{2, 3, 6, 7});
+    };
+    Lane block[3][4];  // block[b][j]: float 4b + j of the thirteen, for the four bodies
+    for (int b = 0; b < 3; ++b) {
+        for (int k = 0; k < lanes::kWidth; ++k) std::memcpy(&block[b][k], at(k, b), sizeof(Lane));
+        transpose(block[b]);
+    }
+    Lane qw{m[0].q.w, m[1].q.w, m[2].q.w, m[3].q.w};
+    Lane p[3] = {block[0][0], block[0][1], block[0][2]};
+    Lane q[4] = {block[2][1], block[2][2], block[2][3], qw};
+    advancePose(p, {block[0][3], block[1][0], block[1][1]}, {block[1][2], block[1][3], block[2][0]}, q, h);
+    // Blocks 0 and 2 go back with the new p and q; v and w in them are unchanged.
+    Lane out[2][4] = {{p[0], p[1], p[2], block[0][3]}, {block[2][0], q[0], q[1], q[2]}};
+    for (int b = 0; b < 2; ++b) {
+        transpose(out[b]);
+        for (int k = 0; k < lanes::kWidth; ++k) std::memcpy(at(k, 2 * b), &out[b][k], sizeof(Lane));
+    }
+    for (int k = 0; k < lanes::kWidth; ++k) {
+        m[k].q.w = q[3][k];
+        m[k].placed = false;
     }
 }
 

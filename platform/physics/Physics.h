@@ -111,6 +111,8 @@ private:
     // Whether the body's contact can be worked out in lanes with others (see collideLanes).
     bool fitsLanes(const Motion& m) const;
     void collideLanes(const uint32_t* which, int count, float h);
+    // Moves the poses of the four bodies from M by one sub-step of H.
+    static void advanceLanes(Motion* m, float h);
     void findTriggerContacts();
     void deliverEvents();
 
