@@ -1,4 +1,5 @@
-// Every-frame dispatch and timed-sequence wake-ups against their bare C++ equivalents.
+// Every-frame dispatch and timed-sequence wake-ups against their bare C++ equivalents. Each
+// runs five times and the fastest counts, so a busy machine does not decide the ratios.
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -41,7 +42,7 @@ void BM_BareVirtualLoop(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BareVirtualLoop);
+BENCHMARK(BM_BareVirtualLoop)->Repetitions(5);
 
 void BM_EngineFrameDispatch(benchmark::State& state) {
     Log::silence();
@@ -54,7 +55,7 @@ void BM_EngineFrameDispatch(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_EngineFrameDispatch);
+BENCHMARK(BM_EngineFrameDispatch)->Repetitions(5);
 
 PELVANO_FIGURE({"frame_dispatch_vs_bare_virtual_loop", 4, true,
                 [] { return bench::ratio("BM_EngineFrameDispatch", "BM_BareVirtualLoop"); }});
@@ -89,7 +90,7 @@ void BM_BareCoroutineResume(benchmark::State& state) {
     }
     for (auto h : handles) h.destroy();
 }
-BENCHMARK(BM_BareCoroutineResume);
+BENCHMARK(BM_BareCoroutineResume)->Repetitions(5);
 
 // Does the same work per wake-up as the bare loop.
 struct Waiter : Behaviour {
@@ -118,7 +119,7 @@ void BM_SequenceWakeUps(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SequenceWakeUps);
+BENCHMARK(BM_SequenceWakeUps)->Repetitions(5);
 
 PELVANO_FIGURE({"sequence_wakeup_vs_bare_resume", 2, true,
                 [] { return bench::ratio("BM_SequenceWakeUps", "BM_BareCoroutineResume"); }});
