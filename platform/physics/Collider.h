@@ -81,6 +81,7 @@ private:
     // The body on the same object, looked up again when bodies or colliders come and go.
     Rigidbody* body_ = nullptr;
     uint64_t bodyGeneration_ = 0;
+    bool carried_ = false;  // the collider a moving body collides with: met while moving it
 };
 
 class Collider2D : public Collider {

@@ -301,18 +301,41 @@ void Physics::step(float deltaTime) {
     deliverEvents();
 }
 
+void Physics::sortColliders() {
+    for (Collider* c : colliders_) c->carried_ = false;
+    for (Rigidbody* b : bodies_) {
+        if (b->colliderGeneration_ != generation_) prepareBody(*b);
+        b->kinematicWhenSorted_ = b->isKinematic;
+        if (b->collider_ && !b->isKinematic && live(b)) b->collider_->carried_ = true;
+    }
+    loose_.clear();
+    for (Collider* c : colliders_)
+        if (!c->carried_) loose_.push_back(c);
+    looseGeneration_ = generation_;
+}
+
 void Physics::gatherColliders(bool placeObstacles) {
     // No hook runs while bodies move, so what is sorted here holds until the contacts are found.
     obstacles_.clear();
     triggerCandidates_.clear();
     solidCandidates_.clear();
+    // When bodies move, their pass gathers the colliders they carry.
+    if (placeObstacles) {
+        bool turned = false;  // a body became kinematic or moving: an obstacle came or went
+        for (size_t i = 0; i < bodies_.size() && !turned; ++i)
+            turned = bodies_[i]->isKinematic != bodies_[i]->kinematicWhenSorted_;
+        // Like a collider that comes or goes, it wakes the sleeping bodies.
+        if (turned) ++generation_;
+        if (looseGeneration_ != generation_) sortColliders();
+    }
+    const std::vector<Collider*>& list = placeObstacles ? loose_ : colliders_;
     uint32_t reach = 0;
-    const size_t count = colliders_.size();
+    const size_t count = list.size();
     for (size_t index = 0; index < count; ++index) {
-        Collider* c = colliders_[index];
-        if (index + 2 * kFetchAhead < count) prefetch(colliders_[index + 2 * kFetchAhead], sizeof(Collider));
+        Collider* c = list[index];
+        if (index + 2 * kFetchAhead < count) prefetch(list[index + 2 * kFetchAhead], sizeof(Collider));
         if (index + kFetchAhead < count) {
-            const Collider* ahead = colliders_[index + kFetchAhead];
+            const Collider* ahead = list[index + kFetchAhead];
             __builtin_prefetch(&ahead->gameObject()->layer_);
             // A body noted under an older generation may be gone: only a current one is fetched.
             if (ahead->body_ && ahead->bodyGeneration_ == generation_) prefetch(ahead->body_, sizeof(Rigidbody));
@@ -452,6 +475,17 @@ void Physics::moveBodies(float dt) {
             continue;
         }
         GameObject* o = b.gameObject();
+        // What the gathering leaves to this pass: the body's own collider, for the triggers.
+        if (Collider* c = b.collider_; c && c->carried_ && c->enabled()) {
+            int layer = o->layer();
+            if (!inMatrix(layer)) {
+            } else if (c->isTrigger) {
+                triggerCandidates_.push_back({c, layer});
+                triggerReach_ |= ~layerIgnore_[layer];
+            } else {
+                solidCandidates_.push_back({c, layer});
+            }
+        }
         const GameObject* parent = o->parent();
         if (parent) frame.use(parent);
         if (b.asleep_) {

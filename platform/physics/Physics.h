@@ -99,6 +99,10 @@ private:
     // Sorts the colliders once per step: the obstacles bodies bounce on (placed when bodies
     // will move) and the ones that may touch a trigger.
     void gatherColliders(bool placeObstacles);
+    // Which colliders the gathering goes through: all but those of moving bodies, which the
+    // bodies' pass gathers. Sorted again when colliders or bodies come and go, or a body's
+    // isKinematic changes.
+    void sortColliders();
     void moveBodies(float dt);
     void moveBatch(int steps, float h);
     void storeBatch(ParentFrame& frame);
@@ -130,6 +134,8 @@ private:
         int layer;
     };
     std::vector<Candidate> triggerCandidates_, solidCandidates_;
+    std::vector<Collider*> loose_;  // colliders_ but the carried ones
+    uint64_t looseGeneration_ = 0;
     uint32_t triggerReach_ = 0;  // layers some trigger can touch
     std::vector<Proxy> proxies_;
     std::vector<uint32_t> order_, activeTriggers_, activeOthers_;

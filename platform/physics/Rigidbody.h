@@ -86,6 +86,7 @@ private:
     Vector3 inverseInertia_;  // about the local axes, per unit of inverse mass
     float restTime_ = 0;
     bool asleep_ = false, pushed_ = false;
+    bool kinematicWhenSorted_ = false;  // isKinematic when the colliders were last sorted
     Vector3 restPosition_;
     uint64_t sleepGeneration_ = 0;
 };

@@ -405,3 +405,33 @@ TEST(BodiesTogether, BoxesLandTheSameTogetherAloneAndOnATurnedFloor) {
         EXPECT_GT(std::fabs(dot(together[i].turn, turned[i].turn)), 0.9999f);
     }
 }
+
+// A kinematic body's collider is an obstacle from the step it turns kinematic and no longer
+// one from the step it turns back; the turn wakes what sleeps on it.
+TEST_F(Bodies, TurningKinematicMakesAnObstacleAtOnceAndTurningBackWakesWhatLiesOnIt) {
+    floor();
+    Rigidbody* shelf = body({0, 1, 0}, 1, true);
+    shelf->gameObject()->addComponent<BoxCollider>()->size = {1, 0.2f, 1};
+    shelf->isKinematic = true;
+    Rigidbody* b = piece({0, 1.5f, 0});
+    for (int i = 0; i < 90; ++i) e.step(kFrame);
+    EXPECT_NEAR(b->gameObject()->position().y, 1.2f, 0.02f);
+    EXPECT_TRUE(b->isSleeping());
+
+    shelf->isKinematic = false;
+    e.step(kFrame);
+    EXPECT_LT(b->velocity.y, -0.1f);  // awake and falling at once
+    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    // Bodies do not collide with each other: both lie on the floor.
+    EXPECT_NEAR(b->gameObject()->position().y, 0.1f, 0.02f);
+    EXPECT_NEAR(shelf->gameObject()->position().y, 0.1f, 0.02f);
+
+    // Made kinematic again where it lies, the shelf catches a piece dropped on it.
+    shelf->isKinematic = true;
+    shelf->gameObject()->setPosition({3, 1, 0});
+    shelf->gameObject()->setRotation(Quaternion::identity());
+    Rigidbody* c = piece({3, 1.11f, 0});
+    c->velocity = {0, -3, 0};
+    e.step(kFrame);
+    EXPECT_GT(c->gameObject()->position().y, 1.1f - 0.02f);
+}

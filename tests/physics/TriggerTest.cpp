@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/tween/TweenManager.h"
 
@@ -269,3 +270,18 @@ TEST_F(Triggers, ManyCollidersOnlyTheOnesInsideEnter) {
 }
 
 }  // namespace
+
+TEST_F(Triggers, AFallingBodyEntersAndLeavesAZoneOnItsWay) {
+    ball("Zone", {0, 0, 0}, 0.5f, true);
+    box("Rock", {0, 2, 0}, {0.2f, 0.2f, 0.2f}, false)->addComponent<Rigidbody>();
+    std::vector<std::pair<int, std::string>> seen;
+    for (int f = 0; f < 90; ++f)
+        for (auto& line : frame())
+            if (line.starts_with("enter Zone") || line.starts_with("exit Zone")) seen.push_back({f, line});
+    // The rock's bottom reaches y 0.5 after 1.4 m of fall (0.53 s); its top leaves -0.5 after 2.6 m (0.73 s).
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].second, "enter Zone<Rock");
+    EXPECT_EQ(seen[1].second, "exit Zone<Rock");
+    EXPECT_NEAR(seen[0].first, 0.53 * 60, 2);
+    EXPECT_NEAR(seen[1].first, 0.73 * 60, 2);
+}
