@@ -596,17 +596,21 @@ void Physics::moveBatch(int steps, float h) {
         }
         // Apart from the search, so the searches and the placing of bodies need not wait on
         // the long chain of each contact.
-        // Boxes on a single box along the world's axes (pieces on the track) go four at a time.
-        laneBodies_.clear();
+        // Boxes and balls on a single box along the world's axes (pieces on the track) go four
+        // at a time, boxes with boxes and balls with balls.
+        laneBoxes_.clear();
+        laneBalls_.clear();
         for (Motion* it = begin; it != end; ++it) {
             if (it->near >= obstacles_.size()) continue;
             if (fitsLanes(*it))
-                laneBodies_.push_back(static_cast<uint32_t>(it - begin));
+                (it->sphere ? laneBalls_ : laneBoxes_).push_back(static_cast<uint32_t>(it - begin));
             else
                 collide(*it->body, *it, h, it->near);
         }
-        for (size_t at = 0; at < laneBodies_.size(); at += lanes::kWidth)
-            collideLanes(laneBodies_.data() + at, static_cast<int>(std::min<size_t>(lanes::kWidth, laneBodies_.size() - at)), h);
+        for (const std::vector<uint32_t>* group : {&laneBoxes_, &laneBalls_})
+            for (size_t at = 0; at < group->size(); at += lanes::kWidth)
+                collideLanes(group->data() + at, static_cast<int>(std::min<size_t>(lanes::kWidth, group->size() - at)), h,
+                             group == &laneBalls_);
         Motion* it = begin;
         for (; end - it >= lanes::kWidth; it += lanes::kWidth) advanceLanes(it, h);
         for (; it != end; ++it) {
@@ -890,7 +894,6 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
 }
 
 bool Physics::fitsLanes(const Motion& m) const {
-    if (m.sphere) return false;
     const Proxy& ob = obstacles_[m.near];
     if (!ob.aligned || ob.object == m.object || !layersTouch(m.layer, ob.layer)) return false;
     // The only obstacle within its reach: the next one starts beyond it.
@@ -899,9 +902,10 @@ bool Physics::fitsLanes(const Motion& m) const {
            coord(obstacles_[next].shape.lo, obstacleAxis_) > coord(m.p, obstacleAxis_) + m.reach;
 }
 
-// collide() for up to four boxes, each on one box along the world's axes: the same steps in
-// the same order, each lane a body, every branch a pick between both outcomes.
-void Physics::collideLanes(const uint32_t* which, int count, float h) {
+// collide() for up to four boxes, or four balls (SPHERE), each on one box along the world's
+// axes: the same steps in the same order, each lane a body, every branch a pick between both
+// outcomes.
+void Physics::collideLanes(const uint32_t* which, int count, float h, bool sphere) {
     using namespace lanes;
     Motion* ms[kWidth];
     const Proxy* obs[kWidth];
@@ -950,81 +954,116 @@ void Physics::collideLanes(const uint32_t* which, int count, float h) {
 
     V3 centerV = p + (ax[0] * offset.x + ax[1] * offset.y + ax[2] * offset.z);
     const Lane center[3] = {centerV.x, centerV.y, centerV.z};
-    // kw[a][j]: half extent j of the body along world axis a; ext[a]: the body's half size along it.
-    Lane kw[3][3], ext[3];
-    for (int a = 0; a < 3; ++a) {
-        ext[a] = zero;
+    // The contact: whether it touches, its normal, where it acts from the body's origin, how
+    // deep, and how many corners touch (one for a ball).
+    Mask touched, counted = Mask{};
+    V3 n, r;
+    Lane depth;
+    if (sphere) {
+        const Lane radius = body([](const Motion& m) { return m.radius; });
+        // The box's point nearest the centre (closestPointOnBox along the world's axes).
+        Lane d[3], off[3];
+        for (int a = 0; a < 3; ++a) {
+            d[a] = center[a] - wc[a];
+            Lane c = choose(d[a] < -wh[a], -wh[a], choose(wh[a] < d[a], wh[a], d[a]));
+            off[a] = center[a] - (wc[a] + c);
+        }
+        Lane dist = sqrt(off[0] * off[0] + off[1] * off[1] + off[2] * off[2]);
+        touched = ~(dist > radius);
+        for (int a = 0; a < 3; ++a) touched &= (center[a] - radius <= whi[a]) & (wlo[a] <= center[a] + radius);
+        // A centre inside the box leaves by the nearest face.
+        Lane bestPen = splat(kInfinity);
+        V3 inward{zero, zero, zero};
+        for (int a = 0; a < 3; ++a) {
+            Lane pen = wh[a] - abs(d[a]);
+            Mask better = pen < bestPen;
+            bestPen = choose(better, pen, bestPen);
+            Lane side = choose(d[a] < zero, splat(-1), one);
+            V3 axisN{splat(a == 0 ? 1.f : 0.f) * side, splat(a == 1 ? 1.f : 0.f) * side, splat(a == 2 ? 1.f : 0.f) * side};
+            inward = choose(better, axisN, inward);
+        }
+        Mask apart = dist > splat(1e-6f);
+        n = choose(apart, V3{off[0] / dist, off[1] / dist, off[2] / dist}, inward);
+        depth = choose(apart, radius - dist, radius + bestPen);
+        counted = touched & 1;
+        r = centerV - n * radius - p;
+    } else {
+        // kw[a][j]: half extent j of the body along world axis a; ext[a]: the body's half size along it.
+        Lane kw[3][3], ext[3];
+        for (int a = 0; a < 3; ++a) {
+            ext[a] = zero;
+            for (int j = 0; j < 3; ++j) {
+                Lane c = a == 0 ? ax[j].x : (a == 1 ? ax[j].y : ax[j].z);
+                ext[a] += abs(c) * half[j];
+                kw[a][j] = c * half[j];
+            }
+        }
+        Mask live = Mask{} == Mask{};
+        Lane loc[3], pen[3];
+        for (int a = 0; a < 3; ++a) {
+            live &= (center[a] - ext[a] <= whi[a]) & (wlo[a] <= center[a] + ext[a]);
+            loc[a] = center[a] - wc[a];
+            pen[a] = wh[a] + ext[a] - abs(loc[a]);
+            live &= ~(pen[a] < zero);
+        }
+        // The axis of least penetration (the first of equals) and the two across it.
+        Mask past0 = pen[1] < pen[0];
+        Lane firstPen = choose(past0, pen[1], pen[0]);
+        Mask is2 = pen[2] < firstPen, is1 = past0 & ~is2, is0 = ~past0 & ~is2;
+        auto byAxis = [&](const Lane x[3], int shift) {  // x[(best + shift) % 3]
+            return choose(is0, x[shift % 3], choose(is1, x[(1 + shift) % 3], x[(2 + shift) % 3]));
+        };
+        Lane bestPen = choose(is2, pen[2], firstPen);
+        Lane locB = byAxis(loc, 0), loc1 = byAxis(loc, 1), loc2 = byAxis(loc, 2);
+        Lane side = choose(locB < zero, splat(-1), one);
+        n = {choose(is0, one, zero) * side, choose(is1, one, zero) * side, choose(is2, one, zero) * side};
+        Lane kB[3], k1[3], k2[3];
         for (int j = 0; j < 3; ++j) {
-            Lane c = a == 0 ? ax[j].x : (a == 1 ? ax[j].y : ax[j].z);
-            ext[a] += abs(c) * half[j];
-            kw[a][j] = c * half[j];
+            const Lane col[3] = {kw[0][j], kw[1][j], kw[2][j]};
+            kB[j] = byAxis(col, 0);
+            k1[j] = byAxis(col, 1);
+            k2[j] = byAxis(col, 2);
         }
-    }
-    Mask live = Mask{} == Mask{};
-    Lane loc[3], pen[3];
-    for (int a = 0; a < 3; ++a) {
-        live &= (center[a] - ext[a] <= whi[a]) & (wlo[a] <= center[a] + ext[a]);
-        loc[a] = center[a] - wc[a];
-        pen[a] = wh[a] + ext[a] - abs(loc[a]);
-        live &= ~(pen[a] < zero);
-    }
-    // The axis of least penetration (the first of equals) and the two across it.
-    Mask past0 = pen[1] < pen[0];
-    Lane firstPen = choose(past0, pen[1], pen[0]);
-    Mask is2 = pen[2] < firstPen, is1 = past0 & ~is2, is0 = ~past0 & ~is2;
-    auto byAxis = [&](const Lane x[3], int shift) {  // x[(best + shift) % 3]
-        return choose(is0, x[shift % 3], choose(is1, x[(1 + shift) % 3], x[(2 + shift) % 3]));
-    };
-    Lane bestPen = choose(is2, pen[2], firstPen);
-    Lane locB = byAxis(loc, 0), loc1 = byAxis(loc, 1), loc2 = byAxis(loc, 2);
-    Lane side = choose(locB < zero, splat(-1), one);
-    V3 n{choose(is0, one, zero) * side, choose(is1, one, zero) * side, choose(is2, one, zero) * side};
-    Lane kB[3], k1[3], k2[3];
-    for (int j = 0; j < 3; ++j) {
-        const Lane col[3] = {kw[0][j], kw[1][j], kw[2][j]};
-        kB[j] = byAxis(col, 0);
-        k1[j] = byAxis(col, 1);
-        k2[j] = byAxis(col, 2);
-    }
-    auto corners = [](const Lane k[3], Lane base, Lane out[8]) {  // cornerSums, lane by lane
-        Lane lo = base - k[1], hi = base + k[1];
-        Lane pairs[4] = {lo - k[2], hi - k[2], lo + k[2], hi + k[2]};
-        for (int i = 0; i < 4; ++i) {
-            out[2 * i] = pairs[i] - k[0];
-            out[2 * i + 1] = pairs[i] + k[0];
+        auto corners = [](const Lane k[3], Lane base, Lane out[8]) {  // cornerSums, lane by lane
+            Lane lo = base - k[1], hi = base + k[1];
+            Lane pairs[4] = {lo - k[2], hi - k[2], lo + k[2], hi + k[2]};
+            for (int i = 0; i < 4; ++i) {
+                out[2 * i] = pairs[i] - k[0];
+                out[2 * i + 1] = pairs[i] + k[0];
+            }
+        };
+        Lane whB = byAxis(wh, 0), wide = byAxis(wh, 1), deep = byAxis(wh, 2);
+        Lane ext1 = byAxis(ext, 1), ext2 = byAxis(ext, 2);
+        Lane up[3] = {-side * kB[0], -side * kB[1], -side * kB[2]};
+        Lane cd[8], u[8], t[8];
+        corners(up, whB - locB * side, cd);
+        corners(k1, loc1, u);
+        corners(k2, loc2, t);
+        Lane thick = splat(2) * whB;
+        Mask inFace = (bestPen <= thick) & (abs(loc1) + ext1 <= wide) & (abs(loc2) + ext2 <= deep);
+        Mask on[8];
+        Lane depthOver = zero;
+        for (int c = 0; c < 8; ++c) {
+            Mask below = cd[c] > zero;
+            Mask over = below & (cd[c] <= thick) & (abs(u[c]) <= wide) & (abs(t[c]) <= deep);
+            depthOver = max(depthOver, choose(over, cd[c], zero));
+            on[c] = ((inFace & below) | (~inFace & over)) & live;
         }
-    };
-    Lane whB = byAxis(wh, 0), wide = byAxis(wh, 1), deep = byAxis(wh, 2);
-    Lane ext1 = byAxis(ext, 1), ext2 = byAxis(ext, 2);
-    Lane up[3] = {-side * kB[0], -side * kB[1], -side * kB[2]};
-    Lane cd[8], u[8], t[8];
-    corners(up, whB - locB * side, cd);
-    corners(k1, loc1, u);
-    corners(k2, loc2, t);
-    Lane thick = splat(2) * whB;
-    Mask inFace = (bestPen <= thick) & (abs(loc1) + ext1 <= wide) & (abs(loc2) + ext2 <= deep);
-    Mask on[8];
-    Lane depthOver = zero;
-    for (int c = 0; c < 8; ++c) {
-        Mask below = cd[c] > zero;
-        Mask over = below & (cd[c] <= thick) & (abs(u[c]) <= wide) & (abs(t[c]) <= deep);
-        depthOver = max(depthOver, choose(over, cd[c], zero));
-        on[c] = ((inFace & below) | (~inFace & over)) & live;
-    }
-    Lane depth = choose(inFace, bestPen, depthOver);
-    Mask counted = Mask{}, bitSet[3] = {};
-    for (int c = 0; c < 8; ++c) {
-        counted -= on[c];
-        for (int j = 0; j < 3; ++j)
-            if (kCornerBits[j] & (1u << c)) bitSet[j] -= on[c];
-    }
-    Mask touched = counted != Mask{};
-    Lane countF = __builtin_convertvector(counted, Lane);
-    Lane share = one / countF;
-    V3 r = (centerV - p);
-    for (int j = 0; j < 3; ++j) {
-        Lane sign = __builtin_convertvector(bitSet[j] * 2 - counted, Lane);
-        r = r + ax[j] * (sign * share * half[j]);
+        depth = choose(inFace, bestPen, depthOver);
+        Mask bitSet[3] = {};
+        for (int c = 0; c < 8; ++c) {
+            counted -= on[c];
+            for (int j = 0; j < 3; ++j)
+                if (kCornerBits[j] & (1u << c)) bitSet[j] -= on[c];
+        }
+        touched = counted != Mask{};
+        Lane countF = __builtin_convertvector(counted, Lane);
+        Lane share = one / countF;
+        r = centerV - p;
+        for (int j = 0; j < 3; ++j) {
+            Lane sign = __builtin_convertvector(bitSet[j] * 2 - counted, Lane);
+            r = r + ax[j] * (sign * share * half[j]);
+        }
     }
 
     Lane e = body([](const Motion& m) { return m.bounce; }) + obstacle([](const Proxy& o) { return o.bounce; });

@@ -114,7 +114,7 @@ private:
     void collide(Rigidbody& b, Motion& m, float h, size_t first);
     // Whether the body's contact can be worked out in lanes with others (see collideLanes).
     bool fitsLanes(const Motion& m) const;
-    void collideLanes(const uint32_t* which, int count, float h);
+    void collideLanes(const uint32_t* which, int count, float h, bool sphere);
     // Moves the poses of the four bodies from M by one sub-step of H.
     static void advanceLanes(Motion* m, float h);
     void findTriggerContacts();
@@ -146,7 +146,7 @@ private:
     std::vector<float> obstacleReach_;
     Vector3 obstaclesLo_, obstaclesHi_;  // bounds of them all
     std::vector<Motion> motions_;  // the first batch_ are the bodies being moved
-    std::vector<uint32_t> laneBodies_;  // of the batch, those whose contacts go in lanes
+    std::vector<uint32_t> laneBoxes_, laneBalls_;  // of the batch, those whose contacts go in lanes
     size_t batch_ = 0;
     int obstacleAxis_ = 0;
     bool delivering_ = false;

@@ -352,12 +352,13 @@ TEST_F(Bodies, PiecesDoNotCollideWithEachOther) {
 
 }  // namespace
 
-// Boxes on a floor along the world's axes are worked out several at a time; each must come
-// out exactly as it does alone, and as on a floor turned a quarter turn (worked out one body
-// at a time), up to rounding.
-TEST(BodiesTogether, BoxesLandTheSameTogetherAloneAndOnATurnedFloor) {
+// Boxes and balls on a floor along the world's axes are worked out several at a time; each
+// must come out exactly as it does alone, and as on a floor turned a quarter turn (worked out
+// one body at a time), up to rounding.
+TEST(BodiesTogether, PiecesLandTheSameTogetherAloneAndOnATurnedFloor) {
     struct Drop {
         Vector3 at, size, tilt, velocity;
+        float radius = 0;  // a ball, else a box of SIZE
     };
     const Drop drops[] = {
         {{-3, 1, 0}, {0.2f, 0.2f, 0.2f}, {30, 0, 20}, {1, 0, 0}},
@@ -365,6 +366,9 @@ TEST(BodiesTogether, BoxesLandTheSameTogetherAloneAndOnATurnedFloor) {
         {{1, 0.8f, -2}, {0.3f, 0.3f, 0.1f}, {60, 10, 0}, {-0.5f, 0, 0.5f}},
         {{3, 2, 1}, {0.2f, 0.5f, 0.2f}, {5, 5, 80}, {0, -1, 0}},
         {{0, 1.2f, -4}, {0.25f, 0.15f, 0.35f}, {0, 0, 0}, {2, 0, 1}},
+        {{-2, 1, -1}, {}, {10, 0, 0}, {1.5f, 0, 0.5f}, 0.15f},
+        {{2, 0.3f, 3}, {}, {0, 0, 0}, {0, -30, 0}, 0.1f},  // fast enough to sink into the floor
+        {{4, 1.5f, -3}, {}, {0, 30, 0}, {-1, 2, 0}, 0.3f},
     };
     struct Pose {
         Vector3 at;
@@ -383,7 +387,10 @@ TEST(BodiesTogether, BoxesLandTheSameTogetherAloneAndOnATurnedFloor) {
             GameObject* o = e.createObject("Box");
             o->setPosition(drops[i].at);
             o->setRotation(Quaternion::euler(drops[i].tilt));
-            o->addComponent<BoxCollider>()->size = drops[i].size;
+            if (drops[i].radius > 0)
+                o->addComponent<SphereCollider>()->radius = drops[i].radius;
+            else
+                o->addComponent<BoxCollider>()->size = drops[i].size;
             bodies.push_back(o->addComponent<Rigidbody>());
             bodies.back()->velocity = drops[i].velocity;
         }
@@ -392,16 +399,16 @@ TEST(BodiesTogether, BoxesLandTheSameTogetherAloneAndOnATurnedFloor) {
         for (Rigidbody* b : bodies) poses.push_back({b->gameObject()->position(), b->gameObject()->rotation()});
         return poses;
     };
-    std::vector<int> all = {0, 1, 2, 3, 4};
+    std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
     std::vector<Pose> together = run(all, 0), turned = run(all, 90);
     for (int i : all) {
         SCOPED_TRACE(i);
         Pose alone = run({i}, 0)[0];
         EXPECT_EQ(together[i].at, alone.at);
         EXPECT_EQ(together[i].turn, alone.turn);
-        EXPECT_NEAR(together[i].at.x, turned[i].at.x, 1e-3f);
-        EXPECT_NEAR(together[i].at.y, turned[i].at.y, 1e-3f);
-        EXPECT_NEAR(together[i].at.z, turned[i].at.z, 1e-3f);
+        EXPECT_NEAR(together[i].at.x, turned[i].at.x, 2e-5f);
+        EXPECT_NEAR(together[i].at.y, turned[i].at.y, 2e-5f);
+        EXPECT_NEAR(together[i].at.z, turned[i].at.z, 2e-5f);
         EXPECT_GT(std::fabs(dot(together[i].turn, turned[i].turn)), 0.9999f);
     }
 }
