@@ -33,6 +33,10 @@ struct WaitQueue {
     uint32_t generation = 0;
     bool finished = false;  // the running sequence's outermost body returned
 
+    WaitQueue() = default;
+    WaitQueue(const WaitQueue&) = delete;  // the cursors point into its own storage
+    WaitQueue& operator=(const WaitQueue&) = delete;
+
     // A one-frame wait of the running sequence, resumed in the next frame's sequence pass.
     // The common case is a store and a bump: growing is out of line, so the sequences'
     // bodies need no registers kept for it.
