@@ -78,7 +78,7 @@ bool Scheduler::isRunning(SequenceHandle h) const { return alive(h.slot, h.gener
 
 void Scheduler::stop(SequenceHandle h) {
     if (!alive(h.slot, h.generation)) return;
-    if (tRunningQueue == &queue_ && queue_.slot == h.slot) stopRunning_ = true;
+    if (tRunningQueue == &queue_ && queue_.slot == h.slot) queue_.ended |= WaitQueue::kStopped;
     else finish(h.slot);
 }
 
@@ -104,34 +104,30 @@ void Scheduler::resume(uint32_t slot, std::coroutine_handle<> h) {
     WaitQueue* prevQueue = tRunningQueue;
     Scheduler* prevScheduler = tCurrentScheduler;
     uint32_t prevSlot = queue_.slot, prevGen = queue_.generation;
-    bool prevFinished = queue_.finished, prevStop = stopRunning_;
+    uint8_t prevEnded = queue_.ended;
     tRunningQueue = &queue_;
     tCurrentScheduler = this;
     queue_.slot = slot;
     queue_.generation = generations_[slot];
-    queue_.finished = false;
-    stopRunning_ = false;
+    queue_.ended = 0;
     h.resume();
-    bool finished = queue_.finished, stopped = stopRunning_;
+    uint8_t ended = queue_.ended;
     tRunningQueue = prevQueue;
     tCurrentScheduler = prevScheduler;
     queue_.slot = prevSlot;
     queue_.generation = prevGen;
-    queue_.finished = prevFinished;
-    stopRunning_ = prevStop;
-    if (finished || stopped) afterEnd(slot, finished);
+    queue_.ended = prevEnded;
+    if (ended) afterEnd(slot, ended & WaitQueue::kFinished);
 }
 
 void Scheduler::resumeInPass(uint32_t slot, uint32_t generation, std::coroutine_handle<> h) {
-    // The two flags are false between resumes; only an ending sequence raises them.
+    // ended is 0 between resumes; only an ending sequence sets it.
     queue_.slot = slot;
     queue_.generation = generation;
     h.resume();
-    if (queue_.finished || stopRunning_) [[unlikely]] {
-        bool finished = queue_.finished;
-        queue_.finished = false;
-        stopRunning_ = false;
-        afterEnd(slot, finished);
+    if (uint8_t ended = queue_.ended) [[unlikely]] {
+        queue_.ended = 0;
+        afterEnd(slot, ended & WaitQueue::kFinished);
     }
 }
 
@@ -214,7 +210,9 @@ void Scheduler::resumeDue() {
     const size_t n = queue_.take(nextFrameResuming_);
     for (size_t i = 0; i < n; ++i) {
         const WaitQueue::Entry& w = nextFrameResuming_[i];
-        if (alive(w.slot, w.generation)) resumeInPass(w.slot, w.generation, w.handle);
+        // Pushed by a running sequence: its slot exists and its generation was odd then, so
+        // an equal generation is all it takes to be alive still.
+        if (generations_[w.slot] == w.generation) resumeInPass(w.slot, w.generation, w.handle);
     }
 
     resuming_.clear();

@@ -75,7 +75,6 @@ private:
     std::vector<WaitQueue::Entry> nextFrameResuming_;
     std::vector<Waiter> waiting_, resuming_;        // longer frame waits and time waits
     std::vector<Waiter> endOfFrame_, endOfFrameResuming_;
-    bool stopRunning_ = false;  // the running sequence was stopped from inside itself
 };
 
 }  // namespace engine

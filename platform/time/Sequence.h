@@ -31,7 +31,10 @@ struct WaitQueue {
     };
     uint32_t slot = UINT32_MAX;
     uint32_t generation = 0;
-    bool finished = false;  // the running sequence's outermost body returned
+    // How the running sequence ended, if it did: its outermost body returned, or it was
+    // stopped from inside itself. One byte, so a resume is checked with one test.
+    static constexpr uint8_t kFinished = 1, kStopped = 2;
+    uint8_t ended = 0;
 
     WaitQueue() = default;
     WaitQueue(const WaitQueue&) = delete;  // the cursors point into its own storage
@@ -68,7 +71,7 @@ public:
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto next = h.promise().continuation;
             if (next) return next;
-            if (tRunningQueue) tRunningQueue->finished = true;
+            if (tRunningQueue) tRunningQueue->ended |= WaitQueue::kFinished;
             return std::noop_coroutine();
         }
         void await_resume() noexcept {}
