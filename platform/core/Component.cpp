@@ -3,8 +3,19 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SizePool.h"
 
 namespace engine {
+
+// Never destroyed: a component may outlive the statics.
+static SizePool& componentPool() {
+    static SizePool& pool = *new SizePool;
+    return pool;
+}
+
+void* Component::operator new(std::size_t size) { return componentPool().allocate(size); }
+
+void Component::operator delete(void* p, std::size_t size) noexcept { componentPool().release(p, size); }
 
 Engine& Component::engine() const { return gameObject_->engine(); }
 

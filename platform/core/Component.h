@@ -2,6 +2,8 @@
 // Components live on scene objects. Behaviours (the game's code) derive from Behaviour and
 // override only the hooks they use; every hook does nothing by default. The order in which
 // the engine calls them is written down in platform/core/Lifecycle.h.
+#include <cstddef>
+#include <new>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +24,14 @@ public:
     Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
+
+    // Components come from a pool of their own: those made one after another (a scene's
+    // objects, a pool's pieces) lie side by side for the passes over all of them each frame.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    // Over-aligned components come from the heap.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
     GameObject* gameObject() const { return gameObject_; }
     Engine& engine() const;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/SizePool.h"
 
 namespace engine {
 namespace {
@@ -253,68 +254,15 @@ void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
 void WaitFrames::await_suspend(std::coroutine_handle<> h) const { requireCurrent().waitFrames(h, frames); }
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const { requireCurrent().waitEndOfFrame(h); }
 
-// Coroutine frames: size classes of 16 bytes up to 2 KiB, carved from 64 KiB blocks and
-// recycled through free lists. Sequences live on the main thread only. Under
-// AddressSanitizer frames come from the heap so use-after-free stays visible.
-namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = false;
-#else
-constexpr bool kPoolFrames = true;
-#endif
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 128;
-constexpr std::size_t kBlock = 64 * 1024;
-
-struct FramePool {
-    struct FreeNode {
-        FreeNode* next;
-    };
-    FreeNode* free[kClasses] = {};
-    std::vector<void*> blocks;
-    char* cursor[kClasses] = {};
-    std::size_t left[kClasses] = {};
-    ~FramePool() {
-        for (void* b : blocks) ::operator delete(b);
-    }
-};
-
-FramePool& pool() {
-    static FramePool p;
-    return p;
-}
-}  // namespace
-
-void* Task::promise_type::operator new(std::size_t size) {
-    std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (!kPoolFrames || cls >= kClasses) return ::operator new(size);
-    FramePool& p = pool();
-    if (auto* n = p.free[cls]) {
-        p.free[cls] = n->next;
-        return n;
-    }
-    std::size_t bytes = cls * kGrain;
-    if (p.left[cls] < bytes) {
-        void* block = ::operator new(kBlock);
-        p.blocks.push_back(block);
-        p.cursor[cls] = static_cast<char*>(block);
-        p.left[cls] = kBlock;
-    }
-    void* out = p.cursor[cls];
-    p.cursor[cls] += bytes;
-    p.left[cls] -= bytes;
-    return out;
+// Coroutine frames come from a pool of their own, so sequences started one after another lie
+// side by side. Never destroyed: a frame may outlive the statics.
+static SizePool& framePool() {
+    static SizePool& pool = *new SizePool;
+    return pool;
 }
 
-void Task::promise_type::operator delete(void* ptr, std::size_t size) noexcept {
-    std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (!kPoolFrames || cls >= kClasses) {
-        ::operator delete(ptr);
-        return;
-    }
-    auto* n = static_cast<FramePool::FreeNode*>(ptr);
-    n->next = pool().free[cls];
-    pool().free[cls] = n;
-}
+void* Task::promise_type::operator new(std::size_t size) { return framePool().allocate(size); }
+
+void Task::promise_type::operator delete(void* ptr, std::size_t size) noexcept { framePool().release(ptr, size); }
 
 }  // namespace engine

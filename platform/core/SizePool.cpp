@@ -1,0 +1,42 @@
+#include "platform/core/SizePool.h"
+
+#include <new>
+
+namespace engine {
+
+SizePool::~SizePool() {
+    for (void* b : blocks_) ::operator delete(b, std::align_val_t{kAlign});
+}
+
+void* SizePool::allocate(std::size_t size) {
+    std::size_t cls = (size + kGrain - 1) / kGrain;
+    if (!pooled_ || cls >= kClasses) return ::operator new(size);
+    if (FreeNode* n = free_[cls]) {
+        free_[cls] = n->next;
+        return n;
+    }
+    std::size_t bytes = cls * kGrain;
+    if (left_[cls] < bytes) {
+        void* block = ::operator new(kBlock, std::align_val_t{kAlign});
+        blocks_.push_back(block);
+        cursor_[cls] = static_cast<char*>(block);
+        left_[cls] = kBlock;
+    }
+    void* out = cursor_[cls];
+    cursor_[cls] += bytes;
+    left_[cls] -= bytes;
+    return out;
+}
+
+void SizePool::release(void* p, std::size_t size) noexcept {
+    std::size_t cls = (size + kGrain - 1) / kGrain;
+    if (!pooled_ || cls >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = free_[cls];
+    free_[cls] = n;
+}
+
+}  // namespace engine

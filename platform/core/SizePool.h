@@ -1,0 +1,44 @@
+#pragma once
+// Memory for many small objects made and dropped on the main thread (components, sequence
+// frames): size classes of 16 bytes up to 2 KiB, carved in order from 64 KiB blocks and
+// recycled through free lists, so objects of one kind made one after another lie side by side
+// instead of among everything else the heap holds. Blocks are kept until the pool goes.
+// Under AddressSanitizer everything comes from the heap, so use-after-free stays visible.
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class SizePool {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kPooledByDefault = false;
+#else
+    static constexpr bool kPooledByDefault = true;
+#endif
+    // POOLED false hands every request to the heap.
+    explicit SizePool(bool pooled = kPooledByDefault) : pooled_(pooled) {}
+    SizePool(const SizePool&) = delete;
+    SizePool& operator=(const SizePool&) = delete;
+    ~SizePool();
+
+    void* allocate(std::size_t size);
+    // SIZE is the one given to allocate.
+    void release(void* p, std::size_t size) noexcept;
+
+private:
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kClasses = 128;
+    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kAlign = 64;  // a 64-byte object fills one cache line
+    struct FreeNode {
+        FreeNode* next;
+    };
+    FreeNode* free_[kClasses] = {};
+    char* cursor_[kClasses] = {};
+    std::size_t left_[kClasses] = {};
+    std::vector<void*> blocks_;
+    bool pooled_;
+};
+
+}  // namespace engine

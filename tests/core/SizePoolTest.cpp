@@ -1,0 +1,70 @@
+// The size-class pool behind components and sequence frames.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/SizePool.h"
+
+using namespace engine;
+
+namespace {
+
+struct Block {
+    unsigned char* at;
+    size_t size;
+    unsigned char mark;
+};
+
+void fill(std::vector<Block>& blocks, SizePool& pool, size_t size) {
+    auto* at = static_cast<unsigned char*>(pool.allocate(size));
+    auto mark = static_cast<unsigned char>(blocks.size() * 7 + 1);
+    std::memset(at, mark, size);
+    blocks.push_back({at, size, mark});
+}
+
+bool intact(const Block& b) {
+    for (size_t i = 0; i < b.size; ++i)
+        if (b.at[i] != b.mark) return false;
+    return true;
+}
+
+}  // namespace
+
+// Blocks of every class (and one too big for any) never overlap and keep what was written
+// into them, also after half of them went back and were handed out again.
+TEST(SizePool, BlocksStayApartThroughReuse) {
+    SizePool pool(true);
+    const size_t sizes[] = {1, 16, 17, 64, 80, 200, 1000, 2032, 5000};
+    std::vector<Block> blocks;
+    for (int round = 0; round < 300; ++round)
+        for (size_t size : sizes) fill(blocks, pool, size);
+    std::vector<Block> kept;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 2)
+            kept.push_back(blocks[i]);
+        else
+            pool.release(blocks[i].at, blocks[i].size);
+    }
+    for (int round = 0; round < 150; ++round)
+        for (size_t size : sizes) fill(kept, pool, size);
+    for (const Block& b : kept) EXPECT_TRUE(intact(b)) << b.size;
+    for (const Block& b : kept) pool.release(b.at, b.size);
+}
+
+// A released block comes back to its own class, the last released first; 64-byte blocks each
+// fill one cache line.
+TEST(SizePool, ReleasedBlocksReturnToTheirClassLastFirst) {
+    SizePool pool(true);
+    void* a = pool.allocate(200);
+    void* b = pool.allocate(200);
+    void* c = pool.allocate(1000);
+    pool.release(a, 200);
+    pool.release(c, 1000);
+    pool.release(b, 200);
+    EXPECT_EQ(pool.allocate(200), b);
+    EXPECT_EQ(pool.allocate(193), a);  // 193 to 208 bytes: the same class
+    EXPECT_EQ(pool.allocate(1000), c);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(reinterpret_cast<uintptr_t>(pool.allocate(64)) % 64, 0u);
+}
