@@ -476,10 +476,9 @@ void Physics::moveBodies(float dt) {
         }
         GameObject* o = b.gameObject();
         // What the gathering leaves to this pass: the body's own collider, for the triggers.
-        if (Collider* c = b.collider_; c && c->carried_ && c->enabled()) {
+        if (Collider* c = b.collider_; c && c->carried_ && c->enabled() && inMatrix(o->layer())) {
             int layer = o->layer();
-            if (!inMatrix(layer)) {
-            } else if (c->isTrigger) {
+            if (c->isTrigger) {
                 triggerCandidates_.push_back({c, layer});
                 triggerReach_ |= ~layerIgnore_[layer];
             } else {
