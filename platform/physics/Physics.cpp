@@ -931,8 +931,6 @@ void Physics::collideLanes(const uint32_t* which, int count, float h, bool spher
     };
     const V3 ax[3] = {bodyV3([](const Motion& m) { return m.axis[0]; }), bodyV3([](const Motion& m) { return m.axis[1]; }),
                       bodyV3([](const Motion& m) { return m.axis[2]; })};
-    const Lane half[3] = {body([](const Motion& m) { return m.half[0]; }), body([](const Motion& m) { return m.half[1]; }),
-                          body([](const Motion& m) { return m.half[2]; })};
     const V3 inertia = bodyV3([](const Motion& m) { return m.invInertia; });
     const Lane invMass = body([](const Motion& m) { return m.invMass; });
     const V3 offset = bodyV3([](const Motion& m) { return m.offset; });
@@ -987,6 +985,8 @@ void Physics::collideLanes(const uint32_t* which, int count, float h, bool spher
         counted = touched & 1;
         r = centerV - n * radius - p;
     } else {
+        const Lane half[3] = {body([](const Motion& m) { return m.half[0]; }), body([](const Motion& m) { return m.half[1]; }),
+                              body([](const Motion& m) { return m.half[2]; })};
         // kw[a][j]: half extent j of the body along world axis a; ext[a]: the body's half size along it.
         Lane kw[3][3], ext[3];
         for (int a = 0; a < 3; ++a) {
