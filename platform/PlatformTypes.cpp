@@ -6,10 +6,12 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteWobble.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
 #include "platform/tween/TweenAnimation.h"
@@ -30,6 +32,8 @@ void registerPlatformTypes() {
     Registry::add<Light>();
     Registry::add<ParticleSystem>();
     Registry::add<SpriteRenderer>();
+    Registry::add<SpriteWobble>();
+    Registry::add<Animator>();
     Registry::add<UIImage>();
     Registry::add<UIText>();
     Registry::add<RectTransform>();

@@ -177,6 +177,18 @@ struct FieldTraits<GameObject*> {
     static void remap(GameObject*& f, const std::function<GameObject*(GameObject*)>& map) { f = map(f); }
 };
 
+// Enumerations are written as their integer values in scene data.
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static FieldType type() { return {FieldValue::Kind::Int, "", nullptr}; }
+    static std::string set(E& f, const FieldValue& v) {
+        if (v.kind != FieldValue::Kind::Int) return "expected an integer";
+        if (v.integer < INT32_MIN || v.integer > INT32_MAX) return "integer out of range";
+        f = static_cast<E>(v.integer);
+        return "";
+    }
+};
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static FieldType type() {
