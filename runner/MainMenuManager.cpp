@@ -32,7 +32,7 @@ void MainMenuManager::describe(engine::TypeBuilder<MainMenuManager>& b) {
     b.name("MainMenuManager")
         .field("ringsTickImages", &MainMenuManager::ringsTickImages)
         .field("hurdlesTickImages", &MainMenuManager::hurdlesTickImages)
-        .op("OnClickBtnPlay", &MainMenuManager::OnClickBtnPlay)
+        .op("OnClickBtnPlay", &MainMenuManager::OnClickBtnPlay).switchesTo("SelectionLevel")
         .op("OnClickShowPanel", &MainMenuManager::OnClickShowPanel)
         .op("OnClickHidePanel", &MainMenuManager::OnClickHidePanel)
         .op("SelectRing", &MainMenuManager::SelectRing)

@@ -27,8 +27,8 @@ int musicIndexOf(const std::string& levelName) {
 void SelectionLevelManager::describe(engine::TypeBuilder<SelectionLevelManager>& b) {
     b.name("SelectionLevelManager")
         .field("items", &SelectionLevelManager::items)
-        .op("OnClickLoadLevel", &SelectionLevelManager::OnClickLoadLevel)
-        .op("ShowInter", &SelectionLevelManager::ShowInter)
+        .op("OnClickLoadLevel", &SelectionLevelManager::OnClickLoadLevel).switchesToArgument()
+        .op("ShowInter", &SelectionLevelManager::ShowInter).switchesToArgument()
         .op("OnClickShowPanel", &SelectionLevelManager::OnClickShowPanel)
         .op("OnClickHidePanel", &SelectionLevelManager::OnClickHidePanel);
 }

@@ -13,12 +13,12 @@
 void ButtonManager::describe(engine::TypeBuilder<ButtonManager>& b) {
     b.name("ButtonManager")
         .op("OnClickRateUs", &ButtonManager::OnClickRateUs)
-        .op("OnClickLoadGalleryScene", &ButtonManager::OnClickLoadGalleryScene)
+        .op("OnClickLoadGalleryScene", &ButtonManager::OnClickLoadGalleryScene).switchesTo("MorvelActivities")
         .op("OnClickReplay", &ButtonManager::OnClickReplay)
-        .op("OnClickGoToMainMenu", &ButtonManager::OnClickGoToMainMenu)
-        .op("OnClickLoadScene", &ButtonManager::OnClickLoadScene)
-        .op("ShowInter", &ButtonManager::ShowInter)
-        .op("ShowInter2", &ButtonManager::ShowInter2);
+        .op("OnClickGoToMainMenu", &ButtonManager::OnClickGoToMainMenu).switchesTo("MainMenu")
+        .op("OnClickLoadScene", &ButtonManager::OnClickLoadScene).switchesToArgument()
+        .op("ShowInter", &ButtonManager::ShowInter).switchesTo("MorvelActivities")
+        .op("ShowInter2", &ButtonManager::ShowInter2).switchesTo("MainMenu");
 }
 
 void ButtonManager::onStart() {

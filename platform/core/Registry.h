@@ -83,6 +83,10 @@ struct OperationInfo {
     std::string name;
     ArgKind arg;
     std::function<void(Component&, const MessageArg&)> call;
+    // For the scene check: the scene the operation switches to, or whether its text
+    // argument names the scene.
+    std::string switchesTo;
+    bool sceneArgument = false;
 };
 
 struct TypeInfo {
@@ -344,7 +348,9 @@ public:
     }
 
     // Marks the last field, a text, as naming something the loader can check: "Sprite",
-    // "Font", "AudioClip" (an asset of that kind) or "Scene" (a scene of the list).
+    // "Font", "AudioClip" (an asset of that kind) or "Scene" (a scene of the list). In a
+    // struct, "Operation" marks the member naming an operation of the object in the
+    // struct's "target" member, and "OperationArgument" the text it is called with.
     TypeBuilder& names(const char* what) {
         if (!info_.fields.empty()) info_.fields.back().type.detail = what;
         return *this;
@@ -386,6 +392,17 @@ public:
     TypeBuilder& op(const char* opName, void (C::*fn)(GameObject*)) {
         return addOp(opName, ArgKind::Object,
                      [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.object); });
+    }
+
+    // Marks the last operation as switching to SCENE, or (without SCENE) to the scene its
+    // text argument names, so the scene check can tell a switch to a scene the list lacks.
+    TypeBuilder& switchesTo(const char* scene) {
+        if (!info_.operations.empty()) info_.operations.back().switchesTo = scene;
+        return *this;
+    }
+    TypeBuilder& switchesToArgument() {
+        if (!info_.operations.empty()) info_.operations.back().sceneArgument = true;
+        return *this;
     }
 
 private:
