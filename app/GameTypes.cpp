@@ -7,6 +7,7 @@
 #include "ads/Policy1.h"
 #include "ads/Rateus.h"
 #include "ads/ShowRewardVideo.h"
+#include "cooking/ToolEntrance.h"
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
@@ -42,12 +43,15 @@
 #include "shell/FadeScreen.h"
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
+#include "shell/SceneMusic.h"
 #include "shell/SoundManager.h"
+#include "ui/BtnInOutManager.h"
 
 void registerGameTypes() {
     engine::registerPlatformTypes();
     engine::Registry::add<CoinsManager>();
     engine::Registry::add<SoundManager>();
+    engine::Registry::add<SceneMusic>();
     engine::Registry::add<DontDestroy>();
     engine::Registry::add<DisableMultitouch>();
     engine::Registry::add<DetermineIsMouseMoving>();
@@ -85,4 +89,6 @@ void registerGameTypes() {
     engine::Registry::add<DistanceCalculate>();
     engine::Registry::add<WaypointDistanceFromPlayer>();
     engine::Registry::add<CreateLevel>();
+    engine::Registry::add<ToolEntrance>();
+    engine::Registry::add<BtnInOutManager>();
 }

@@ -1,0 +1,36 @@
+#pragma once
+// Brings a kitchen station on stage when its turn comes. The station waits off stage,
+// shifted by `fromOffset` from the place the scene gives it; the hand-over of the tool
+// before it (the named message "InitiateObject", which also starts any tool behaviour on
+// the same object) slides it to its place. Optionally the previous station slides off
+// stage at the same moment, and a named message goes out once it has arrived (a hint to
+// show, a tool to start).
+//
+// Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s),
+// previous (none: the station to send "Leave"), arrivedTarget / arrivedEvent (none).
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+
+class ToolEntrance : public engine::Behaviour {
+public:
+    engine::Vector3 fromOffset{8, 0, 0};
+    float time = 0.6f;
+    engine::GameObject* previous = nullptr;
+    engine::GameObject* arrivedTarget = nullptr;
+    std::string arrivedEvent;
+
+    void onCreate() override;
+
+    void InitiateObject();
+    // Slides back off stage by the same offset.
+    void Leave();
+
+    static void describe(engine::TypeBuilder<ToolEntrance>& b);
+
+private:
+    engine::Vector3 place_;
+    bool placed_ = false;
+};
