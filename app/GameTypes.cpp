@@ -45,7 +45,6 @@
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
 #include "shell/SoundManager.h"
-#include "ui/BtnInOutManager.h"
 
 void registerGameTypes() {
     engine::registerPlatformTypes();
@@ -90,5 +89,4 @@ void registerGameTypes() {
     engine::Registry::add<WaypointDistanceFromPlayer>();
     engine::Registry::add<CreateLevel>();
     engine::Registry::add<ToolEntrance>();
-    engine::Registry::add<BtnInOutManager>();
 }

@@ -1,13 +1,17 @@
 #include "cooking/ToolEntrance.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/SoundManager.h"
 
 void ToolEntrance::describe(engine::TypeBuilder<ToolEntrance>& b) {
     b.name("ToolEntrance")
         .field("fromOffset", &ToolEntrance::fromOffset)
         .field("time", &ToolEntrance::time)
+        .field("clip", &ToolEntrance::clip)
         .field("previous", &ToolEntrance::previous)
         .field("arrivedTarget", &ToolEntrance::arrivedTarget)
         .field("arrivedEvent", &ToolEntrance::arrivedEvent)
@@ -15,14 +19,30 @@ void ToolEntrance::describe(engine::TypeBuilder<ToolEntrance>& b) {
         .op("Leave", &ToolEntrance::Leave);
 }
 
+engine::Vector3 ToolEntrance::position() const {
+    if (auto* rect = gameObject()->getComponent<engine::RectTransform>())
+        return {rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
+    return gameObject()->localPosition();
+}
+
+engine::TweenHandle ToolEntrance::slideTo(engine::Vector3 to) {
+    if (auto* rect = gameObject()->getComponent<engine::RectTransform>())
+        return engine().tweens().anchorPos(rect, {to.x, to.y}, time);
+    return engine().tweens().localMove(gameObject(), to, time);
+}
+
 void ToolEntrance::onCreate() {
-    place_ = gameObject()->localPosition();
-    gameObject()->setLocalPosition(place_ + fromOffset);
+    place_ = position();
+    const engine::Vector3 away = place_ + fromOffset;
+    if (auto* rect = gameObject()->getComponent<engine::RectTransform>()) rect->anchoredPosition = {away.x, away.y};
+    else gameObject()->setLocalPosition(away);
 }
 
 void ToolEntrance::InitiateObject() {
     if (previous) engine().sendMessage(previous, "Leave");
-    engine::TweenHandle in = engine().tweens().localMove(gameObject(), place_, time);
+    if (clip)
+        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayIndependentSound(clip);
+    engine::TweenHandle in = slideTo(place_);
     if (arrivedTarget && !arrivedEvent.empty()) {
         engine::Ref<engine::GameObject> target(arrivedTarget);
         std::string event = arrivedEvent;
@@ -32,4 +52,4 @@ void ToolEntrance::InitiateObject() {
     }
 }
 
-void ToolEntrance::Leave() { engine().tweens().localMove(gameObject(), place_ + fromOffset, time); }
+void ToolEntrance::Leave() { slideTo(place_ + fromOffset); }

@@ -1,23 +1,30 @@
 #pragma once
-// Brings a kitchen station on stage when its turn comes. The station waits off stage,
-// shifted by `fromOffset` from the place the scene gives it; the hand-over of the tool
-// before it (the named message "InitiateObject", which also starts any tool behaviour on
-// the same object) slides it to its place. Optionally the previous station slides off
-// stage at the same moment, and a named message goes out once it has arrived (a hint to
-// show, a tool to start).
+// Brings a kitchen station (or a card) on stage when its turn comes. The station waits off
+// stage, shifted by `fromOffset` from the place the scene gives it; the hand-over of the
+// tool before it (the named message "InitiateObject", which also starts any tool behaviour
+// on the same object) slides it to its place, with `clip` playing as it comes. Optionally
+// the previous station slides off stage at the same moment, and a named message goes out
+// once it has arrived (a hint to show, a tool to start). On a UI element (an object with a
+// RectTransform) the anchored position moves instead, since the layout places UI by it.
 //
-// Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s),
-// previous (none: the station to send "Leave"), arrivedTarget / arrivedEvent (none).
+// Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s), clip
+// (none), previous (none: the station to send "Leave"), arrivedTarget / arrivedEvent (none).
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 
+namespace engine {
+struct AudioClip;
+class TweenHandle;
+}
+
 class ToolEntrance : public engine::Behaviour {
 public:
     engine::Vector3 fromOffset{8, 0, 0};
     float time = 0.6f;
+    engine::AudioClip* clip = nullptr;
     engine::GameObject* previous = nullptr;
     engine::GameObject* arrivedTarget = nullptr;
     std::string arrivedEvent;
@@ -31,6 +38,8 @@ public:
     static void describe(engine::TypeBuilder<ToolEntrance>& b);
 
 private:
+    engine::Vector3 position() const;
+    engine::TweenHandle slideTo(engine::Vector3 to);
+
     engine::Vector3 place_;
-    bool placed_ = false;
 };

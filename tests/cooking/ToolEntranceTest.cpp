@@ -6,7 +6,6 @@
 #include "cooking/ToolEntrance.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/BtnInOutManager.h"
 
 using namespace engine;
 
@@ -90,38 +89,25 @@ TEST(ToolEntrance, PreviousStationLeavesTheWayItCame) {
     EXPECT_EQ(next->localPosition(), Vector3(0, 0, 0));
 }
 
-TEST(BtnInOutManager, SlidesBetweenItsPositionsInHalfASecond) {
+TEST(ToolEntrance, BringsAUiCardByItsAnchoredPosition) {
     Engine e;
     e.time().setFixedStep(kStep);
-    GameObject* card = e.createObject("Card");
-    auto* m = card->addComponent<BtnInOutManager>();
-    m->BtnInPos = {0, 1, 0};
-    m->BtnOutPos = {9, 1, 0};
+    RectTransform* rect;
+    GameObject* card;
+    {
+        Engine::CreationBatch batch(e);
+        GameObject* canvas = e.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        canvas->addComponent<RectTransform>();
+        card = e.createObject("Card", canvas);
+        rect = card->addComponent<RectTransform>();
+        rect->anchoredPosition = {0, 40};
+        card->addComponent<ToolEntrance>()->fromOffset = {0, 1400, 0};
+    }
     e.step(kStep);
-    m->BtnInn();
-    run(e, 0.45f);
-    EXPECT_NE(card->localPosition(), Vector3(0, 1, 0));
-    run(e, 0.1f);
-    EXPECT_EQ(card->localPosition(), Vector3(0, 1, 0));
-    e.sendMessage(card, "BtnOut");
-    run(e, 0.55f);
-    EXPECT_EQ(card->localPosition(), Vector3(9, 1, 0));
-}
-
-TEST(BtnInOutManager, MovesAUiElementByItsAnchoredPosition) {
-    Engine e;
-    e.time().setFixedStep(kStep);
-    GameObject* canvas = e.createObject("Canvas");
-    canvas->addComponent<Canvas>();
-    canvas->addComponent<RectTransform>();
-    GameObject* card = e.createObject("Card", canvas);
-    auto* rect = card->addComponent<RectTransform>();
-    rect->anchoredPosition = {1000, 0};
-    auto* m = card->addComponent<BtnInOutManager>();
-    m->BtnInPos = {0, 40, 0};
-    e.step(kStep);
-    m->BtnInn();
-    run(e, 0.55f);
+    EXPECT_EQ(rect->anchoredPosition, Vector2(0, 1440));
+    e.sendMessage(card, "InitiateObject");
+    run(e, 0.65f);
     EXPECT_EQ(rect->anchoredPosition, Vector2(0, 40));
 }
 
