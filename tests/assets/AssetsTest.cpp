@@ -75,7 +75,8 @@ int run(const std::string& cmd, std::string& output) {
 // The background music, menu first then one track per level.
 const char* const kMusic[] = {"menu_music",  "level_sunny", "level_bubble", "level_island",
                               "level_funk",  "level_candy", "level_skate",  "level_march",
-                              "level_zoom",  "level_jet",   "level_carnival", "level_final"};
+                              "level_zoom",  "level_jet",   "level_carnival", "level_final",
+                              "kitchen_music"};
 
 struct Levels {
     float peak = 0, rms = 0;
@@ -134,12 +135,16 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
     struct Case {
         const char* name;
         float minLength, maxLength;
+        bool loops = false;  // a looping effect may start and end mid-sound
     };
     std::vector<Case> cases = {{"click", 0.03f, 0.2f},         {"letsplay", 0.8f, 1.5f},   {"whoosh", 0.25f, 0.8f},
                                {"popup", 0.05f, 0.4f},         {"popup_hair", 0.05f, 0.4f}, {"popup_spring", 0.1f, 0.6f},
                                {"popup_crystal", 0.1f, 1.f},   {"shatter", 0.4f, 1.2f},    {"yeah_kids", 0.5f, 1.5f},
                                {"cheer_fanfare", 0.8f, 2.f},   {"cheer_bells", 0.8f, 2.f}, {"cheer_hooray", 0.8f, 2.f},
-                               {"slide_up", 0.1f, 0.5f},       {"slide_down", 0.1f, 0.5f}, {"bump", 0.08f, 0.4f}};
+                               {"slide_up", 0.1f, 0.5f},       {"slide_down", 0.1f, 0.5f}, {"bump", 0.08f, 0.4f},
+                               {"egg_crack", 0.05f, 0.3f},     {"flour_pour", 0.7f, 1.3f}, {"sugar_pour", 1.2f, 1.8f},
+                               {"milk_pour", 1.2f, 1.8f},      {"butter_plop", 0.08f, 0.4f}, {"cocoa_pour", 0.8f, 1.5f},
+                               {"stir", 1.f, 1.5f, true},      {"ding", 0.5f, 1.6f}};
     for (const char* music : kMusic) cases.push_back({music, 15.f, 30.f});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +162,7 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
         EXPECT_LT(l.peak, 0.99f) << "clips";
         EXPECT_GT(l.rms, 0.02f);
         // Effects start and end in silence, so they never click in or out.
-        if (c.maxLength < 15) {
+        if (c.maxLength < 15 && !c.loops) {
             EXPECT_LT(std::abs(clip->samples.front()), 1e-3f);
             EXPECT_LT(std::abs(clip->samples.back()), 1e-3f);
         }
@@ -165,7 +170,9 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
 }
 
 TEST(BuiltAssets, MusicLoopsWithoutAJumpAtTheSeam) {
-    for (const char* music : kMusic) {
+    std::vector<const char*> loops(std::begin(kMusic), std::end(kMusic));
+    loops.push_back("stir");
+    for (const char* music : loops) {
         SCOPED_TRACE(music);
         AudioClip clip;
         std::string error;
