@@ -220,6 +220,21 @@ TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
     }
 }
 
+TEST_F(Physics2D, ColliderFollowsTheAncestorsItGainsByReparenting) {
+    auto* stamp = add<CircleCollider2D>("stamp", {0, 0, 0});
+    Physics& p = e.physics();
+    EXPECT_EQ(p.overlapPoint2D({0, 0}), stamp);
+    GameObject* root = e.createObject("root");
+    GameObject* mid = e.createObject("mid", root);
+    stamp->gameObject()->setParent(mid);
+    EXPECT_EQ(p.overlapPoint2D({0, 0}), stamp);
+    root->setPosition({5, 0, 0});
+    EXPECT_EQ(p.overlapPoint2D({0, 0}), nullptr);
+    EXPECT_EQ(p.overlapPoint2D({5, 0}), stamp);
+    mid->setLocalScale({4, 4, 1});
+    EXPECT_EQ(p.overlapPoint2D({6.9f, 0}), stamp);
+}
+
 TEST_F(Physics2D, ShapeChangedAfterEnablingCountsOnceToldOrMoved) {
     auto* box = add<BoxCollider2D>("box", {0, 0, 0});
     EXPECT_EQ(e.physics().overlapPoint2D({1.5f, 0}), nullptr);
