@@ -73,12 +73,12 @@ public:
     std::vector<Collider*> overlapSphere(Vector3 center, float radius, LayerMask layerMask = kAllLayers) const;
 
     const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
 
     // Told by the engine when O's transform or parent changed (for objects 2D colliders follow).
     void noteMoved(GameObject* o) { world2D_.noteMoved(o); }
-    // Takes up a change of an enabled 2D collider's shape fields or isTrigger.
+    // Takes up a change of an enabled 2D collider's shape fields or isTrigger (Collider2D::reshaped).
     void reshape(Collider2D* c);
-    const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
 
     Vector3 gravity() const { return gravity_; }
     void setGravity(Vector3 g) { gravity_ = g; }
