@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
@@ -27,6 +28,7 @@ void registerPlatformTypes() {
     Registry::add<SphereCollider>();
     Registry::add<BoxCollider2D>();
     Registry::add<CircleCollider2D>();
+    Registry::add<PolygonCollider2D>();
     Registry::add<Rigidbody>();
     Registry::add<MeshRenderer>();
     Registry::add<Light>();

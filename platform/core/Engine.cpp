@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/input/Picking.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
@@ -299,6 +300,8 @@ void Engine::onReparent(GameObject* o, GameObject* newParent) {
     if (!o->parent_ && newParent) roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
     if (o->parent_ && !newParent) roots_.push_back(o);
 }
+
+void Engine::onTransformChanged(GameObject* o) { physics_->noteMoved(o); }
 
 void Engine::destroy(GameObject* object, float delay) {
     if (!object) return;
@@ -624,7 +627,7 @@ void Engine::routePointer() {
             ui_->pointerUp(at);
         }
         // The UI lies over the world: a press on it never reaches a collider.
-        pointerTarget_ = ui_->pointerDown(at) ? nullptr : physics_->pick(at);
+        pointerTarget_ = ui_->pointerDown(at) ? nullptr : pickObject(*this, at);
         sendToTarget(&Component::onPointerDown);
         pressUnderWay_ = true;
         if (up && !input_->isHeld(0)) {

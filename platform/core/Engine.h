@@ -137,6 +137,7 @@ public:
     void onActiveChanged(GameObject* object);
     void onComponentEnabledChanged(Component* c);
     void onReparent(GameObject* object, GameObject* newParent);
+    void onTransformChanged(GameObject* object);
 
 private:
     struct Scene {

@@ -18,6 +18,8 @@ void GameObject::setActive(bool value) {
     engine_->onActiveChanged(this);
 }
 
+void GameObject::tellMoved() { engine_->onTransformChanged(this); }
+
 Matrix4 GameObject::localToWorld() const {
     Matrix4 m = Matrix4::trs(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->localToWorld() * m : m;
@@ -29,6 +31,7 @@ Vector3 GameObject::position() const {
 
 void GameObject::setPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    moved();
 }
 
 Quaternion GameObject::rotation() const {
@@ -37,6 +40,7 @@ Quaternion GameObject::rotation() const {
 
 void GameObject::setRotation(Quaternion q) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    moved();
 }
 
 Vector3 GameObject::lossyScale() const {
@@ -71,6 +75,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    moved();
     bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_) && !template_;
     if (nowActive != wasActive) engine_->onActiveChanged(this);
 }

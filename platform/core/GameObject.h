@@ -36,13 +36,25 @@ public:
 
     // Transform.
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::euler(e);
+        moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        moved();
+    }
     Vector3 position() const;
     void setPosition(Vector3 p);
     Quaternion rotation() const;
@@ -90,7 +102,14 @@ public:
 private:
     friend class Engine;
     friend class Physics;  // moves rigid bodies by their local pose, without the checks of the setters
+    friend class World2D;  // follows the objects that carry 2D colliders
     GameObject() = default;
+    // Every change of the local transform or the parent: tells the engine when something
+    // follows this object's world transform (see transformWatched_).
+    void moved() {
+        if (transformWatched_) tellMoved();
+    }
+    void tellMoved();
 
     Engine* engine_ = nullptr;
     std::string name_;
@@ -101,6 +120,11 @@ private:
     bool template_ = false;
     bool persistent_ = false;
     bool destroyQueued_ = false;
+    // Set by the physics service on the objects that carry a 2D collider and on all their
+    // ancestors, so that moving any of them re-places the colliders below; never cleared (a
+    // stale flag costs one notice per move).
+    bool transformWatched_ = false;
+    bool moveNoted_ = false;  // waits in the physics service's list of moved objects
     int sceneId_ = 0;
     size_t ownerSlot_ = 0;  // index in the engine's owner list
     Vector3 localPosition_;

@@ -10,7 +10,7 @@ public:
     Vector2 offset;
     Vector2 size{1, 1};
 
-    bool overlapsPoint2D(Vector2 point) const override;
+    void placeShape(Shape2D& out) const override;
 
     static void describe(TypeBuilder<BoxCollider2D>& b) {
         b.name("BoxCollider2D")

@@ -1,17 +1,21 @@
 #include "platform/physics/CircleCollider2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Shape2D.h"
 
 namespace engine {
 
-bool CircleCollider2D::overlapsPoint2D(Vector2 point) const {
+void CircleCollider2D::placeShape(Shape2D& out) const {
     Vector3 c = gameObject()->transformPoint({offset.x, offset.y, 0});
     Vector3 s = gameObject()->lossyScale();
-    float r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y)) + 1e-5f;
-    float dx = point.x - c.x, dy = point.y - c.y;
-    return dx * dx + dy * dy <= r * r;
+    out.circle = true;
+    out.points.clear();
+    out.center = {c.x, c.y};
+    out.radius = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y));
+    out.finish();
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ public:
     Vector2 offset;
     float radius = 0.5f;
 
-    bool overlapsPoint2D(Vector2 point) const override;
+    void placeShape(Shape2D& out) const override;
 
     static void describe(TypeBuilder<CircleCollider2D>& b) {
         b.name("CircleCollider2D")

@@ -5,10 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Shape2D.h"
 
 namespace engine {
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* RaycastHit2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
 Collider::~Collider() {
     if (registeredWith_) registeredWith_->remove(this, false);
@@ -37,5 +39,17 @@ std::optional<RaycastHit> Collider2D::castShape(const Ray& ray, float maxDistanc
     if (!overlapsPoint2D({p.x, p.y})) return std::nullopt;
     return RaycastHit{const_cast<Collider2D*>(this), p, t, {0, 0, ray.direction.z > 0 ? -1.f : 1.f}};
 }
+
+}  // namespace engine
+
+namespace engine {
+
+bool Collider2D::overlapsPoint2D(Vector2 point) const {
+    Shape2D shape;
+    placeShape(shape);
+    return shape.contains(point);
+}
+
+void Collider2D::reshaped() { engine().physics().reshape(this); }
 
 }  // namespace engine

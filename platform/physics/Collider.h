@@ -4,8 +4,15 @@
 // enabled and leaves it when disabled or destroyed.
 //
 // 3D colliders (BoxCollider, SphereCollider) live in the 3D world of raycast and
-// overlapSphere. 2D colliders (BoxCollider2D, CircleCollider2D) are shapes in the x/y plane
-// of their object's world z; they answer overlapPoint2D. Pointer picking sees both.
+// overlapSphere. 2D colliders (BoxCollider2D, CircleCollider2D, PolygonCollider2D) are shapes
+// in the x/y plane of their object's world z, placed by the object's whole world transform
+// (position, rotation, scale) and seen along z; they answer the 2D queries and touch 2D
+// triggers. Pointer picking sees both.
+//
+// A 2D collider follows its object (and every ancestor) whenever one moves. Its shape fields
+// (offset, size, radius, points) and isTrigger are read at the first query or step after it
+// is enabled (so fields set right after adding it count) and whenever its object moves; code
+// that changes them later on an enabled collider calls reshaped().
 //
 // Scene keys shared by every collider: isTrigger (false). 3D colliders also take
 // bounciness (0: no bounce, 1: keeps all its speed) and friction (0.6); a body's contact
@@ -23,11 +30,15 @@ namespace engine {
 
 class Physics;
 class Rigidbody;
+class World2D;
+struct Shape2D;
 
 // One bit per layer (GameObject::layer(), 0..31); objects on other layers match no mask.
 using LayerMask = uint32_t;
 constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? LayerMask{1} << layer : 0; }
+// What 2D queries see unless told otherwise: every layer but 2 ("Ignore Raycast").
+constexpr LayerMask kDefaultRaycastLayers = ~layerBit(2);
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -36,6 +47,16 @@ struct RaycastHit {
     Vector3 point;
     float distance = 0;  // along the ray, world units
     Vector3 normal;      // of the surface hit, facing the ray's side
+    GameObject* gameObject() const;
+};
+
+// A hit of a 2D ray cast: where in world x/y, and the surface normal there (zero when the
+// ray starts inside the shape).
+struct RaycastHit2D {
+    Collider* collider = nullptr;
+    Vector2 point;
+    Vector2 normal;
+    float distance = 0;
     GameObject* gameObject() const;
 };
 
@@ -72,6 +93,7 @@ protected:
 
 private:
     friend class Physics;
+    friend class World2D;
     // The kind of shape, fixed by the collider's type; the physics service notes it when the
     // collider joins, so stepping needs no type checks.
     enum class Shape : uint8_t { Other, Box, Sphere, Flat };
@@ -82,11 +104,18 @@ private:
     Rigidbody* body_ = nullptr;
     uint64_t bodyGeneration_ = 0;
     bool carried_ = false;  // the collider a moving body collides with: met while moving it
+    uint64_t enableOrder_ = 0;  // rises with every enabling: the earliest enabled is the lowest
+    int32_t slot2D_ = -1;       // a 2D collider's entry in the 2D index
 };
 
 class Collider2D : public Collider {
 public:
     bool is2D() const final { return true; }
+    bool overlapsPoint2D(Vector2 point) const final;
+    // The shape where the object is now, in world x/y.
+    virtual void placeShape(Shape2D& out) const = 0;
+    // Takes up changed shape fields or isTrigger while enabled.
+    void reshaped();
 
 protected:
     std::optional<RaycastHit> castShape(const Ray& ray, float maxDistance) const final;

@@ -11,9 +11,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Lanes.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/Shape2D.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WorldShape.h"
-#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -226,17 +226,25 @@ std::optional<WorldShape> Physics::shapeOf(const Collider* c) {
 Physics::Physics(Engine& engine) : engine_(engine) {}
 
 Physics::~Physics() {
-    for (Collider* c : colliders_) c->registeredWith_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->registeredWith_ = nullptr;
+        c->slot2D_ = -1;
+    }
     for (Rigidbody* b : bodies_) b->registeredWith_ = nullptr;
 }
 
 void Physics::add(Collider* c) {
-    if (c->registeredWith_ == this) std::erase(colliders_, c);
+    if (c->registeredWith_ == this) {
+        std::erase(colliders_, c);
+        if (c->is2D()) world2D_.remove(static_cast<Collider2D*>(c));
+    }
     c->registeredWith_ = this;
     if (c->physicsId_ == 0) c->physicsId_ = nextId_++;
-    if (c->is2D())
+    c->enableOrder_ = ++enableCount_;
+    if (c->is2D()) {
         c->shape_ = Collider::Shape::Flat;
-    else if (dynamic_cast<BoxCollider*>(c))
+        world2D_.add(static_cast<Collider2D*>(c));
+    } else if (dynamic_cast<BoxCollider*>(c))
         c->shape_ = Collider::Shape::Box;
     else if (dynamic_cast<SphereCollider*>(c))
         c->shape_ = Collider::Shape::Sphere;
@@ -246,6 +254,7 @@ void Physics::add(Collider* c) {
 
 void Physics::remove(Collider* c, bool endContacts) {
     std::erase(colliders_, c);
+    if (c->is2D()) world2D_.remove(static_cast<Collider2D*>(c));
     c->registeredWith_ = nullptr;
     ++generation_;
     bool ended = false;
@@ -679,6 +688,7 @@ void Physics::storeBatch(ParentFrame& frame) {
             // Already of unit length, as setRotation would leave it.
             o->localPosition_ = m.p;
             o->localRotation_ = m.q;
+            o->moved();
         }
         if (b.restTime_ >= kSleepDelay) {
             b.asleep_ = true;
@@ -1166,6 +1176,7 @@ void Physics::findTriggerContacts() {
             for (uint32_t o : activeOthers_) test(me, proxies_[o]);
         (me.trigger ? activeTriggers_ : activeOthers_).push_back(idx);
     }
+    findTriggerContacts2D();
     std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
 
     // Against last step's contacts (both sorted by key): exits first, then enters.
@@ -1222,27 +1233,6 @@ bool Physics::counts(const Collider* c, LayerMask mask) const {
     return live(c) && (mask & layerBit(c->gameObject()->layer())) != 0;
 }
 
-GameObject* Physics::pick(Vector2 screenPoint) {
-    auto hit = pointerHit(screenPoint);
-    return hit ? hit->gameObject() : nullptr;
-}
-
-std::optional<RaycastHit> Physics::pointerHit(Vector2 screenPoint) const {
-    Camera* camera = Camera::main(engine_);
-    if (!camera) return std::nullopt;
-    Ray ray = camera->screenPointToRay(screenPoint);
-    float along = dot(ray.direction, camera->forward());
-    if (along <= 0) return std::nullopt;
-    float maxDistance = (camera->farClipPlane - camera->nearClipPlane) / along;
-    std::optional<RaycastHit> best;
-    for (Collider* c : colliders_) {
-        if (!counts(c, kAllLayers)) continue;
-        auto hit = c->raycast(ray, maxDistance);
-        if (hit && (!best || hit->distance < best->distance)) best = hit;
-    }
-    return best;
-}
-
 std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, LayerMask layerMask) const {
     std::optional<RaycastHit> best;
     for (Collider* c : colliders_) {
@@ -1265,9 +1255,102 @@ std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, L
 }
 
 Collider* Physics::overlapPoint2D(Vector2 point, LayerMask layerMask) const {
-    for (Collider* c : colliders_)
-        if (c->is2D() && counts(c, layerMask) && c->overlapsPoint2D(point)) return c;
-    return nullptr;
+    world2D_.refresh();
+    Collider* best = nullptr;
+    world2D_.visit(point, point, [&](World2D::Entry& e) {
+        if (best && best->enableOrder_ < e.collider->enableOrder_) return;
+        if (counts(e.collider, layerMask) && e.shape.contains(point)) best = e.collider;
+    });
+    return best;
+}
+
+std::vector<Collider*> Physics::overlapPointAll2D(Vector2 point, LayerMask layerMask) const {
+    world2D_.refresh();
+    std::vector<Collider*> out;
+    world2D_.visit(point, point, [&](World2D::Entry& e) {
+        if (counts(e.collider, layerMask) && e.shape.contains(point)) out.push_back(e.collider);
+    });
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->enableOrder_ < b->enableOrder_; });
+    return out;
+}
+
+std::optional<RaycastHit2D> Physics::raycast2D(Vector2 origin, Vector2 direction, float distance,
+                                               LayerMask layerMask) const {
+    float length = direction.length();
+    if (!(distance >= 0) || !(length >= 0)) return std::nullopt;
+    if (length == 0 || distance == 0) {
+        Collider* c = overlapPoint2D(origin, layerMask);
+        if (!c) return std::nullopt;
+        return RaycastHit2D{c, origin, {}, 0};
+    }
+    world2D_.refresh();
+    Vector2 dir = direction * (1 / length);
+    Vector2 end = origin + dir * distance;
+    Vector2 lo{std::min(origin.x, end.x), std::min(origin.y, end.y)};
+    Vector2 hi{std::max(origin.x, end.x), std::max(origin.y, end.y)};
+    std::optional<RaycastHit2D> best;
+    world2D_.visit(lo, hi, [&](World2D::Entry& e) {
+        if (!counts(e.collider, layerMask)) return;
+        auto cast = castShape(e.shape, origin, dir, distance);
+        if (!cast) return;
+        if (best && (best->distance < cast->distance ||
+                     (best->distance == cast->distance && best->collider->enableOrder_ < e.collider->enableOrder_)))
+            return;
+        best = RaycastHit2D{e.collider, origin + dir * cast->distance, cast->normal, cast->distance};
+    });
+    return best;
+}
+
+std::vector<RaycastHit> Physics::crossings2D(const Ray& ray, float maxDistance, LayerMask layerMask) const {
+    world2D_.refresh();
+    std::vector<std::pair<uint64_t, RaycastHit>> found;
+    // The part of the ray within reach, seen along z: every crossing lies over it.
+    Vector3 end = ray.point(maxDistance);
+    Vector2 lo{std::min(ray.origin.x, end.x), std::min(ray.origin.y, end.y)};
+    Vector2 hi{std::max(ray.origin.x, end.x), std::max(ray.origin.y, end.y)};
+    if (!std::isfinite(maxDistance)) {
+        lo = {-kInfinity, -kInfinity};
+        hi = {kInfinity, kInfinity};
+    }
+    world2D_.visit(lo, hi, [&](World2D::Entry& e) {
+        if (!counts(e.collider, layerMask)) return;
+        if (auto hit = e.collider->raycast(ray, maxDistance)) found.emplace_back(e.collider->enableOrder_, *hit);
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RaycastHit> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+void Physics::reshape(Collider2D* c) {
+    if (c->registeredWith_ == this) world2D_.replace(c);
+}
+
+void Physics::findTriggerContacts2D() {
+    world2D_.refresh();
+    // Whether the entry's collider acts as a trigger this step.
+    auto acts = [](const World2D::Entry& e) {
+        return e.trigger && e.collider->isTrigger && live(e.collider) && inMatrix(e.collider->gameObject()->layer());
+    };
+    for (uint32_t slot : world2D_.triggers()) {
+        World2D::Entry& t = world2D_.entry(slot);
+        if (!acts(t)) continue;
+        Collider2D* tc = t.collider;
+        const GameObject* to = tc->gameObject();
+        world2D_.visit(t.shape.lo, t.shape.hi, [&](World2D::Entry& o) {
+            Collider2D* oc = o.collider;
+            if (oc == tc || oc->gameObject() == to || !live(oc)) return;
+            int layer = oc->gameObject()->layer();
+            if (!inMatrix(layer) || !layersTouch(to->layer(), layer)) return;
+            // Two triggers meet each other: the one with the lower id notes the pair.
+            if (oc->physicsId_ < tc->physicsId_ && acts(o)) return;
+            if (!shapesOverlap(t.shape, o.shape)) return;
+            bool tFirst = tc->physicsId_ < oc->physicsId_;
+            pairs_.push_back({pairKey(tc->physicsId_, oc->physicsId_), tFirst ? static_cast<Collider*>(tc) : oc,
+                              tFirst ? static_cast<Collider*>(oc) : tc});
+        });
+    }
 }
 
 std::vector<Collider*> Physics::overlapSphere(Vector3 center, float radius, LayerMask layerMask) const {

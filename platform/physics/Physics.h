@@ -1,23 +1,27 @@
 #pragma once
 // The physics service: keeps the enabled colliders of active objects, answers ray casts and
-// point queries, and picks the object under the pointer.
+// point queries, and finds trigger contacts. (Which object a press goes to is worked out by
+// platform/input/Picking, from these queries.)
 //
 // Order: colliders are kept in the order they were enabled (re-enabling moves one to the
 // end). Queries that return one collider among equals (overlapPoint2D, ties in distance)
 // return the earliest enabled; lists come in that order, ray hits sorted by distance.
 //
-// The 3D queries (raycast, raycastAll, overlapSphere) see 3D colliders only and the 2D query
-// sees 2D colliders only; picking sees both. Triggers count everywhere.
+// The 3D queries (raycast, raycastAll, overlapSphere) see 3D colliders only and the 2D
+// queries (overlapPoint2D, overlapPointAll2D, raycast2D, crossings2D) see 2D colliders only.
+// The 2D colliders sit in a grid (World2D) that follows their objects as they move, so a
+// point query looks at the few colliders near the point, whatever their number.
 //
-// Trigger contacts (3D colliders only): each step finds the pairs of enabled colliders on
-// active objects that overlap, at least one of them a trigger, on layers that collide. A pair
-// that starts overlapping gets onTriggerEnter once and one that stops gets onTriggerExit
-// once, on every component of both objects, each told the other's collider; pairs come in the
-// order their colliders were first enabled. Objects moved by transforms or tweens count like
-// bodies: the overlap is tested every step. When a collider of a touching pair is disabled,
-// deactivated or destroyed, the exit comes at that moment, while both colliders still exist;
-// every enter is followed by exactly one exit. Hooks may destroy, deactivate or add objects:
-// contacts are collected before any is delivered, and an object gone by its turn is skipped.
+// Trigger contacts, 3D colliders with 3D ones and 2D with 2D: each step finds the pairs of
+// enabled colliders on active objects that overlap, at least one of them a trigger, on layers
+// that collide. A pair that starts overlapping gets onTriggerEnter once and one that stops
+// gets onTriggerExit once, on every component of both objects, each told the other's collider
+// (whose is2D() tells the kind); pairs come in the order their colliders were first enabled.
+// Objects moved by transforms or tweens count like bodies: the overlap is tested every step.
+// When a collider of a touching pair is disabled, deactivated or destroyed, the exit comes at
+// that moment, while both colliders still exist; every enter is followed by exactly one exit.
+// Hooks may destroy, deactivate or add objects: contacts are collected before any is
+// delivered, and an object gone by its turn is skipped.
 //
 // Rigid bodies: the frame's game time is split into equal sub-steps of at most 1/60 s
 // (a frame longer than 1/4 s counts as 1/4 s); a time scale of 0 freezes them.
@@ -28,6 +32,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Ray.h"
+#include "platform/physics/World2D.h"
 
 namespace engine {
 
@@ -47,23 +52,33 @@ public:
     // are found and reported.
     void step(float deltaTime);
 
-    // The object whose collider is under the screen point through the main camera: the
-    // nearest hit of the camera's ray within its clip range, 3D shapes and 2D shapes (where
-    // the ray crosses their plane) alike. Nothing without a main camera.
-    GameObject* pick(Vector2 screenPoint);
-    std::optional<RaycastHit> pointerHit(Vector2 screenPoint) const;
-
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity,
                                       LayerMask layerMask = kAllLayers) const;
     std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
                                        LayerMask layerMask = kAllLayers) const;
-    // The first 2D collider containing the world point.
-    Collider* overlapPoint2D(Vector2 point, LayerMask layerMask = kAllLayers) const;
+    // The first 2D collider containing the world point (the earliest enabled of several).
+    Collider* overlapPoint2D(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers) const;
+    // Every 2D collider containing the world point, earliest enabled first.
+    std::vector<Collider*> overlapPointAll2D(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers) const;
+    // A ray in world x/y from ORIGIN along DIRECTION: the first 2D collider it meets within
+    // DISTANCE (the nearest, then the earliest enabled); one containing the origin is met at
+    // distance 0. A zero direction or distance makes it a point query, the game's way of
+    // asking what lies under a point.
+    std::optional<RaycastHit2D> raycast2D(Vector2 origin, Vector2 direction, float distance = kInfinity,
+                                          LayerMask layerMask = kDefaultRaycastLayers) const;
+    // The 2D colliders the 3D ray crosses within MAXDISTANCE (each where the ray crosses its
+    // object's z plane, as Collider::raycast), earliest enabled first: what picking weighs.
+    std::vector<RaycastHit> crossings2D(const Ray& ray, float maxDistance, LayerMask layerMask = kAllLayers) const;
     // Every 3D collider with a part within RADIUS of CENTER.
     std::vector<Collider*> overlapSphere(Vector3 center, float radius, LayerMask layerMask = kAllLayers) const;
 
     const std::vector<Collider*>& colliders() const { return colliders_; }
     const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
+
+    // Told by the engine when O's transform or parent changed (for objects 2D colliders follow).
+    void noteMoved(GameObject* o) { world2D_.noteMoved(o); }
+    // Takes up a change of an enabled 2D collider's shape fields or isTrigger (Collider2D::reshaped).
+    void reshape(Collider2D* c);
 
     Vector3 gravity() const { return gravity_; }
     void setGravity(Vector3 g) { gravity_ = g; }
@@ -118,6 +133,7 @@ private:
     // Moves the poses of the four bodies from M by one sub-step of H.
     static void advanceLanes(Motion* m, float h);
     void findTriggerContacts();
+    void findTriggerContacts2D();
     void deliverEvents();
 
     Engine& engine_;
@@ -125,6 +141,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     uint64_t generation_ = 1;  // changes whenever a collider joins or leaves
     uint32_t nextId_ = 1;
+    uint64_t enableCount_ = 0;
+    mutable World2D world2D_;  // placing what moved is no change a query's caller can see
     Vector3 gravity_{0, -9.81f, 0};
     uint32_t layerIgnore_[32] = {};
 

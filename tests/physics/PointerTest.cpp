@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/Picking.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -177,7 +178,7 @@ TEST_F(PointerTest, TheNearestOfOverlappingObjectsIsPicked) {
         PointerProbe* back = make("back", p.backIs2D, p.backZ);
         PointerProbe* front = make("front", p.frontIs2D, p.frontZ);
         Vector3 s = camera->worldToScreenPoint({0.3f, 0.3f, 0});
-        EXPECT_EQ(local.physics().pick({s.x, s.y}), front->gameObject());
+        EXPECT_EQ(pickObject(local, {s.x, s.y}), front->gameObject());
         local.input().setPointerPosition({s.x, s.y});
         local.input().setButton(0, true);
         local.step(0);
@@ -192,11 +193,11 @@ TEST_F(PointerTest, PerspectivePickFollowsTheRayOffAxis) {
     cam->gameObject()->setLocalEulerAngles({0, 10, 0});
     PointerProbe* left = target<SphereCollider>("left", {-1, 1, 8});
     PointerProbe* right = target<SphereCollider>("right", {3, -1, 8});
-    EXPECT_EQ(e.physics().pick(screenOf({-1, 1, 8})), left->gameObject());
-    EXPECT_EQ(e.physics().pick(screenOf({3, -1, 8})), right->gameObject());
-    EXPECT_EQ(e.physics().pick(screenOf({0, 0, 8})), nullptr);
+    EXPECT_EQ(pickObject(e, screenOf({-1, 1, 8})), left->gameObject());
+    EXPECT_EQ(pickObject(e, screenOf({3, -1, 8})), right->gameObject());
+    EXPECT_EQ(pickObject(e, screenOf({0, 0, 8})), nullptr);
     cam->farClipPlane = 15;  // the spheres now lie beyond the far plane
-    EXPECT_EQ(e.physics().pick(screenOf({3, -1, 8})), nullptr);
+    EXPECT_EQ(pickObject(e, screenOf({3, -1, 8})), nullptr);
 }
 
 TEST_F(PointerTest, ObjectDeactivatedWhilePressedGetsNoFurtherCalls) {
@@ -215,9 +216,9 @@ TEST_F(PointerTest, DisabledColliderOrInactiveObjectIsNotPicked) {
     PointerProbe* front = target<BoxCollider>("front", {0, 0, 0});
     PointerProbe* back = target<BoxCollider2D>("back", {0, 0, 2});
     front->getComponent<Collider>()->setEnabled(false);
-    EXPECT_EQ(e.physics().pick(screenOf({0, 0, 0})), back->gameObject());
+    EXPECT_EQ(pickObject(e, screenOf({0, 0, 0})), back->gameObject());
     back->gameObject()->setActive(false);
-    EXPECT_EQ(e.physics().pick(screenOf({0, 0, 0})), nullptr);
+    EXPECT_EQ(pickObject(e, screenOf({0, 0, 0})), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "platform/physics/World2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+int32_t World2D::cellOf(float v) {
+    float c = std::floor(v / kCellSize);
+    return static_cast<int32_t>(std::clamp(c, -2.0e9f, 2.0e9f));
+}
+
+void World2D::add(Collider2D* c) {
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    entries_[slot].collider = c;
+    c->slot2D_ = static_cast<int32_t>(slot);
+    // Placed at the next query or step, so shape fields set right after adding count.
+    joined_.push_back(slot);
+    for (GameObject* o = c->gameObject(); o && !o->transformWatched_; o = o->parent()) o->transformWatched_ = true;
+}
+
+void World2D::remove(Collider2D* c) {
+    if (c->slot2D_ < 0) return;
+    uint32_t slot = static_cast<uint32_t>(c->slot2D_);
+    unfile(slot);
+    entries_[slot].collider = nullptr;
+    entries_[slot].shape.points.clear();
+    free_.push_back(slot);
+    c->slot2D_ = -1;
+}
+
+void World2D::replace(Collider2D* c) {
+    if (c->slot2D_ >= 0) place(static_cast<uint32_t>(c->slot2D_));
+}
+
+void World2D::noteMoved(GameObject* o) {
+    if (o->moveNoted_) return;
+    o->moveNoted_ = true;
+    moved_.emplace_back(o);
+}
+
+void World2D::refresh() {
+    if (!joined_.empty()) {
+        for (uint32_t slot : joined_)
+            if (entries_[slot].collider) place(slot);
+        joined_.clear();
+    }
+    if (moved_.empty()) return;
+    std::vector<Ref<GameObject>> moved;
+    moved.swap(moved_);
+    for (const Ref<GameObject>& r : moved) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        o->moveNoted_ = false;
+        // A watched object that changed parent: its new ancestors follow it from now on.
+        for (GameObject* p = o->parent(); p && !p->transformWatched_; p = p->parent()) p->transformWatched_ = true;
+        replaceTree(o);
+    }
+    // Placing moves nothing, so the list is empty again: keep its storage.
+    moved.clear();
+    if (moved_.empty()) moved_.swap(moved);
+}
+
+void World2D::replaceTree(GameObject* o) {
+    for (const auto& comp : o->components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->slot2D_ >= 0) place(static_cast<uint32_t>(c->slot2D_));
+    for (GameObject* child : o->children()) replaceTree(child);
+}
+
+void World2D::place(uint32_t slot) {
+    unfile(slot);
+    Entry& e = entries_[slot];
+    e.collider->placeShape(e.shape);
+    e.trigger = e.collider->isTrigger;
+    file(slot);
+}
+
+void World2D::file(uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (e.trigger) triggers_.push_back(slot);
+    const Shape2D& s = e.shape;
+    bool finite = std::isfinite(s.lo.x) && std::isfinite(s.lo.y) && std::isfinite(s.hi.x) && std::isfinite(s.hi.y);
+    if (finite) {
+        e.x0 = cellOf(s.lo.x);
+        e.x1 = cellOf(s.hi.x);
+        e.y0 = cellOf(s.lo.y);
+        e.y1 = cellOf(s.hi.y);
+    }
+    e.big = !finite || (int64_t{e.x1} - e.x0 + 1) * (int64_t{e.y1} - e.y0 + 1) > kMaxCells;
+    if (e.big) {
+        big_.push_back(slot);
+        return;
+    }
+    for (int32_t x = e.x0; x <= e.x1; ++x)
+        for (int32_t y = e.y0; y <= e.y1; ++y) cells_[cellKey(x, y)].push_back(slot);
+}
+
+void World2D::unfile(uint32_t slot) {
+    Entry& e = entries_[slot];
+    auto drop = [slot](std::vector<uint32_t>& list) {
+        auto it = std::find(list.begin(), list.end(), slot);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    };
+    if (e.trigger) drop(triggers_);
+    e.trigger = false;
+    if (e.big) {
+        drop(big_);
+    } else {
+        for (int32_t x = e.x0; x <= e.x1; ++x)
+            for (int32_t y = e.y0; y <= e.y1; ++y) {
+                auto it = cells_.find(cellKey(x, y));
+                if (it == cells_.end()) continue;
+                drop(it->second);
+                if (it->second.empty()) cells_.erase(it);
+            }
+    }
+    e.big = false;
+    e.x0 = e.y0 = 0;
+    e.x1 = e.y1 = -1;
+}
+
+}  // namespace engine
