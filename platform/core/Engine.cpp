@@ -651,6 +651,7 @@ void Engine::update(float unscaledSeconds) {
     routePointer();
     runUpdates();
     scheduler_.resumeDue();
+    timers_.advance(time_.deltaTime());
     tweens_->update(time_.deltaTime());
     audio_->update(time_.unscaledDeltaTime());
     ads_->update(time_.unscaledDeltaTime());
