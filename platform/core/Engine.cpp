@@ -21,6 +21,7 @@ Engine* Engine::current_ = nullptr;
 
 Engine::Engine()
     : scheduler_(time_),
+      timers_(time_),
       input_(std::make_unique<Input>()),
       prefs_(std::make_unique<PrefsStore>()),
       random_(std::make_unique<Random>()),

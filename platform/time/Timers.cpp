@@ -38,7 +38,7 @@ TimerHandle Timers::add(Object* owner, OwnerKind kind, float first, float interv
     s.action = std::move(action);
     s.left = first;
     s.interval = interval;
-    s.bornInPass = pass_;
+    s.bornInFrame = time_.frameCount();
     ++s.generation;
     return {slot, s.generation};
 }
@@ -87,12 +87,12 @@ bool Timers::ownerState(const Slot& s, bool& active) const {
 
 void Timers::advance(float gameSeconds) {
     if (gameSeconds <= 0) return;
-    const uint32_t pass = ++pass_;
+    const int64_t frame = time_.frameCount();
     constexpr double kDueSlack = 1e-5;
-    // Slots added by actions during this pass lie beyond N or carry this pass's number.
+    // Slots added during this frame lie beyond N or carry this frame's number.
     const uint32_t n = static_cast<uint32_t>(slots_.size());
     for (uint32_t i = 0; i < n; ++i) {
-        if (!live(slots_[i]) || slots_[i].bornInPass == pass) continue;
+        if (!live(slots_[i]) || slots_[i].bornInFrame == frame) continue;
         bool active;
         if (!ownerState(slots_[i], active)) {
             end(i);

@@ -8,7 +8,8 @@
 // - Time is the frame's game time: a time scale of 0 holds every timer.
 // - A one-shot of S seconds fires in the first frame that brings its count to S (within
 //   1e-5 s); a repeating one every INTERVAL seconds from then on, once for each interval a
-//   frame passes. Timers registered during a frame start counting in the next one.
+//   frame passes. Timers registered during a frame start counting in the next one, so a
+//   timer of S seconds fires in the first frame at least S after the time it was made at.
 // - A timer ends, without firing, once its owner is destroyed. While the owner's object is
 //   inactive in the hierarchy its timers wait: they neither count nor fire, and go on
 //   where they were when it is active again. A component's enabled flag does not matter
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -41,7 +43,7 @@ class Timers {
 public:
     using Action = std::function<void()>;
 
-    Timers() = default;
+    explicit Timers(const Time& time) : time_(time) {}
     Timers(const Timers&) = delete;
     Timers& operator=(const Timers&) = delete;
 
@@ -71,7 +73,7 @@ private:
         double left = 0;      // seconds until the next firing
         float interval = 0;   // 0 for a one-shot
         uint32_t generation = 0;  // odd while the slot holds a timer
-        uint32_t bornInPass = 0;  // the pass that registered it, which does not count it
+        int64_t bornInFrame = 0;  // the frame that registered it, which does not count it
         OwnerKind kind = OwnerKind::None;
     };
 
@@ -83,7 +85,7 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
-    uint32_t pass_ = 0;
+    const Time& time_;
 };
 
 }  // namespace engine
