@@ -170,6 +170,7 @@ float Animator::normalizedTime() const {
     return static_cast<float>(played_ / c->length);
 }
 
+// The loader checks every name a controller uses; one changed by code since is logged here.
 void Animator::Play(std::string stateName) {
     int s = controller.stateIndex(stateName);
     if (s < 0) {
@@ -252,7 +253,7 @@ bool Animator::takeTransition() {
         if (t.from.empty() && t.to == current) continue;
         if (!isTriggerSet(t.trigger)) continue;
         ResetTrigger(t.trigger);
-        enter(controller.stateIndex(t.to));
+        Play(t.to);
         return true;
     }
     return false;
@@ -318,7 +319,7 @@ bool Animator::advance(double dt) {
         if (wraps == 0 || !movesOn) return sendEvents(lo, time_, inclusive);
     }
     const std::string& next = controller.states[static_cast<size_t>(state_)].next;
-    if (!next.empty()) enter(controller.stateIndex(next));
+    if (!next.empty()) Play(next);
     return true;
 }
 

@@ -21,6 +21,7 @@
 // Timers live in a pool of slots reused with a generation count, so once the pool has
 // grown nothing is allocated per frame (an action is a std::function: one that captures
 // no more than two pointers is stored in place).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -52,6 +53,13 @@ public:
     // The first firing comes INTERVAL seconds from now; INTERVAL is above 0.
     TimerHandle every(GameObject* owner, float interval, Action action);
     TimerHandle every(Component* owner, float interval, Action action);
+    // Timers of no owner.
+    TimerHandle after(std::nullptr_t, float seconds, Action action) {
+        return after(static_cast<GameObject*>(nullptr), seconds, std::move(action));
+    }
+    TimerHandle every(std::nullptr_t, float interval, Action action) {
+        return every(static_cast<GameObject*>(nullptr), interval, std::move(action));
+    }
 
     void cancel(TimerHandle h);
     void cancelAll(const Object* owner);

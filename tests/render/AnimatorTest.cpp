@@ -381,6 +381,16 @@ TEST_P(AnimatorData, BrokenControllersAreReportedWithTheirPath) {
 INSTANTIATE_TEST_SUITE_P(Cases, AnimatorData, ::testing::ValuesIn(kBad),
                          [](const ::testing::TestParamInfo<BadData>& i) { return std::string(i.param.name); });
 
+TEST(AnimatorDataApart, EachAnimatorIsCheckedOnItsOwn) {
+    registerPlatformTypes();
+    // The second controller leaves out the transitions the first one has.
+    scenefiles::OneScene s(R"([
+      {"name": "A", "components": [{"type": "Animator", "controller": {"states": [{"name": "Go"}],
+         "transitions": [{"trigger": "t", "to": "Go"}]}}]},
+      {"name": "B", "components": [{"type": "Animator", "controller": {"states": [{"name": "Stay"}]}}]}])");
+    EXPECT_EQ(s.load(), "");
+}
+
 TEST(AnimatorDataSprites, SpriteKeysNameSprites) {
     registerPlatformTypes();
     Registry::add<EventLog>();

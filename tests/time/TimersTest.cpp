@@ -4,6 +4,8 @@
 // action, and the flicker that ends itself after 5 s.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -11,6 +13,16 @@
 #include "platform/time/Timers.h"
 
 using namespace engine;
+
+// Counts the allocations of this test program, to hold the timers to their pool.
+static size_t gAllocations = 0;
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,7 +88,7 @@ TEST_F(TimerFixture, ADestroyedOwnerEndsItsTimersWithoutFiring) {
     auto* comp = child->addComponent<Behaviour>();
     TimerHandle byObject = timers.every(owner, 0.25f, [this] { ++fired; });
     TimerHandle byComponent = timers.after(comp, 0.25f, [this] { ++fired; });
-    TimerHandle free = timers.after(static_cast<GameObject*>(nullptr), 0.25f, [this] { fired += 100; });
+    TimerHandle free = timers.after(nullptr, 0.25f, [this] { fired += 100; });
     e.destroy(owner);
     frames(32);
     EXPECT_EQ(fired, 100);  // only the timer without an owner
@@ -131,6 +143,27 @@ TEST_F(TimerFixture, CancellingByHandleOrOwnerAtAnyMoment) {
     EXPECT_EQ(fired, 10);
     frames(32);
     EXPECT_EQ(fired, 10);
+}
+
+TEST_F(TimerFixture, OnceWarmTheyAllocateNothingPerFrame) {
+    std::vector<TimerHandle> oneShots;
+    for (int i = 0; i < 64; ++i) timers.every(owner, 0.05f * static_cast<float>(i % 4 + 1), [this, i] { fired += i; });
+    auto rearm = [&] {
+        for (int i = 0; i < 32; ++i) oneShots.push_back(timers.after(owner, 1.f / 32, [this] { ++fired; }));
+    };
+    rearm();
+    frames(4);
+    oneShots.clear();
+    const size_t before = gAllocations;
+    for (int frame = 0; frame < 120; ++frame) {
+        e.step(kStep);
+        if (frame % 8 == 0) {
+            rearm();  // the ended one-shots' slots serve again
+            oneShots.clear();
+        }
+    }
+    EXPECT_EQ(gAllocations, before);
+    EXPECT_GT(fired, 0);
 }
 
 // The blue oven light: a new intensity ten times a second, and after 5 s its behaviour is
