@@ -24,7 +24,14 @@ constexpr ValueName kValueNames[] = {
     {AnimatedValue::Color, "color"},
 };
 
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
 
 std::string number(double v) {
     char buf[32];

@@ -12,7 +12,14 @@ namespace engine {
 
 namespace {
 
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
 
 // Kit cameras that are enabled on active objects, in the order they were enabled.
 std::vector<KitCamera*>& liveKitCameras() {
