@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteKit.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SpriteWobble.h"
 #include "platform/render/UIImage.h"
@@ -36,6 +37,9 @@ void registerPlatformTypes() {
     Registry::add<SpriteRenderer>();
     Registry::add<SpriteWobble>();
     Registry::add<Animator>();
+    Registry::add<SpriteCollection>();
+    Registry::add<KitSprite>();
+    Registry::add<KitCamera>();
     Registry::add<UIImage>();
     Registry::add<UIText>();
     Registry::add<RectTransform>();

@@ -22,6 +22,7 @@ Engine* Engine::current_ = nullptr;
 
 Engine::Engine()
     : scheduler_(time_),
+      timers_(time_),
       input_(std::make_unique<Input>()),
       prefs_(std::make_unique<PrefsStore>()),
       random_(std::make_unique<Random>()),
@@ -654,6 +655,7 @@ void Engine::update(float unscaledSeconds) {
     routePointer();
     runUpdates();
     scheduler_.resumeDue();
+    timers_.advance(time_.deltaTime());
     tweens_->update(time_.deltaTime());
     audio_->update(time_.unscaledDeltaTime());
     ads_->update(time_.unscaledDeltaTime());

@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns the scene objects, runs the frame, switches scenes, delivers named
-// messages, and holds the services (time, sequences, input, store, sound, tweens, physics,
+// messages, and holds the services (time, sequences, timers, input, store, sound, tweens, physics,
 // UI pointer routing, the simulated ads).
 #include <functional>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "platform/core/Settings.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/time/Timers.h"
 
 namespace engine {
 
@@ -112,6 +113,7 @@ public:
 
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    Timers& timers() { return timers_; }
     Input& input() { return *input_; }
     PrefsStore& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<PrefsStore> store);
@@ -173,6 +175,7 @@ private:
 
     Time time_;
     Scheduler scheduler_;
+    Timers timers_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Random> random_;

@@ -13,8 +13,9 @@
 //      went down on, onPointerDrag on it every later frame while held, onPointerUp once
 //      on release;
 //   5. onUpdate on every started, enabled component of an active object;
-//   6. timed sequences whose frame or time wait is due resume; then tweens advance and
-//      completion actions run; then the audio model advances;
+//   6. timed sequences whose frame or time wait is due resume; then timers that are due
+//      fire (platform/time/Timers.h); then tweens advance and completion actions run;
+//      then the audio model advances;
 //   -- the front end draws --
 //   7. end of frame: sequences waiting for the end of the frame resume;
 //   8. queued and due delayed destructions are applied;

@@ -218,10 +218,23 @@ struct FieldTraits<std::vector<E>> {
     }
 };
 
+// A text field, or the items of a list of texts, names an asset or scene of kind WHAT.
+inline void markNames(FieldType& t, const char* what) {
+    if (t.kind == FieldValue::Kind::List && t.element) {
+        auto item = std::make_shared<FieldType>(*t.element);
+        markNames(*item, what);
+        t.element = std::move(item);
+    } else {
+        t.detail = what;
+    }
+}
+
 // Structs as field values (a button's list of click calls): a struct S with
 //     static void describe(StructBuilder<S>& b) { b.field("target", &S::target).field("method", &S::method); }
 // becomes a field type of its own. In data it is an object of member values; members
-// left out keep the values of a default-constructed S.
+// left out keep the values of a default-constructed S. A struct whose members depend on
+// each other may add `static std::string check(const S&)`: what is wrong with the whole,
+// or an empty text; the loader reports it like a bad member.
 template <class S>
 class StructBuilder;
 
@@ -253,7 +266,7 @@ public:
 
     // As TypeBuilder::names, for the last member.
     StructBuilder& names(const char* what) {
-        if (!members_.empty()) members_.back().type.detail = what;
+        if (!members_.empty()) markNames(members_.back().type, what);
         return *this;
     }
 
@@ -292,6 +305,10 @@ struct FieldTraits<S> {
             if (m == members.size()) return "unknown member \"" + v.names[i] + "\"";
             std::string err = info.set[m](out, v.list[i]);
             if (!err.empty()) return v.names[i] + ": " + err;
+        }
+        if constexpr (requires(const S& s) { { S::check(s) } -> std::convertible_to<std::string>; }) {
+            std::string err = S::check(out);
+            if (!err.empty()) return err;
         }
         f = std::move(out);
         return "";
@@ -347,12 +364,13 @@ public:
         return *this;
     }
 
-    // Marks the last field, a text, as naming something the loader can check: "Sprite",
-    // "Font", "AudioClip" (an asset of that kind) or "Scene" (a scene of the list). In a
-    // struct, "Operation" marks the member naming an operation of the object in the
-    // struct's "target" member, and "OperationArgument" the text it is called with.
+    // Marks the last field, a text (or every item of a list of texts), as naming something
+    // the loader can check: "Sprite", "Font", "AudioClip" (an asset of that kind) or
+    // "Scene" (a scene of the list). In a struct, "Operation" marks the member naming an
+    // operation of the object in the struct's "target" member, and "OperationArgument" the
+    // text it is called with.
     TypeBuilder& names(const char* what) {
-        if (!info_.fields.empty()) info_.fields.back().type.detail = what;
+        if (!info_.fields.empty()) markNames(info_.fields.back().type, what);
         return *this;
     }
 

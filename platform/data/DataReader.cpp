@@ -495,9 +495,15 @@ private:
         return true;
     }
 
-    Component& scratch(const TypeInfo& t) {
+    // A component of type T to try setters on. FRESH starts one over, so a component's
+    // fields are checked from the type's defaults, not from what the last one set (a
+    // struct checked as a whole sees only its own component's members).
+    Component& scratch(const TypeInfo& t, bool fresh = false) {
         for (auto& [type, c] : scratch_)
-            if (type == &t) return *c;
+            if (type == &t) {
+                if (fresh) c = t.create();
+                return *c;
+            }
         scratch_.emplace_back(&t, t.create());
         return *scratch_.back().second;
     }
@@ -537,6 +543,7 @@ private:
             ComponentData d;
             d.type = type;
             d.fields.reserve(c.size() - 1);
+            scratch(*type, true);
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type") continue;

@@ -1,19 +1,54 @@
 #pragma once
 // A jelly wobble of the sprite on its object (and the sprites below it), visible while the
 // component is enabled; disabling it lets the sprite settle back to its plain shape.
+//
+// Scene keys (defaults): amplitude (0.06: the largest stretch, as a fraction of the
+// sprite's size), frequency (3: wobbles per second).
+//
+// The wobble squashes one axis while it stretches the other, with a little shear a quarter
+// turn behind, through each SpriteRenderer's drawScale and drawShear; it runs on game time,
+// so it stands still at time scale 0. It grows in and, once disabled, dies away over
+// kSettleSeconds of game time, so a stir that stops and starts from frame to frame does not
+// flicker. Deactivating the object or destroying the component puts the plain shape back
+// at once: drawScale (1, 1), drawShear 0.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
 namespace engine {
 
+class GameObject;
+
 class SpriteWobble : public Behaviour {
 public:
+    static constexpr float kSettleSeconds = 0.2f;
+
     float amplitude = 0.06f;  // largest stretch, as a fraction of the sprite's size
     float frequency = 3;      // wobbles per second
+
+    SpriteWobble() = default;
+    SpriteWobble(const SpriteWobble& o) : Behaviour(o), amplitude(o.amplitude), frequency(o.frequency) {}
+
+    // 0 plain, 1 wobbling at full amplitude.
+    float strength() const { return level_; }
+
+    void onEnable() override;
+    void onUpdate() override;
+    void onDisable() override;
+    void onDestroy() override;
 
     static void describe(TypeBuilder<SpriteWobble>& b) {
         b.name("SpriteWobble").field("amplitude", &SpriteWobble::amplitude).field("frequency", &SpriteWobble::frequency);
     }
+
+private:
+    // Moves the phase and the strength by the frame's game time (towards TARGET) and
+    // shapes the sprites.
+    void step(float target);
+    void shape(float scaleX, float scaleY, float shear);
+    Task settle();
+
+    double phase_ = 0;  // seconds of wobble played
+    float level_ = 0;
 };
 
 }  // namespace engine

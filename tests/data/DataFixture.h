@@ -11,23 +11,12 @@
 #include "platform/core/Registry.h"
 #include "platform/data/SceneData.h"
 #include "platform/physics/Collider.h"
+#include "tests/support/SceneFiles.h"
 
 namespace datatest {
 
-// A folder under /tmp of its own, removed with the object.
-class DataDir {
-public:
-    DataDir();
-    ~DataDir();
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    const std::string& path() const { return path_; }
-    // Writes TEXT to the file REL (folders made as needed).
-    void write(const std::string& rel, const std::string& text) const;
-
-private:
-    std::string path_;
-};
+using scenefiles::DataDir;
+using scenefiles::joined;
 
 struct Call {
     engine::GameObject* target = nullptr;
@@ -96,8 +85,5 @@ void registerTypes();
 
 // Sprites "coin", fonts "Body", clips "click".
 engine::AssetLookup testAssets();
-
-// The texts of ERRORS, one a line, for failure messages.
-std::string joined(const std::vector<engine::DataError>& errors);
 
 }  // namespace datatest
