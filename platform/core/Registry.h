@@ -425,7 +425,7 @@ public:
 
 private:
     TypeBuilder& addOp(const char* opName, ArgKind kind, std::function<void(Component&, const MessageArg&)> f) {
-        info_.operations.push_back({opName, kind, std::move(f)});
+        info_.operations.push_back({opName, kind, std::move(f), "", false});
         return *this;
     }
     TypeInfo& info_;
