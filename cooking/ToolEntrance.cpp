@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/SoundManager.h"
@@ -39,6 +40,7 @@ void ToolEntrance::onCreate() {
 }
 
 void ToolEntrance::InitiateObject() {
+    engine::Log::info(gameObject()->path() + " comes on stage");
     if (previous) engine().sendMessage(previous, "Leave");
     if (clip)
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlayIndependentSound(clip);

@@ -6,6 +6,7 @@
 // the previous station slides off stage at the same moment, and a named message goes out
 // once it has arrived (a hint to show, a tool to start). On a UI element (an object with a
 // RectTransform) the anchored position moves instead, since the layout places UI by it.
+// The debug log says "PATH comes on stage" as it starts.
 //
 // Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s), clip
 // (none), previous (none: the station to send "Leave"), arrivedTarget / arrivedEvent (none).
