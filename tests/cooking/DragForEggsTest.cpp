@@ -102,9 +102,11 @@ TEST_F(DragForEggsTest, DropInsideCracksReturnsAndHandsOverOnTime) {
     // 0.8 s of cracking, then home in 0.5 s while the contents grow; the message goes
     // first and the egg then leaves for (50, 50, 50).
     // (A tween made by a sequence advances in its first frame: ends up to a frame early.)
+    advanceTo(2.05f);
+    EXPECT_GT(find("Contents")->localScale().x, 0.3f);
+    EXPECT_LT(find("Contents")->localScale().x, 0.99f);
     advanceTo(2.3f - 2 * kStep);
     EXPECT_EQ(next()->calls, 0);
-    EXPECT_FALSE(near(find("Contents")->localScale(), {1, 1, 1}));
     advanceTo(2.3f + kStep);
     EXPECT_EQ(next()->calls, 1);
     EXPECT_TRUE(near(find("Contents")->localScale(), {1, 1, 1}));
