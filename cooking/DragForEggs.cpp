@@ -49,11 +49,7 @@ void DragForEggs::onPointerDown() {
     if (isDragWork) DeActivateTheHint();
 }
 
-void DragForEggs::onPointerDrag() {
-    engine::Vector3 target = dragTarget(kDragDepth);
-    ActionMoveEvent.raise();
-    if (isDragWork) gameObject()->setPosition(target);
-}
+void DragForEggs::onPointerDrag() { followPointer(isDragWork, kDragDepth); }
 
 void DragForEggs::onPointerUp() {
     released();

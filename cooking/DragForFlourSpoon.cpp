@@ -56,11 +56,7 @@ void DragForFlourSpoon::onPointerDown() {
     hideSwipe();
 }
 
-void DragForFlourSpoon::onPointerDrag() {
-    engine::Vector3 target = dragTarget(kDragDepth);
-    ActionMoveEvent.raise();
-    if (isDragWork) gameObject()->setPosition(target);
-}
+void DragForFlourSpoon::onPointerDrag() { followPointer(isDragWork, kDragDepth); }
 
 void DragForFlourSpoon::onPointerUp() {
     released();

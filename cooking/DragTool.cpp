@@ -48,6 +48,12 @@ void DragTool::released() {
     ActionUpEvent.raise();
 }
 
+void DragTool::followPointer(bool gateOpen, float depth) {
+    engine::Vector3 target = dragTarget(depth);
+    ActionMoveEvent.raise();
+    if (gateOpen) gameObject()->setPosition(target);
+}
+
 engine::Vector3 DragTool::pointerScreen() const { return engine().input().mousePosition(); }
 
 // Without a camera the tool stays where it is.

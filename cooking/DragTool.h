@@ -88,6 +88,9 @@ protected:
         return t;
     }
     engine::Vector3 pointerWorld() const;
+    // The drag frame of the tools that move on every frame: ActionMoveEvent, then, while
+    // GATEOPEN, the tool goes to the target with DEPTH as its z.
+    void followPointer(bool gateOpen, float depth);
     // The pointer's screen position, for the tools that move only when it changed.
     engine::Vector3 pointerScreen() const;
     // True, and CURRENT updated, when the pointer left CURRENT since the last moved frame.
