@@ -6,6 +6,15 @@
 // its departures from the protocol (which gate covers what, its drag depth, what a drop
 // does).
 //
+//   void DragForEggs::onPointerDown() { pressed(); if (isDragWork) DeActivateTheHint(); }
+//   void DragForEggs::onPointerDrag() { followPointer(isDragWork, kDragDepth); }
+//   void DragForEggs::onPointerUp() {
+//       released();
+//       if (!isDragWork) return;
+//       if (!insideDropArea(gameObject()->position())) { returnHome(oldPosInScene); ActivateTheHint(); return; }
+//       ... the tool's own sequence, its steps chained with .onComplete(then(&DragForEggs::Step)) ...
+//   }
+//
 // The world point of the pointer is the main camera's screen-to-world conversion at depth
 // 0; with the kitchen's orthographic camera its x and y do not depend on that depth.
 #include <functional>

@@ -1,6 +1,7 @@
 #include "masks/DragPacket.h"
 
 #include "platform/core/ComponentFieldTraits.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -51,6 +52,9 @@ void DragPacket::onCreate() {
     requireWiring({{"targetMaterial", targetMaterial}});
     if (Type == TYPE::Type1 && !(gameObject()->child(0) && gameObject()->child(0)->getComponent<engine::SpriteRenderer>()))
         reportWiring("style Type1 needs a SpriteRenderer on the first child to cycle toolSprite on");
+    for (size_t i = 0; i < toolSprite.size(); ++i)
+        if (!engine().assets().sprite(toolSprite[i]))
+            reportWiring("toolSprite[" + std::to_string(i) + "]: no sprite \"" + toolSprite[i] + "\"");
 }
 
 void DragPacket::onStart() {
