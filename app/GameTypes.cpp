@@ -8,6 +8,11 @@
 #include "ads/Rateus.h"
 #include "ads/ShowRewardVideo.h"
 #include "cooking/ToolEntrance.h"
+#include "cooking/AnimationCompleted.h"
+#include "cooking/DragForEggs.h"
+#include "cooking/DragForFlourSpoon.h"
+#include "cooking/DragForSpoon.h"
+#include "masks/DragPacket.h"
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
@@ -45,6 +50,8 @@
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
 #include "shell/SoundManager.h"
+#include "ui/HandHint.h"
+#include "ui/HandHintMeshes.h"
 
 void registerGameTypes() {
     engine::registerPlatformTypes();
@@ -89,4 +96,11 @@ void registerGameTypes() {
     engine::Registry::add<WaypointDistanceFromPlayer>();
     engine::Registry::add<CreateLevel>();
     engine::Registry::add<ToolEntrance>();
+    engine::Registry::add<HandHint>();
+    engine::Registry::add<HandHintMeshes>();
+    engine::Registry::add<DragForEggs>();
+    engine::Registry::add<DragForFlourSpoon>();
+    engine::Registry::add<DragForSpoon>();
+    engine::Registry::add<DragPacket>();
+    engine::Registry::add<AnimationCompleted>();
 }
