@@ -275,12 +275,12 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, PixelRe
 }
 
 Texture* Sprite::pixels() {
-    if (texture || loadFailed_ || file.empty()) return texture.get();
+    if (texture || loadFailed || file.empty()) return texture.get();
     std::string error;
     std::unique_ptr<Texture> t = Texture::loadPNG(file, error);
     if (!t) {
-        loadFailed_ = true;
-        Log::error("cannot load the sprite \"" + name + "\": " + error);
+        loadFailed = true;
+        Log::warning("cannot load the sprite \"" + name + "\": " + error);
         return nullptr;
     }
     texture = std::move(t);

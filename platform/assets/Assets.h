@@ -44,8 +44,7 @@ struct Sprite {
         return {static_cast<float>(width) / ppu, static_cast<float>(height) / ppu};
     }
 
-private:
-    bool loadFailed_ = false;
+    bool loadFailed = false;  // the PNG did not decode (reported once)
 };
 
 struct Font {
