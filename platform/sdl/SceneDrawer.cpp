@@ -111,7 +111,27 @@ void SceneDrawer::drawTriangles(const DrawList& list, const DrawItem& item) {
     if (item.texture && !(texture = upload(*item.texture))) return;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const auto* v = reinterpret_cast<const SDL_Vertex*>(list.vertices().data() + item.firstVertex);
+    const DrawVertex* q = list.vertices().data() + item.firstVertex;
+    // An upright, unmirrored textured quad is a plain copy to whole pixels: the software
+    // renderer's triangles and fractional copies drift by a texel across a sprite.
+    if (texture && item.vertexCount == 4 && item.indexCount == 6 && q[0].y == q[1].y && q[2].y == q[3].y &&
+        q[0].x == q[2].x && q[1].x == q[3].x && q[0].x < q[1].x && q[0].y < q[2].y && q[0].u < q[1].u &&
+        q[0].v < q[2].v) {
+        const float tw = static_cast<float>(item.texture->width()), th = static_cast<float>(item.texture->height());
+        const int sx = static_cast<int>(std::lround(q[0].u * tw)), sy = static_cast<int>(std::lround(q[0].v * th));
+        const int ex = static_cast<int>(std::lround(q[1].u * tw)), ey = static_cast<int>(std::lround(q[2].v * th));
+        SDL_Rect src{sx, sy, std::max(1, ex - sx), std::max(1, ey - sy)};
+        // Whole pixels: a corner a hair off one stretches the copy by a pixel.
+        const float x0 = std::round(q[0].x), y0 = std::round(q[0].y);
+        SDL_FRect dst{x0, y0, std::max(1.f, std::round(q[1].x) - x0), std::max(1.f, std::round(q[2].y) - y0)};
+        SDL_SetTextureColorMod(texture, q[0].r, q[0].g, q[0].b);
+        SDL_SetTextureAlphaMod(texture, q[0].a);
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(q);
     const int* indices = item.indexCount ? list.indices().data() + item.firstIndex : nullptr;
     SDL_RenderGeometry(renderer_, texture, v, static_cast<int>(item.vertexCount), indices,
                        static_cast<int>(item.indexCount));
