@@ -109,51 +109,61 @@ PixelRect MaskCompositor::footprintOf(const Entry& e, const MaskState& m) const 
     return PixelRect{ix0, iy0, ix1 - ix0, iy1 - iy0}.intersected({0, 0, w, h});
 }
 
-void MaskCompositor::compose(Entry& e, const PixelRect& rect) {
+void MaskCompositor::accumulate(Entry& e, const MaskState& m, const PixelRect& r) {
+    if (r.empty()) return;
+    const int w = e.composed->width();
+    const Texture& t = *m.texture;
+    const int tw = t.width();
+    const PixelRect area = m.sprite->area();
+    // Texel index (i, j) to a texel point of the mask's texture.
+    Affine2 toUv = e.texelToWorld.then(m.worldToUv);
+    toUv = toUv.then({static_cast<float>(area.width), 0, static_cast<float>(area.x) - 0.5f, 0,
+                      static_cast<float>(area.height), static_cast<float>(area.y) - 0.5f});
+    const float cutoff = std::clamp(m.cutoff, 0.f, 0.999f);
+    const float ramp = 255.f / (1 - cutoff);
+    const float x0 = static_cast<float>(area.x) - 0.5f, y0 = static_cast<float>(area.y) - 0.5f;
+    const float xEnd = static_cast<float>(area.right()) - 0.5f, yEnd = static_cast<float>(area.top()) - 0.5f;
+    const Pixel32* px = t.data();
+    auto alpha = [&](int x, int y) {
+        x = std::clamp(x, area.x, area.right() - 1);
+        y = std::clamp(y, area.y, area.top() - 1);
+        return static_cast<float>(px[static_cast<size_t>(x) + static_cast<size_t>(y) * tw].a);
+    };
+    for (int j = r.y; j < r.top(); ++j) {
+        uint8_t* cov = e.coverage.data() + static_cast<size_t>(j) * w;
+        Vector2 p = toUv.apply(static_cast<float>(r.x), static_cast<float>(j));
+        for (int i = r.x; i < r.right(); ++i, p.x += toUv.a, p.y += toUv.d) {
+            // Already wholly covered, or off the mask's area: nothing to add.
+            if (cov[i] == 255 || p.x < x0 || p.y < y0 || p.x > xEnd || p.y > yEnd) continue;
+            // Bilinear alpha between texel centres (p is above -1, so truncation floors).
+            const int ix = static_cast<int>(p.x + 1.f) - 1, iy = static_cast<int>(p.y + 1.f) - 1;
+            const float ax = p.x - static_cast<float>(ix), ay = p.y - static_cast<float>(iy);
+            float a00, a10, a01, a11;
+            if (ix >= area.x && iy >= area.y && ix + 1 < area.right() && iy + 1 < area.top()) {
+                const Pixel32* q = px + static_cast<size_t>(ix) + static_cast<size_t>(iy) * tw;
+                a00 = q[0].a, a10 = q[1].a, a01 = q[tw].a, a11 = q[tw + 1].a;
+            } else {
+                a00 = alpha(ix, iy), a10 = alpha(ix + 1, iy), a01 = alpha(ix, iy + 1), a11 = alpha(ix + 1, iy + 1);
+            }
+            const float a = ((a00 + (a10 - a00) * ax) * (1 - ay) + (a01 + (a11 - a01) * ax) * ay) * (1 / 255.f);
+            const float c = (a - cutoff) * ramp;
+            if (c <= 0) continue;
+            const uint8_t c8 = c >= 254.5f ? uint8_t{255} : static_cast<uint8_t>(c + 0.5f);
+            if (c8 > cov[i]) cov[i] = c8;
+        }
+    }
+}
+
+void MaskCompositor::compose(Entry& e, const PixelRect& rect, bool fromScratch) {
     if (rect.empty()) return;
     const int w = e.composed->width();
-    for (int j = rect.y; j < rect.top(); ++j)
-        std::fill_n(e.coverage.data() + static_cast<size_t>(j) * w + rect.x, rect.width, uint8_t{0});
-    for (const auto& [mask, fp] : e.masks) {
-        const PixelRect r = fp.rect.intersected(rect);
-        if (r.empty()) continue;
-        const MaskState& m = fp.state;
-        const Texture& t = *m.texture;
-        const int tw = t.width(), th = t.height();
-        const PixelRect area = m.sprite->area();
-        // Texel index (i, j) to a texel point of the mask's texture.
-        Affine2 toUv = e.texelToWorld.then(m.worldToUv);
-        toUv = toUv.then({static_cast<float>(area.width), 0, static_cast<float>(area.x) - 0.5f, 0,
-                          static_cast<float>(area.height), static_cast<float>(area.y) - 0.5f});
-        const float cutoff = std::clamp(m.cutoff, 0.f, 0.999f);
-        const float ramp = 255.f / (1 - cutoff);
-        const float x0 = static_cast<float>(area.x) - 0.5f, y0 = static_cast<float>(area.y) - 0.5f;
-        const float xEnd = static_cast<float>(area.right()) - 0.5f, yEnd = static_cast<float>(area.top()) - 0.5f;
-        const Pixel32* px = t.data();
-        for (int j = r.y; j < r.top(); ++j) {
-            uint8_t* cov = e.coverage.data() + static_cast<size_t>(j) * w;
-            Vector2 p = toUv.apply(static_cast<float>(r.x), static_cast<float>(j));
-            for (int i = r.x; i < r.right(); ++i, p.x += toUv.a, p.y += toUv.d) {
-                // Bilinear alpha between texel centres; nothing outside the mask's area.
-                if (p.x < x0 || p.y < y0 || p.x > xEnd || p.y > yEnd) continue;
-                const float fx = std::floor(p.x), fy = std::floor(p.y);
-                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-                const float ax = p.x - fx, ay = p.y - fy;
-                auto alpha = [&](int x, int y) {
-                    x = std::clamp(x, area.x, area.right() - 1);
-                    y = std::clamp(y, area.y, area.top() - 1);
-                    (void)tw;
-                    (void)th;
-                    return static_cast<float>(px[static_cast<size_t>(x) + static_cast<size_t>(y) * tw].a) / 255.f;
-                };
-                const float a = (alpha(ix, iy) * (1 - ax) + alpha(ix + 1, iy) * ax) * (1 - ay) +
-                                (alpha(ix, iy + 1) * (1 - ax) + alpha(ix + 1, iy + 1) * ax) * ay;
-                const float c = (a - cutoff) * ramp;
-                if (c <= 0) continue;
-                const uint8_t c8 = c >= 255 ? uint8_t{255} : static_cast<uint8_t>(c + 0.5f);
-                if (c8 > cov[i]) cov[i] = c8;
-            }
-        }
+    if (fromScratch) {
+        for (int j = rect.y; j < rect.top(); ++j)
+            std::fill_n(e.coverage.data() + static_cast<size_t>(j) * w + rect.x, rect.width, uint8_t{0});
+        for (const auto& [mask, fp] : e.masks) accumulate(e, fp.state, fp.rect.intersected(rect));
+    } else {
+        // Only masks came: the largest coverage only grows, so they add to what is there.
+        for (const Footprint* fp : added_) accumulate(e, fp->state, fp->rect);
     }
     // The sprite's pixels with their alpha times the coverage (inside) or its complement.
     const Texture& src = *e.source;
@@ -194,7 +204,8 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
                        e.sourceVersion != source->version() || !(e.texelToWorld == texelToWorld) ||
                        e.layer != sr.sortingLayer || e.order != sr.sortingOrder || e.interaction != interaction ||
                        e.composed->width() != area.width || e.composed->height() != area.height;
-    PixelRect dirty;
+    PixelRect dirty, redo;
+    added_.clear();
     if (fresh) {
         e.renderer = &sr;
         e.sprite = &sprite;
@@ -209,7 +220,7 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
             e.coverage.assign(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), 0);
         }
         e.masks.clear();
-        dirty = {0, 0, area.width, area.height};
+        redo = {0, 0, area.width, area.height};
     }
     for (const MaskState& m : states_) {
         if (m.ranged) {
@@ -221,21 +232,22 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
         if (it != e.masks.end()) {
             it->second.seen = frame_;
             if (it->second.state.sameAs(m)) continue;
-            dirty = dirty.united(it->second.rect);
+            redo = redo.united(it->second.rect);
             it->second.state = m;
             it->second.rect = footprintOf(e, m);
-            dirty = dirty.united(it->second.rect);
+            redo = redo.united(it->second.rect);
             continue;
         }
         // Kept even when it touches nothing, so later frames only compare its state.
         const PixelRect fp = footprintOf(e, m);
-        e.masks.emplace(m.mask, Footprint{fp, frame_, m});
+        auto placed = e.masks.emplace(m.mask, Footprint{fp, frame_, m}).first;
+        if (!fp.empty()) added_.push_back(&placed->second);
         dirty = dirty.united(fp);
     }
     int touching = 0;
     for (auto it = e.masks.begin(); it != e.masks.end();) {
         if (it->second.seen != frame_) {
-            dirty = dirty.united(it->second.rect);
+            redo = redo.united(it->second.rect);
             it = e.masks.erase(it);
             continue;
         }
@@ -244,7 +256,8 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
     }
     e.touching = touching;
     e.updated = frame_;
-    compose(e, dirty);
+    // A mask that went or changed takes its texels back to the masks still there.
+    compose(e, redo.empty() ? dirty : dirty.united(redo), !redo.empty());
     // Untouched: hidden wholly, or shown as it is.
     e.result = touching > 0 ? e.composed.get()
                : interaction == static_cast<int>(SpriteMaskInteraction::VisibleInsideMask) ? nullptr

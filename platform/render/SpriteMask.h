@@ -129,9 +129,13 @@ private:
     };
 
     PixelRect footprintOf(const Entry& e, const MaskState& m) const;
-    void compose(Entry& e, const PixelRect& rect);
+    // Redoes RECT's coverage from every mask (FROM_SCRATCH) or adds the masks that came
+    // (added_), then writes RECT of the composed texture.
+    void compose(Entry& e, const PixelRect& rect, bool fromScratch);
+    void accumulate(Entry& e, const MaskState& m, const PixelRect& rect);
 
     std::vector<MaskState> states_;
+    std::vector<const Footprint*> added_;
     std::unordered_map<const SpriteRenderer*, Entry> entries_;
     uint64_t frame_ = 0;
     uint64_t texelsComposed_ = 0;

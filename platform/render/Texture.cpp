@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -91,15 +92,12 @@ PixelRect Texture::takeUpload() {
 
 void Texture::copyForUpload(const PixelRect& rect, uint8_t* dst, int pitch) const {
     const PixelRect r = rect.intersected({0, 0, width_, height_});
+    static_assert(sizeof(Pixel32) == 4 && offsetof(Pixel32, b) == 0 && offsetof(Pixel32, a) == 3);
+    const size_t row = static_cast<size_t>(r.width) * sizeof(Pixel32);
     for (int j = 0; j < r.height; ++j) {
         // Top row first.
         const Pixel32* src = data() + static_cast<size_t>(r.top() - 1 - j) * width_ + r.x;
-        auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(j) * pitch);
-        for (int i = 0; i < r.width; ++i) {
-            const Pixel32 p = src[i];
-            out[i] = static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 |
-                     static_cast<uint32_t>(p.g) << 8 | p.b;
-        }
+        std::memcpy(dst + static_cast<ptrdiff_t>(j) * pitch, src, row);
     }
 }
 
@@ -157,7 +155,7 @@ std::unique_ptr<Texture> Texture::decodePNG(std::string_view bytes, std::string&
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "unsupported size");
-    // Stored values as they are (no gamma conversion), widened to RGBA8.
+    // Stored values as they are (no gamma conversion), widened to 8 bits a channel with alpha.
     const int colorType = png_get_color_type(png, info);
     png_set_strip_16(png);
     png_set_packing(png);
@@ -166,6 +164,7 @@ std::unique_ptr<Texture> Texture::decodePNG(std::string_view bytes, std::string&
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);  // our pixels lie B, G, R, A
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected pixel layout");
@@ -197,7 +196,7 @@ std::string Texture::EncodeToPNG() const {
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width_);
     image.height = static_cast<png_uint_32>(height_);
-    image.format = PNG_FORMAT_RGBA;
+    image.format = PNG_FORMAT_BGRA;
     // A negative stride walks our bottom-first rows from the top.
     const png_int_32 stride = -static_cast<png_int_32>(width_ * 4);
     png_alloc_size_t size = 0;

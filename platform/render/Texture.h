@@ -19,8 +19,12 @@
 
 namespace engine {
 
+// One pixel, 8 bits a channel. Kept in memory as B, G, R, A: the renderer's own 32-bit
+// format, so an upload is a copy of rows.
 struct Pixel32 {
-    uint8_t r = 0, g = 0, b = 0, a = 0;
+    uint8_t b = 0, g = 0, r = 0, a = 0;
+    constexpr Pixel32() = default;
+    constexpr Pixel32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : b(b_), g(g_), r(r_), a(a_) {}
     constexpr bool operator==(const Pixel32&) const = default;
     static Pixel32 from(const Color& c);
     Color color() const { return Color::rgba8(r, g, b, a); }
@@ -92,8 +96,8 @@ public:
     // For the front end. The rectangle to upload, cleared by takeUpload.
     const PixelRect& pendingUpload() const { return upload_; }
     PixelRect takeUpload();
-    // Writes RECT's pixels top row first as 32-bit BGRA words (the renderer's own order),
-    // PITCH bytes a row, into DST: the upload's only pass over the pixels.
+    // Writes RECT's pixels top row first as 32-bit ARGB words (B, G, R, A bytes), PITCH
+    // bytes a row, into DST: the upload's only pass over the pixels, a copy of each row.
     void copyForUpload(const PixelRect& rect, uint8_t* dst, int pitch) const;
     // True when every pixel is fully opaque (a copy can skip blending); kept up to date by
     // Apply.
