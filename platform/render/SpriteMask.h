@@ -13,7 +13,8 @@
 // Coverage is soft: it rises from 0 where the mask's alpha (sampled between texels) is at
 // the cutoff to 1 where it is full, and overlapping masks take the largest coverage. The
 // mask's sprite spans its world size (pixels / pixelsPerUnit, about its pivot) through the
-// object's transform, in the world's XY plane.
+// object's transform, in the world's XY plane. A masked renderer is masked over its plain
+// quad (before the wobble's deformation; nine-slicing is not followed).
 //
 // Masks are not drawn per frame: each masked sprite keeps a composed texture (its sprite's
 // pixels with their alpha times the coverage) that the MaskCompositor redoes only where a
