@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteKit.h"
+#include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SpriteWobble.h"
 #include "platform/render/UIImage.h"
@@ -35,6 +36,7 @@ void registerPlatformTypes() {
     Registry::add<Light>();
     Registry::add<ParticleSystem>();
     Registry::add<SpriteRenderer>();
+    Registry::add<SpriteMask>();
     Registry::add<SpriteWobble>();
     Registry::add<Animator>();
     Registry::add<SpriteCollection>();

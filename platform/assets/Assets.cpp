@@ -1,5 +1,6 @@
 #include "platform/assets/Assets.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +259,32 @@ bool Assets::load(const std::string& dir, Audio& audio, std::string& error) {
     clips_.clear();
     for (auto& c : clips) clips_.push_back(audio.addClip(std::move(c)));
     return true;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, PixelRect rect, Vector2 pivot,
+                                       float pixelsPerUnit) {
+    assert(texture);
+    auto s = std::make_shared<Sprite>();
+    s->rect = rect.intersected({0, 0, texture->width(), texture->height()});
+    s->width = s->rect.width;
+    s->height = s->rect.height;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    s->texture = std::move(texture);
+    return s;
+}
+
+Texture* Sprite::pixels() {
+    if (texture || loadFailed || file.empty()) return texture.get();
+    std::string error;
+    std::unique_ptr<Texture> t = Texture::loadPNG(file, error);
+    if (!t) {
+        loadFailed = true;
+        Log::warning("cannot load the sprite \"" + name + "\": " + error);
+        return nullptr;
+    }
+    texture = std::move(t);
+    return texture.get();
 }
 
 Sprite* Assets::sprite(std::string_view name) const {

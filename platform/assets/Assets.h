@@ -2,25 +2,49 @@
 // The game's art and sound by name. At build time the sources in assets/ become PNG
 // sprites, WAV sounds and a manifest (build dir /assets/manifest.json); at run time this
 // reads the manifest, decodes the sounds into the audio model's clips, and keeps each
-// sprite's file and size for the front end, which loads the pixels it draws.
+// sprite's file and size; a sprite's pixels are decoded from its PNG the first time they
+// are needed (drawn, masked or read), so a cold start reads no picture it does not show.
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+
 namespace engine {
 
 class Audio;
 struct AudioClip;
 
+// A rectangle of a texture with a pivot and a scale: what sprite renderers and UI images
+// show. Asset sprites name a PNG and cover the whole of it; game code makes sprites over
+// textures of its own with Sprite::Create.
 struct Sprite {
     std::string name;
-    std::string file;                 // absolute path of the PNG
+    std::string file;                 // absolute path of the PNG (asset sprites)
     int width = 0, height = 0;        // pixels
     float pixelsPerUnit = 100;        // world size = pixels / pixelsPerUnit
     std::array<int, 4> border{};      // nine-slice borders in pixels: left, bottom, right, top
-    void* texture = nullptr;          // the front end's texture, once loaded
+    PixelRect rect;                   // in the texture; empty: the whole texture
+    Vector2 pivot{0.5f, 0.5f};        // the object's origin within the rectangle, 0..1
+    std::shared_ptr<Texture> texture;  // the pixels, once decoded or given
+
+    // A sprite over RECT of TEXTURE (pixels, origin bottom-left).
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, PixelRect rect,
+                                          Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+    // The texture, decoding the PNG on first use; null when it cannot be read (logged once).
+    Texture* pixels();
+    // The rectangle within the texture (the texture must be there).
+    PixelRect area() const { return rect.empty() && texture ? PixelRect{0, 0, texture->width(), texture->height()} : rect; }
+    // Width and height in world units.
+    Vector2 worldSize() const {
+        float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+        return {static_cast<float>(width) / ppu, static_cast<float>(height) / ppu};
+    }
+
+    bool loadFailed = false;  // the PNG did not decode (reported once)
 };
 
 struct Font {

@@ -20,6 +20,9 @@
 //   randomHue (false)     each particle takes a bright colour of a random hue instead (with
 //                         startColor's alpha) and keeps it: confetti
 //   maxParticles (300)    particles alive at once; emission beyond is dropped
+//   inSpriteOrder (false) drawn among the sprites by sortingLayer and sortingOrder (a pour
+//                         between a bowl and its contents) instead of among the meshes
+//   sortingLayer (0), sortingOrder (0)  as a sprite renderer's, when inSpriteOrder
 // Named operations: "Play", "Stop" (ends emission; the particles alive finish their life).
 //
 // Particles live in a pool made at the first play: nothing is allocated per particle or
@@ -59,6 +62,9 @@ public:
     Color endColor{1, 1, 1, 1};
     bool randomHue = false;
     int maxParticles = 300;
+    bool inSpriteOrder = false;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
 
     // Starts a play: the burst now, then rate emission for duration seconds. A play while
     // one runs starts over. Nothing happens on an inactive object or disabled component.
@@ -96,6 +102,9 @@ public:
             .field("endColor", &ParticleSystem::endColor)
             .field("randomHue", &ParticleSystem::randomHue)
             .field("maxParticles", &ParticleSystem::maxParticles)
+            .field("inSpriteOrder", &ParticleSystem::inSpriteOrder)
+            .field("sortingLayer", &ParticleSystem::sortingLayer)
+            .field("sortingOrder", &ParticleSystem::sortingOrder)
             .op("Play", &ParticleSystem::Play)
             .op("Stop", &ParticleSystem::Stop);
     }

@@ -9,6 +9,11 @@
 // Within a camera, sprites (and masked sprites, and particles drawn in sprite order) draw
 // by sorting layer, then sorting order, then farthest first; pointer picking of 2D colliders
 // follows the same order (the one drawn on top takes the press).
+//
+// The quad spans `size` about the sprite's pivot (the centre for asset sprites). Game code
+// may show a sprite made at run time (Sprite::Create over a texture it paints) with
+// setSprite; `sprite` stays the asset name the scene data gives.
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -16,6 +21,8 @@
 #include "platform/core/Registry.h"
 
 namespace engine {
+
+struct Sprite;
 
 enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 
@@ -34,6 +41,11 @@ public:
     Vector2 drawScale{1, 1};
     float drawShear = 0;
 
+    // Shows SPRITE in place of the asset named by `sprite`, at its own world size (size is
+    // set to it); null goes back to the asset.
+    void setSprite(std::shared_ptr<Sprite> sprite);
+    const std::shared_ptr<Sprite>& runtimeSprite() const { return runtimeSprite_; }
+
     static void describe(TypeBuilder<SpriteRenderer>& b) {
         b.name("SpriteRenderer")
             .field("sprite", &SpriteRenderer::sprite).names("Sprite")
@@ -44,6 +56,9 @@ public:
             .field("sliced", &SpriteRenderer::sliced)
             .field("maskInteraction", &SpriteRenderer::maskInteraction);
     }
+
+private:
+    std::shared_ptr<Sprite> runtimeSprite_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/sdl/Frontend.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Mixer.h"
@@ -35,7 +36,7 @@ constexpr int kFrameRate = 60;
 // SDL_image keeps global decoder state; front ends may come and go (tests make several).
 int imageUsers = 0;
 
-class SdlFrontend final : public Frontend {
+class SdlFrontend final : public Frontend, public ScreenReader {
 public:
     SdlFrontend(Engine& engine, FrontendOptions options) : engine_(engine), options_(std::move(options)) {}
     ~SdlFrontend() override;
@@ -49,6 +50,9 @@ public:
     void mixAudio(float seconds) override;
     bool screenshot(const std::string& path, std::string& error) override;
     bool readPixels(int x, int y, int w, int h, std::vector<unsigned char>& rgba) override;
+    bool readScreen(int x, int y, int w, int h, std::vector<unsigned char>& rgba) override {
+        return readPixels(x, y, w, h, rgba);
+    }
 
 private:
     bool openWindow(std::string& error);
@@ -89,6 +93,7 @@ private:
 };
 
 SdlFrontend::~SdlFrontend() {
+    ScreenCapture::uninstall(engine_, this);
     if (audio_) SDL_CloseAudioDevice(audio_);
     drawer_.reset();
     if (target_) SDL_DestroyTexture(target_);
@@ -137,6 +142,7 @@ bool SdlFrontend::open(std::string& error) {
     ++imageUsers;
 
     drawer_ = std::make_unique<SceneDrawer>(engine_, renderer_, w, h);
+    ScreenCapture::install(engine_, this);
     if (!options_.headless) openAudio();
     return true;
 }

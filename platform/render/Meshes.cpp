@@ -1,4 +1,4 @@
-#include "platform/sdl/Meshes.h"
+#include "platform/render/Meshes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,277 @@
+#include "platform/render/SpriteMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+bool above(int layer, int order, int refLayer, int refOrder) {
+    return layer != refLayer ? layer > refLayer : order > refOrder;
+}
+
+// The XY part of a transform (world x, y from local x, y on the object's plane).
+Affine2 planeOf(const Matrix4& m) { return {m.at(0, 0), m.at(0, 1), m.at(0, 3), m.at(1, 0), m.at(1, 1), m.at(1, 3)}; }
+
+// Texels kept (composed textures) of masked sprites not drawn for this many frames.
+constexpr uint64_t kIdleFrames = 120;
+
+}  // namespace
+
+Sprite* SpriteMask::resolvedSprite() const {
+    if (sprite.empty()) return nullptr;
+    if (resolvedName_ != sprite) {
+        resolvedName_ = sprite;
+        resolved_ = engine().assets().sprite(sprite);
+    }
+    return resolved_;
+}
+
+bool SpriteMask::appliesTo(int layer, int order) const {
+    if (!isCustomRangeActive) return true;
+    return above(layer, order, backSortingLayer, backSortingOrder) &&
+           !above(layer, order, frontSortingLayer, frontSortingOrder);
+}
+
+Affine2 Affine2::then(const Affine2& n) const {
+    return {n.a * a + n.b * d, n.a * b + n.b * e, n.a * c + n.b * f + n.c,
+            n.d * a + n.e * d, n.d * b + n.e * e, n.d * c + n.e * f + n.f};
+}
+
+Affine2 Affine2::inverse() const {
+    float det = a * e - b * d;
+    if (std::fabs(det) < 1e-20f) return {0, 0, -1, 0, 0, -1};  // a degenerate map covers nothing
+    float ia = e / det, ib = -b / det, id = -d / det, ie = a / det;
+    return {ia, ib, -(ia * c + ib * f), id, ie, -(id * c + ie * f)};
+}
+
+bool MaskCompositor::MaskState::sameAs(const MaskState& o) const {
+    return sprite == o.sprite && texture == o.texture && version == o.version && worldToUv == o.worldToUv &&
+           cutoff == o.cutoff && ranged == o.ranged && frontLayer == o.frontLayer && frontOrder == o.frontOrder &&
+           backLayer == o.backLayer && backOrder == o.backOrder;
+}
+
+void MaskCompositor::begin(const std::vector<SpriteMask*>& masks, uint64_t frame) {
+    frame_ = frame;
+    states_.clear();
+    for (SpriteMask* m : masks) {
+        Sprite* s = m->resolvedSprite();
+        Texture* t = s ? s->pixels() : nullptr;
+        if (!t) continue;
+        // Local quad of the mask: its world size about its pivot.
+        const Vector2 size = s->worldSize();
+        const Affine2 local{size.x, 0, -s->pivot.x * size.x, 0, size.y, -s->pivot.y * size.y};  // uv -> local
+        const Affine2 uvToWorld = local.then(planeOf(m->gameObject()->localToWorld()));
+        MaskState st{};
+        st.mask = m;
+        st.sprite = s;
+        st.texture = t;
+        st.version = t->version();
+        st.worldToUv = uvToWorld.inverse();
+        st.minX = st.minY = 1e30f;
+        st.maxX = st.maxY = -1e30f;
+        for (int k = 0; k < 4; ++k) {
+            Vector2 p = uvToWorld.apply(static_cast<float>(k & 1), static_cast<float>(k >> 1));
+            st.minX = std::min(st.minX, p.x), st.maxX = std::max(st.maxX, p.x);
+            st.minY = std::min(st.minY, p.y), st.maxY = std::max(st.maxY, p.y);
+        }
+        st.cutoff = m->alphaCutoff;
+        st.ranged = m->isCustomRangeActive;
+        st.frontLayer = m->frontSortingLayer;
+        st.frontOrder = m->frontSortingOrder;
+        st.backLayer = m->backSortingLayer;
+        st.backOrder = m->backSortingOrder;
+        states_.push_back(st);
+    }
+}
+
+PixelRect MaskCompositor::footprintOf(const Entry& e, const MaskState& m) const {
+    // The mask's world bounds in the sprite's texel space (texel centres at i + 0.5).
+    const Affine2 toTexel = e.texelToWorld.inverse();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 0; k < 4; ++k) {
+        Vector2 p = toTexel.apply(k & 1 ? m.maxX : m.minX, k & 2 ? m.maxY : m.minY);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    const int w = e.composed->width(), h = e.composed->height();
+    if (x1 < -1 || y1 < -1 || x0 > static_cast<float>(w) + 1 || y0 > static_cast<float>(h) + 1) return {};
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 0.5f)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 0.5f)));
+    const int ix1 = std::min(w, static_cast<int>(std::ceil(x1 + 0.5f)));
+    const int iy1 = std::min(h, static_cast<int>(std::ceil(y1 + 0.5f)));
+    return PixelRect{ix0, iy0, ix1 - ix0, iy1 - iy0}.intersected({0, 0, w, h});
+}
+
+void MaskCompositor::accumulate(Entry& e, const MaskState& m, const PixelRect& r) {
+    if (r.empty()) return;
+    const int w = e.composed->width();
+    const Texture& t = *m.texture;
+    const int tw = t.width();
+    const PixelRect area = m.sprite->area();
+    // Texel index (i, j) to a texel point of the mask's texture.
+    Affine2 toUv = e.texelToWorld.then(m.worldToUv);
+    toUv = toUv.then({static_cast<float>(area.width), 0, static_cast<float>(area.x) - 0.5f, 0,
+                      static_cast<float>(area.height), static_cast<float>(area.y) - 0.5f});
+    const float cutoff = std::clamp(m.cutoff, 0.f, 0.999f);
+    const float ramp = 255.f / (1 - cutoff);
+    const float x0 = static_cast<float>(area.x) - 0.5f, y0 = static_cast<float>(area.y) - 0.5f;
+    const float xEnd = static_cast<float>(area.right()) - 0.5f, yEnd = static_cast<float>(area.top()) - 0.5f;
+    const Pixel32* px = t.data();
+    auto alpha = [&](int x, int y) {
+        x = std::clamp(x, area.x, area.right() - 1);
+        y = std::clamp(y, area.y, area.top() - 1);
+        return static_cast<float>(px[static_cast<size_t>(x) + static_cast<size_t>(y) * tw].a);
+    };
+    for (int j = r.y; j < r.top(); ++j) {
+        uint8_t* cov = e.coverage.data() + static_cast<size_t>(j) * w;
+        Vector2 p = toUv.apply(static_cast<float>(r.x), static_cast<float>(j));
+        for (int i = r.x; i < r.right(); ++i, p.x += toUv.a, p.y += toUv.d) {
+            // Already wholly covered, or off the mask's area: nothing to add.
+            if (cov[i] == 255 || p.x < x0 || p.y < y0 || p.x > xEnd || p.y > yEnd) continue;
+            // Bilinear alpha between texel centres (p is above -1, so truncation floors).
+            const int ix = static_cast<int>(p.x + 1.f) - 1, iy = static_cast<int>(p.y + 1.f) - 1;
+            const float ax = p.x - static_cast<float>(ix), ay = p.y - static_cast<float>(iy);
+            float a00, a10, a01, a11;
+            if (ix >= area.x && iy >= area.y && ix + 1 < area.right() && iy + 1 < area.top()) {
+                const Pixel32* q = px + static_cast<size_t>(ix) + static_cast<size_t>(iy) * tw;
+                a00 = q[0].a, a10 = q[1].a, a01 = q[tw].a, a11 = q[tw + 1].a;
+            } else {
+                a00 = alpha(ix, iy), a10 = alpha(ix + 1, iy), a01 = alpha(ix, iy + 1), a11 = alpha(ix + 1, iy + 1);
+            }
+            const float a = ((a00 + (a10 - a00) * ax) * (1 - ay) + (a01 + (a11 - a01) * ax) * ay) * (1 / 255.f);
+            const float c = (a - cutoff) * ramp;
+            if (c <= 0) continue;
+            const uint8_t c8 = c >= 254.5f ? uint8_t{255} : static_cast<uint8_t>(c + 0.5f);
+            if (c8 > cov[i]) cov[i] = c8;
+        }
+    }
+}
+
+void MaskCompositor::compose(Entry& e, const PixelRect& rect, bool fromScratch) {
+    if (rect.empty()) return;
+    const int w = e.composed->width();
+    if (fromScratch) {
+        for (int j = rect.y; j < rect.top(); ++j)
+            std::fill_n(e.coverage.data() + static_cast<size_t>(j) * w + rect.x, rect.width, uint8_t{0});
+        for (const auto& [mask, fp] : e.masks) accumulate(e, fp.state, fp.rect.intersected(rect));
+    } else {
+        // Only masks came: the largest coverage only grows, so they add to what is there.
+        for (const Footprint* fp : added_) accumulate(e, fp->state, fp->rect);
+    }
+    // The sprite's pixels with their alpha times the coverage (inside) or its complement.
+    const Texture& src = *e.source;
+    const PixelRect area = e.sprite->area();
+    const bool inside = e.interaction == static_cast<int>(SpriteMaskInteraction::VisibleInsideMask);
+    Pixel32* out = e.composed->data();
+    for (int j = rect.y; j < rect.top(); ++j) {
+        const Pixel32* s = src.data() + static_cast<size_t>(area.y + j) * src.width() + area.x;
+        const uint8_t* cov = e.coverage.data() + static_cast<size_t>(j) * w;
+        Pixel32* o = out + static_cast<size_t>(j) * w;
+        for (int i = rect.x; i < rect.right(); ++i) {
+            const unsigned k = inside ? cov[i] : 255u - cov[i];
+            Pixel32 p = s[i];
+            p.a = static_cast<uint8_t>((p.a * k + 127) / 255);
+            o[i] = p;
+        }
+    }
+    texelsComposed_ += static_cast<uint64_t>(rect.width) * static_cast<uint64_t>(rect.height);
+    e.composed->markDirty(rect);
+    e.composed->Apply();
+}
+
+Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Matrix4& localToWorld, float x0,
+                                    float y0, float x1, float y1) {
+    Texture* source = sprite.pixels();
+    if (!source) return nullptr;
+    const PixelRect area = sprite.area();
+    if (area.empty()) return nullptr;
+    Entry& e = entries_[&sr];
+    e.lastUsed = frame_;
+    if (e.updated == frame_ && e.composed) return e.result;
+
+    // Texel (i, j) of the area, counted from its bottom-left, to world XY.
+    const float sx = (x1 - x0) / static_cast<float>(area.width), sy = (y1 - y0) / static_cast<float>(area.height);
+    const Affine2 texelToWorld = Affine2{sx, 0, x0 + 0.5f * sx, 0, sy, y0 + 0.5f * sy}.then(planeOf(localToWorld));
+    const int interaction = static_cast<int>(sr.maskInteraction);
+    const bool fresh = !e.composed || e.renderer.get() != &sr || e.sprite != &sprite || e.source != source ||
+                       e.sourceVersion != source->version() || !(e.texelToWorld == texelToWorld) ||
+                       e.layer != sr.sortingLayer || e.order != sr.sortingOrder || e.interaction != interaction ||
+                       e.composed->width() != area.width || e.composed->height() != area.height;
+    PixelRect dirty, redo;
+    added_.clear();
+    if (fresh) {
+        e.renderer = &sr;
+        e.sprite = &sprite;
+        e.source = source;
+        e.sourceVersion = source->version();
+        e.texelToWorld = texelToWorld;
+        e.layer = sr.sortingLayer;
+        e.order = sr.sortingOrder;
+        e.interaction = interaction;
+        if (!e.composed || e.composed->width() != area.width || e.composed->height() != area.height) {
+            e.composed = std::make_unique<Texture>(area.width, area.height);
+            e.coverage.assign(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), 0);
+        }
+        e.masks.clear();
+        redo = {0, 0, area.width, area.height};
+    }
+    for (const MaskState& m : states_) {
+        if (m.ranged) {
+            const bool inRange = above(e.layer, e.order, m.backLayer, m.backOrder) &&
+                                 !above(e.layer, e.order, m.frontLayer, m.frontOrder);
+            if (!inRange) continue;
+        }
+        auto it = e.masks.find(m.mask);
+        if (it != e.masks.end()) {
+            it->second.seen = frame_;
+            if (it->second.state.sameAs(m)) continue;
+            redo = redo.united(it->second.rect);
+            it->second.state = m;
+            it->second.rect = footprintOf(e, m);
+            redo = redo.united(it->second.rect);
+            continue;
+        }
+        // Kept even when it touches nothing, so later frames only compare its state.
+        const PixelRect fp = footprintOf(e, m);
+        auto placed = e.masks.emplace(m.mask, Footprint{fp, frame_, m}).first;
+        if (!fp.empty()) added_.push_back(&placed->second);
+        dirty = dirty.united(fp);
+    }
+    int touching = 0;
+    for (auto it = e.masks.begin(); it != e.masks.end();) {
+        if (it->second.seen != frame_) {
+            redo = redo.united(it->second.rect);
+            it = e.masks.erase(it);
+            continue;
+        }
+        if (!it->second.rect.empty()) ++touching;
+        ++it;
+    }
+    e.touching = touching;
+    e.updated = frame_;
+    // A mask that went or changed takes its texels back to the masks still there.
+    compose(e, redo.empty() ? dirty : dirty.united(redo), !redo.empty());
+    // Untouched: hidden wholly, or shown as it is.
+    e.result = touching > 0 ? e.composed.get()
+               : interaction == static_cast<int>(SpriteMaskInteraction::VisibleInsideMask) ? nullptr
+                                                                                           : source;
+    return e.result;
+}
+
+void MaskCompositor::end() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > kIdleFrames || !it->second.renderer)
+            it = entries_.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace engine
