@@ -766,6 +766,7 @@ private:
     // A text naming an asset or a scene must name one that exists; empty is none.
     bool checkNamed(const std::string& kind, const std::string& name, std::string& err) {
         if (kind.empty() || name.empty()) return true;
+        if (kind == "Operation" || kind == "OperationArgument") return true;  // checked with the call's target
         if (kind == "Scene") {
             if (sceneNames_.count(name)) return true;
             err = "no scene " + quote(name) + " in scenes.json" + suggestion(name, sceneNames_);
@@ -973,9 +974,10 @@ private:
             break;
         }
         }
-        if (p.slot->detail.empty()) return true;
         std::vector<const TypeInfo*> types;
         componentTypes(*target, types);
+        if (!checkCall(fd, p, types, shown, err)) return false;
+        if (p.slot->detail.empty()) return true;
         for (const auto* t : types)
             if (t->name == p.slot->detail) return true;
         for (const auto* t : types)
@@ -984,6 +986,60 @@ private:
         size_t ns = type.rfind("::");
         err = shown + " has no " + (ns == std::string::npos ? type : type.substr(ns + 2));
         return false;
+    }
+
+    // A call in data (a struct with a target and an "Operation" member, such as a button's
+    // click): the target must have the operation, and an operation that switches scenes
+    // must switch to a scene of the list.
+    bool checkCall(const FieldData& fd, const Patch& p, const std::vector<const TypeInfo*>& targetTypes,
+                   const std::string& shown, std::string& err) {
+        if (p.where.empty()) return true;
+        const FieldValue* v = &fd.value;
+        const FieldType* t = &fd.info->type;
+        for (size_t k = 0; k + 1 < p.where.size(); ++k) {
+            const uint32_t i = p.where[k];
+            if (v->kind == FieldValue::Kind::Struct) {
+                const StructMember* m = memberOf(*t, v->names[i]);
+                if (!m) return true;
+                t = &m->type;
+            } else if (v->kind == FieldValue::Kind::List && t->element) {
+                t = t->element.get();
+            } else {
+                return true;
+            }
+            v = &v->list[i];
+        }
+        if (v->kind != FieldValue::Kind::Struct || v->names[p.where.back()] != "target") return true;
+        const FieldValue *method = nullptr, *argument = nullptr;
+        for (size_t i = 0; i < v->names.size(); ++i) {
+            const StructMember* m = memberOf(*t, v->names[i]);
+            if (m && m->type.detail == "Operation") method = &v->list[i];
+            if (m && m->type.detail == "OperationArgument") argument = &v->list[i];
+        }
+        if (!method || method->text.empty()) return true;
+        const OperationInfo* op = nullptr;
+        std::vector<std::string> names;
+        for (const TypeInfo* type : targetTypes) {
+            for (const auto& o : type->operations) names.push_back(o.name);
+            if (!op) op = type->operation(method->text);
+        }
+        if (!op) {
+            err = shown + " has no operation " + quote(method->text) + suggestion(method->text, names);
+            return false;
+        }
+        std::string scene = op->switchesTo;
+        if (op->sceneArgument && argument) scene = argument->text;
+        if (scene.empty() || sceneNames_.count(scene)) return true;
+        err = quote(method->text) + " switches to " + quote(scene) + ", which is not in scenes.json" +
+              suggestion(scene, sceneNames_);
+        return false;
+    }
+
+    static const StructMember* memberOf(const FieldType& t, const std::string& name) {
+        if (!t.members) return nullptr;
+        for (const auto& m : *t.members)
+            if (m.name == name) return &m;
+        return nullptr;
     }
 
     // Whether a component of type HAS, referred to, fits the slot: asks the field's own

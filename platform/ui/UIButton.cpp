@@ -13,8 +13,8 @@ namespace engine {
 
 void ButtonCall::describe(StructBuilder<ButtonCall>& b) {
     b.field("target", &ButtonCall::target)
-        .field("method", &ButtonCall::method)
-        .field("argument", &ButtonCall::argument)
+        .field("method", &ButtonCall::method).names("Operation")
+        .field("argument", &ButtonCall::argument).names("OperationArgument")
         .field("objectArgument", &ButtonCall::objectArgument);
 }
 

@@ -20,6 +20,13 @@ const std::map<std::string, std::string> kGood = {
     {"resources/UI/Loading.json", R"({"object": {"components": [{"type": "Canvas"}]}})"},
 };
 
+// Start.json with a button B whose click calls the Switcher on A with METHOD and ARGUMENT.
+std::string buttonCall(const std::string& method, const std::string& argument = "-1") {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Switcher"}]},
+        {"name": "B", "components": [{"type": "UIButton", "onClick": [
+            {"target": {"ref": "A"}, "method": ")" + method + R"(", "argument": ")" + argument + R"("}]}]}]})";
+}
+
 // Start.json with object A holding a Probe with these fields, and an empty B.
 std::string probeFields(const std::string& fields) {
     return R"({"objects": [{"name": "A", "components": [{"type": "Probe", )" + fields + R"(}]}, {"name": "B"}]})";
@@ -119,6 +126,12 @@ const BrokenCase kCases[] = {
      {"Start.json: A: Probe.calls[0].target: no object \"Nope\": there is no root object \"Nope\""}},
     {"struct_not_object", {{"Start.json", probeFields(R"("calls": ["Go"])")}},
      {"Start.json: A: Probe.calls[0]: expected an object of members (target, method, arg), got \"Go\""}},
+    {"button_unknown_operation", {{"Start.json", buttonCall("GoMenuu")}},
+     {"Start.json: B: UIButton.onClick[0].target: \"A\" has no operation \"GoMenuu\" (did you mean \"GoMenu\"?)"}},
+    {"button_switches_to_missing_scene", {{"Start.json", buttonCall("GoLost")}},
+     {"Start.json: B: UIButton.onClick[0].target: \"GoLost\" switches to \"Lost\", which is not in scenes.json"}},
+    {"button_argument_names_missing_scene", {{"Start.json", buttonCall("Go", "Menuu")}},
+     {"Start.json: B: UIButton.onClick[0].target: \"Go\" switches to \"Menuu\", which is not in scenes.json (did you mean \"Menu\"?)"}},
     {"second_camera", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Camera"}, {"type": "Camera"}]}]})"}},
      {"Start.json: A: Camera: a second Camera on one object (one is allowed)"}},
     {"second_rect_transform", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "RectTransform"}, {"type": "UIImage"}, {"type": "RectTransform"}]}]})"}},
@@ -176,6 +189,18 @@ TEST(DataErrors, GoodFolderHasNone) {
     std::vector<engine::DataError> errors;
     EXPECT_TRUE(data.load(dir.path(), testAssets(), errors)) << joined(errors);
     EXPECT_EQ(data.sceneNames(), (std::vector<std::string>{"Start", "Menu"}));
+}
+
+TEST(DataErrors, ButtonCallsToSceneOfTheListPass) {
+    registerTypes();
+    for (const std::string& start : {buttonCall("GoMenu"), buttonCall("Go", "Start")}) {
+        DataDir dir;
+        for (const auto& [rel, text] : kGood) dir.write(rel, text);
+        dir.write("Start.json", start);
+        engine::GameData data;
+        std::vector<engine::DataError> errors;
+        EXPECT_TRUE(data.load(dir.path(), testAssets(), errors)) << start << "\n" << joined(errors);
+    }
 }
 
 TEST(DataErrors, EveryMistakeIsReportedNotOnlyTheFirst) {

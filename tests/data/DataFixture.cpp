@@ -8,6 +8,7 @@ void registerTypes() {
     engine::registerPlatformTypes();
     engine::Registry::add<Probe>();
     engine::Registry::add<Holder>();
+    engine::Registry::add<Switcher>();
 }
 
 engine::AssetLookup testAssets() {

@@ -80,6 +80,19 @@ struct Probe : engine::Behaviour {
     }
 };
 
+// Switches scenes the way menu buttons do, for the scene check of button calls.
+struct Switcher : engine::Behaviour {
+    void GoMenu() {}
+    void GoLost() {}
+    void Go(std::string) {}
+    static void describe(engine::TypeBuilder<Switcher>& b) {
+        b.name("Switcher")
+            .op("GoMenu", &Switcher::GoMenu).switchesTo("Menu")
+            .op("GoLost", &Switcher::GoLost).switchesTo("Lost")
+            .op("Go", &Switcher::Go).switchesToArgument();
+    }
+};
+
 // Registers the platform's types and the ones above.
 void registerTypes();
 
