@@ -1,5 +1,6 @@
 // The main menu as the real binary builds it: the start-up scene's ad dispatcher carried
-// over, the rate-us and privacy buttons, and the gallery button behind its stored switch.
+// over, the rate-us and privacy buttons, and the gallery button (shown by the scene, and by
+// its stored switch).
 #include "tests/e2e/Harness.h"
 
 namespace {
@@ -13,7 +14,7 @@ TEST(MainMenuAds, DispatcherStartsOnceAndStaysIntoTheMenu) {
                                      "expect scene MainMenu\n"
                                      "expect log \"Ads Initialize calling \"\n"
                                      "expect active AdsHandler true\n"
-                                     "expect active \"") + kGallery + "\" false\n"
+                                     "expect active \"") + kGallery + "\" true\n"
                          "tap \"Canvas/ButtonManager/Panel/RateUs\"\n"
                          "tap \"Canvas/ButtonManager/Panel/Privacy\"\n"
                          "wait 0.5\n"

@@ -1,0 +1,270 @@
+"""Writes the kitchen scene "MorvelActivities" (scenes/MorvelActivities.json).
+
+The kitchen is one orthographic scene, 7.2 x 12.8 world units (720 x 1280 game pixels at 100
+pixels a unit), camera at the origin. Its stations form a chain of tools wired in the data
+alone: each tool names its successor (`nextTool`) and the operation to call on it
+(`nextToolEvent`); stations waiting their turn stand off stage and are slid in by the same
+hand-over ("InitiateObject" also reaches their ToolEntrance). scenes/KITCHEN.md tells the
+story station by station.
+
+Drawing order (sortingOrder): wall -100; jar 5-6; the bowl's back 0, its contents 1-9 with
+the mixture on top, particles 15, the bowl's front 20 (so what is poured sits inside it);
+the mixing spoon 12 (its head dips behind the front rim); tools carried over the bowl 25-30;
+hints 40.
+
+Run: python3 scenes/tools/generate_kitchen.py (the output depends on this file alone).
+"""
+import os
+
+from scene_parts import SCENES, write
+
+BOWL = [0, -1.4, 0]  # feet on the counter top (world y -2.6); its rim is 0.4 above the centre
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def sprite(name, art, pos, size, order, color=None, active=True, scale=None, extra=None):
+    r = {"type": "SpriteRenderer", "sprite": art, "size": size, "sortingOrder": order}
+    if color is not None:
+        r["color"] = color
+    o = {"name": name, "position": pos, "components": [r] + (extra or [])}
+    if scale is not None:
+        o["scale"] = scale
+    if not active:
+        o["active"] = False
+    return o
+
+
+def corners(name, pos, bl, tr):
+    """A drop area: its children "BL", "BR", "TR", "TL" mark the rectangle."""
+    return {"name": name, "position": pos, "children": [
+        {"name": "BL", "position": [bl[0], bl[1], 0]},
+        {"name": "BR", "position": [tr[0], bl[1], 0]},
+        {"name": "TR", "position": [tr[0], tr[1], 0]},
+        {"name": "TL", "position": [bl[0], tr[1], 0]}]}
+
+
+def dust(name, pos, color, rotation):
+    """Pour particles drawn with the bowl's contents, between its back and its front."""
+    return {"name": name, "position": pos, "rotation": rotation, "components": [
+        {"type": "ParticleSystem", "loop": True, "duration": 1, "rate": 40, "lifetime": 0.7, "speed": 1.6,
+         "spread": 18, "gravity": 0.25, "size": 0.09, "startColor": color, "endColor": color,
+         "maxParticles": 80, "inSpriteOrder": True, "sortingOrder": 15}]}
+
+
+def entrance(offset, previous=None, arrived=None, clip="whoosh"):
+    e = {"type": "ToolEntrance", "fromOffset": offset, "time": 0.6, "clip": clip}
+    if previous:
+        e["previous"] = ref(previous)
+    if arrived:
+        e["arrivedTarget"], e["arrivedEvent"] = ref(arrived[0]), arrived[1]
+    return e
+
+
+def hand(name, pos, to, time):
+    return {"name": name, "position": pos, "components": [
+        {"type": "SpriteRenderer", "sprite": "hint_hand", "size": [1.4, 1.6], "sortingOrder": 40,
+         "color": [1, 1, 1, 0]},
+        {"type": "HandHint", "swipeHandToPos": to, "time": time}]}
+
+
+def bowl():
+    contents = [
+        sprite("MilkInBowl", "milk_in_bowl", [0, 0, 0], [3.0, 1.2], 1, scale=[0, 0, 1]),
+        sprite("EggInBowl", "egg_in_bowl", [0, 0, 0], [3.0, 1.2], 2, scale=[0, 0, 1]),
+        sprite("FlourInBowl", "flour_in_bowl", [0, -0.8, 0], [3.0, 1.2], 3),
+        sprite("SugarInBowl", "sugar_in_bowl", [0, 0, 0], [3.0, 1.2], 4, scale=[0, 0, 1]),
+        sprite("ButterInBowl", "butter_in_bowl", [0, 0, 0], [3.0, 1.2], 5, scale=[0, 0, 1]),
+        sprite("CocoaInBowl", "cocoa_in_bowl", [0, 0, 0], [3.0, 1.2], 6, scale=[0, 0, 1]),
+    ]
+    return {"name": "Bowl", "position": BOWL, "children": [
+        sprite("BowlBack", "bowl_back", [0, 0, 0], [4.2, 2.6], 0),
+        mixture(contents),
+        sprite("BowlFront", "bowl_front", [0, 0, 0], [4.2, 2.6], 20),
+        corners("BowlArea", [0, 0, 0], [-1.8, -0.9], [1.8, 2.0]),
+        {"name": "SpoonBL", "position": [-1.3, 0.1, 0]},
+        {"name": "SpoonTR", "position": [1.3, 0.7, 0]},
+        dust("FlourDust", [0, 1.3, 0], "#FFF8EE", [0, 0, 180]),
+        dust("SugarGrains", [0.1, 1.4, 0], "#FFFFFF", [0, 0, 180]),
+        dust("CocoaDust", [0.5, 1.4, 0], "#7A4A2A", [0, 0, 180])]}
+
+
+MIX_SECONDS = 6.0
+INGREDIENTS = ["Milk", "Egg", "Flour", "Sugar", "Butter", "Cocoa"]
+
+
+def mixture(contents):
+    """The batter over the ingredients: an animation that runs only while the spoon stirs
+    (the ingredients fade under the first batter picture), and hands over at its end."""
+    m = sprite("Mixture", "batter_1", [0, 0.4, 0], [3.0, 1.4], 9, color=[1, 1, 1, 0], extra=[
+        mixing_animator(),
+        {"type": "SpriteWobble", "enabled": False},
+        {"type": "AnimationCompleted", "lastSprite": "batter_6", "nextTool": ref("ContinueCanvas/Card"),
+         "nextToolEvent": "InitiateObject"}])
+    m["children"] = [{"name": "Contents", "children": contents}]
+    return m
+
+
+def mixing_animator():
+    step = MIX_SECONDS / 5
+    frames = [{"time": round(k * step, 3), "sprite": "batter_%d" % (k + 1)} for k in range(6)]
+    tracks = [{"property": "sprite", "keys": frames},
+              {"property": "color", "keys": [{"time": 0, "color": "#FFFFFF00"}, {"time": 0.5, "color": "#FFFFFF"}]}]
+    tracks += [{"target": "Contents/" + n + "InBowl", "property": "color",
+                "keys": [{"time": 0.3, "color": "#FFFFFF"}, {"time": 0.8, "color": "#FFFFFF00"}]} for n in INGREDIENTS]
+    return {"type": "Animator", "controller": {
+        "entry": "Idle",
+        "clips": [{"name": "Mix", "length": MIX_SECONDS, "loop": False, "tracks": tracks,
+                   "events": [{"atEnd": True, "call": "OnAnimationCompleted"}]}],
+        "states": [{"name": "Idle"}, {"name": "Mixing", "clip": "Mix"}],
+        "transitions": [{"from": "Idle", "trigger": "Mix", "to": "Mixing"}]}}
+
+
+def egg():
+    """Station 1: the first tool; it cracks over the bowl frame by frame (the crack frame
+    sounds as it shows)."""
+    return {"name": "Egg", "position": [-2.2, 0.9, 0], "components": [
+        {"type": "BoxCollider2D", "size": [1.4, 1.7]},
+        {"type": "DragForEggs", "isDragWork": False, "bowlPostionParent": ref("Bowl/BowlArea"),
+         "oldPosInScene": [-2.2, 0.9, 0], "nextTool": ref("FlourStation"), "nextToolEvent": "InitiateObject",
+         "isIAmFirst": True, "materialInBowl": ref("Bowl/Mixture/Contents/EggInBowl"), "toolUpBowlPos": [0, 0.2, 0],
+         "eggLayers": [ref("Egg/Whole"), ref("Egg/Cracked"), ref("Egg/Split")], "isThisLast": False}],
+        "children": [
+            sprite("Whole", "egg", [0, 0, 0], [1.4, 1.7], 25),
+            sprite("Cracked", "egg_crack_2", [0, 0, 0], [1.4, 1.7], 25, active=False,
+                   extra=[{"type": "AudioSource", "clip": "egg_crack", "playOnAwake": True}]),
+            sprite("Split", "egg_crack_3", [0, 0, 0], [1.4, 1.7], 25, active=False)]}
+
+
+def flour():
+    """Station 2: three scoops from the jar into the bowl, a hand showing the swipe."""
+    spoon = {"name": "Spoon", "position": [0.2, 2.3, 0], "components": [
+        {"type": "BoxCollider2D", "size": [3.0, 1.2]},
+        {"type": "DragForFlourSpoon", "isDragWork": True, "oldPosInScene": [0.2, 2.3, 0],
+         "bowlPostionParent": ref("Bowl/BowlArea"), "matInSpoon": ref("FlourStation/Spoon/Scoop"),
+         "matInBowl": ref("Bowl/Mixture/Contents/FlourInBowl"),
+         "matPosStepsInBowl": [[0, -0.35, 0], [0, -0.15, 0], [0, 0, 0]],
+         "matofSpoonBowl": ref("FlourStation/Jar/Flour"),
+         "matPosStepsofSpoonBowl": [[0, 0, 0], [0, -0.3, 0], [0, -0.6, 0]],
+         "toolUpSpoonPosition": [0.7, 0.3, 0], "toolUpSpoonRotation": [0, 0, 35],
+         "particleSystem": ref("Bowl/FlourDust"), "audioClip": "flour_pour", "isPlayMusicAndParticles": True,
+         "nextTool": ref("Sugar"), "nextToolEvent": "InitiateObject", "handHint": ref("FlourHand")}],
+        "children": [
+            sprite("Picture", "flour_spoon", [0, 0, 0], [3.0, 1.2], 26),
+            # The heap shrinks into the scoop's opening, 0.68 left of the spoon's centre.
+            {"name": "Scoop", "position": [-0.68, 0, 0],
+             "children": [sprite("Heap", "flour_in_spoon", [0.68, 0, 0], [3.0, 1.2], 27)]}]}
+    jar = {"name": "Jar", "position": [2.4, 1.0, 0], "children": [
+        sprite("Picture", "flour_jar", [0, 0, 0], [1.92, 2.4], 6),
+        sprite("Flour", "flour_in_jar", [0, 0, 0], [1.92, 2.4], 5)]}
+    return {"name": "FlourStation", "components": [entrance([8, 0, 0], arrived=("FlourHand", "ShowSwipeHint"))],
+            "children": [jar, spoon]}
+
+
+def packet(name, picture, size, home, pour_at, tilt, style, material, seconds, clip, next_tool, previous,
+           particles=None, extra=None):
+    """Station 3: a container poured into the bowl in its own style (0 cycles its pictures, 1 hops,
+    2 moves the bowl's contents, 3 changes its size and stays by the bowl)."""
+    fields = {"type": "DragPacket", "oldPos": home, "area": ref("Bowl/BowlArea"), "targetRotation": tilt,
+              "targetPosition": pour_at, "targetScale": [1, 1, 1], "isTrgtMatMove": False,
+              "targetMaterial": ref("Bowl/Mixture/Contents/" + material + "InBowl"), "targetMaterialScale": [1, 1, 1],
+              "targetMaterialScaleTime": seconds, "IsDragWork": False, "nextTool": ref(next_tool),
+              "nextToolEvent": "InitiateObject", "turn": 2, "Type": style, "audioClip": clip}
+    if particles:
+        fields["particles"] = ref(particles)
+    fields.update(extra or {})
+    return {"name": name, "position": home, "components": [
+        {"type": "BoxCollider2D", "size": size}, fields, entrance([-8, 0, 0], previous=previous)],
+        "children": [sprite("Picture", picture, [0, 0, 0], size, 28)]}
+
+
+def packets():
+    home = [-2.2, 0.9, 0]
+    return [
+        # The pour pictures are drawn tipped, so the packet itself does not turn.
+        packet("Sugar", "sugar_packet", [2.0, 2.5], home, [0.9, 1.1, 0], [0, 0, 0], 0, "Sugar", 2.0,
+               "sugar_pour", "Milk", "FlourStation", particles="Bowl/SugarGrains",
+               extra={"toolSprite": ["sugar_packet_1", "sugar_packet_2", "sugar_packet_3"]}),
+        packet("Milk", "milk_bottle", [1.2, 2.4], home, [1.4, 0.8, 0], [0, 0, 115], 1, "Milk", 1.8,
+               "milk_pour", "Butter", "Sugar"),
+        packet("Butter", "butter_dish", [2.0, 1.36], home, [1.1, 0.3, 0], [0, 0, 45], 2, "Butter", 1.2,
+               "butter_plop", "Cocoa", "Milk",
+               extra={"bowlMaterial": ref("Bowl/Mixture/Contents"), "bowlMaterialMove": [0, 0.08, 0]}),
+        packet("Cocoa", "cocoa_box", [1.5, 2.0], home, [1.5, 0.7, 0], [0, 0, 110], 3, "Cocoa", 1.6,
+               "cocoa_pour", "MixSpoon", "Butter", particles="Bowl/CocoaDust",
+               extra={"targetScale": [0.8, 0.8, 1]}),
+    ]
+
+
+def mixing_spoon():
+    """Station 4: slides into the bowl and stirs while it moves inside it. Its origin is the
+    spoon's head, which stays inside the bowl."""
+    return {"name": "MixSpoon", "position": [0, 9, 0], "components": [
+        {"type": "BoxCollider2D", "offset": [0, 1.28], "size": [0.9, 3.8]},
+        {"type": "DragForSpoon", "IsDragWork": False, "bowlPostionParent": ref("Bowl/BowlArea"),
+         "TR": ref("Bowl/SpoonTR"), "BL": ref("Bowl/SpoonBL"), "materialInBowl": [ref("Bowl/Mixture")],
+         "toolUpBowlPos": [0, -1.0, 0], "trigger": "Mix", "audioClip": "stir"}],
+        "children": [sprite("Picture", "mixing_spoon", [0, 1.28, 0], [0.9, 3.8], 12)]}
+
+
+def chef():
+    """The chef watching from the cupboard door."""
+    return {"name": "Chef", "position": [-2.3, -4.5, 0], "children": [
+        sprite("Body", "chef_body", [0, 0, 0], [2.2, 2.6], 30),
+        sprite("EyeLeft", "chef_eye", [-0.22, -0.08, 0], [0.36, 0.4], 31),
+        sprite("EyeRight", "chef_eye", [0.22, -0.08, 0], [0.36, 0.4], 31),
+        sprite("PupilLeft", "chef_pupil", [-0.22, -0.1, 0], [0.16, 0.16], 32),
+        sprite("PupilRight", "chef_pupil", [0.22, -0.1, 0], [0.16, 0.16], 32)]}
+
+
+def ui():
+    """A back button over the kitchen, and the card the chain ends on for now."""
+    back = {"name": "Back", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [24, -26], "sizeDelta": [96, 96]},
+        {"type": "UIImage", "sprite": "button_back", "preserveAspect": True},
+        {"type": "AudioSource", "clip": "click"},
+        {"type": "UIButton", "onClick": [{"target": ref("ButtonManager"), "method": "ShowInter2"}]}]}
+    card = {"name": "Card", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, 60], "sizeDelta": [560, 420]},
+        {"type": "UIImage", "sprite": "card_continue"},
+        entrance([0, 1400, 0], clip="ding")],
+        "children": [{"name": "Menu", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, -40],
+             "sizeDelta": [300, 110]},
+            {"type": "UIImage", "sprite": "button_green", "sliced": True},
+            {"type": "AudioSource", "clip": "click"},
+            {"type": "UIButton", "onClick": [{"target": ref("ButtonManager"), "method": "ShowInter2"}]}],
+            "children": [{"name": "Label", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 4],
+                 "sizeDelta": [-16, 0]},
+                {"type": "UIText", "text": "Menu", "font": "Title", "fontSize": 40, "color": "#FFFFFF"}]}]}]}
+    return [
+        {"name": "KitchenCanvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [back]},
+        {"name": "ContinueCanvas", "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "RectTransform"}],
+         "children": [card]}]
+
+
+def scene():
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6.4,
+                         "backgroundColor": "#FFF4E6"}]},
+        {"name": "Game", "components": [{"type": "ExitGame"}]},
+        {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
+        {"name": "Music", "components": [{"type": "SceneMusic", "clip": "kitchen_music"}]},
+        sprite("Kitchen", "kitchen_bg", [0, 0, 0], [7.2, 12.8], -100),
+        bowl(),
+        egg(),
+        flour(),
+        # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
+        hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
+        chef(),
+    ] + packets() + [mixing_spoon()] + ui()
+    return {"objects": objects}
+
+
+if __name__ == "__main__":
+    write(os.path.join(SCENES, "MorvelActivities.json"), scene())

@@ -1,0 +1,84 @@
+// The kitchen "MorvelActivities" played through the real binary: reached from the main
+// menu's gallery button through the overlay switch, then its first stations played by
+// dragging the tools onto the bowl's real drop area, each hand-over seen as the next
+// station comes on stage, a failed drop sending the tool home, and the card the chain ends
+// on taking the player back to the menu.
+#include <cmath>
+#include <string>
+
+#include "tests/e2e/Harness.h"
+
+namespace {
+
+const std::string kBowl = "Bowl/BowlArea";
+
+// Press on the mixing spoon in the bowl and stir in flat circles for FRAMES frames.
+std::string stir(int frames) {
+    const float cx = 360, cy = 540;  // the spoon's head in the bowl, on screen
+    std::string s = "press 360 540\n";
+    for (int i = 0; i < frames; ++i) {
+        const float a = static_cast<float>(i) * 0.25f;
+        s += "move " + std::to_string(cx + 90 * std::cos(a)) + " " + std::to_string(cy + 25 * std::sin(a)) + "\n";
+    }
+    return s + "release 360 540\n";
+}
+
+TEST(Kitchen, GalleryButtonOpensTheKitchenThroughTheOverlay) {
+    e2e::Game game;
+    ASSERT_EQ(game.storeInt("GDPR", 1).status, 0);
+    auto r = game.script(
+        "wait 3\n"
+        "expect scene MainMenu\n"
+        "tap Canvas/ButtonManager/Panel/Gallery\n"
+        "wait 0.3\n"
+        "expect active \"LoadingCanvas(Clone)\" true\n"
+        "wait 1.6\n"
+        "expect scene MorvelActivities\n"
+        "frames 2\n"
+        "expect log InitiateObject\n"
+        "expect active Egg/Whole true\n");
+    EXPECT_EQ(r.status, 0) << r.report();
+}
+
+TEST(Kitchen, FirstStationsHandOverOneAfterAnother) {
+    e2e::Game game;
+    std::string s =
+        "wait 1\n"
+        // Station 1: a drop beside the bowl sends the egg home; from there it goes in.
+        "drag Egg Chef 20\n"
+        "wait 0.6\n"
+        "expect active Egg/Whole true\n"
+        "drag Egg " + kBowl + " 20\n"
+        "wait 1.3\n"   // the 1 s flight, then the crack frames every 0.2 s: whole, cracked, split
+        "expect active Egg/Whole false\n"
+        "expect active Egg/Cracked true\n"
+        "wait 0.2\n"
+        "expect active Egg/Split true\n"
+        "wait 0.2\n"
+        "expect active Egg/Split false\n"
+        "wait 1\n"
+        "expect log \"FlourStation comes on stage\"\n"
+        "wait 0.7\n";
+    // Station 2: three scoops (3 s each, refilled 0.5 s later), then the sugar comes.
+    for (int k = 0; k < 3; ++k) s += "drag FlourStation/Spoon " + kBowl + " 20\nwait 3.8\n";
+    s += "expect log \"Sugar comes on stage\"\n";
+    // Station 3: the four containers, each in its own pour style.
+    const char* next[] = {"Milk", "Butter", "Cocoa", "MixSpoon"};
+    const char* containers[] = {"Sugar", "Milk", "Butter", "Cocoa"};
+    for (int k = 0; k < 4; ++k) {
+        s += std::string("wait 0.8\ndrag ") + containers[k] + " " + kBowl + " 20\nwait 4\n";
+        if (k < 3) s += std::string("expect log \"") + next[k] + " comes on stage\"\n";
+    }
+    // Station 4: the batter mixes only while the spoon stirs inside the bowl; its end hands
+    // over to the card.
+    s += "wait 1\n" + stir(420) + "wait 0.8\n";
+    s += "expect log \"ContinueCanvas/Card comes on stage\"\n"
+         "screenshot kitchen-end.png\n"
+         "tap ContinueCanvas/Card/Menu\n"
+         "wait 3\n"
+         "expect scene MainMenu\n";
+    auto r = game.script(s, {"--scene", "MorvelActivities"});
+    EXPECT_EQ(r.status, 0) << r.report();
+}
+
+}  // namespace
