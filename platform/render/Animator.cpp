@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,15 +24,6 @@ constexpr ValueName kValueNames[] = {
     {AnimatedValue::LocalScale, "localScale"},
     {AnimatedValue::Color, "color"},
 };
-
-std::string quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
-}
 
 std::string number(double v) {
     char buf[32];
