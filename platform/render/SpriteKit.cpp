@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
