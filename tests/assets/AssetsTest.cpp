@@ -144,7 +144,9 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
                                {"slide_up", 0.1f, 0.5f},       {"slide_down", 0.1f, 0.5f}, {"bump", 0.08f, 0.4f},
                                {"egg_crack", 0.05f, 0.3f},     {"flour_pour", 0.7f, 1.3f}, {"sugar_pour", 1.2f, 1.8f},
                                {"milk_pour", 1.2f, 1.8f},      {"butter_plop", 0.08f, 0.4f}, {"cocoa_pour", 0.8f, 1.5f},
-                               {"stir", 1.f, 1.5f, true},      {"ding", 0.5f, 1.6f}};
+                               {"stir", 1.f, 1.5f, true},      {"ding", 0.5f, 1.6f},       {"batter_pour", 1.2f, 1.8f},
+                               {"rolling", 0.8f, 1.2f, true},  {"chop", 0.06f, 0.3f},      {"oven_door", 0.3f, 0.9f},
+                               {"dial_click", 0.015f, 0.1f},   {"oven_hum", 1.8f, 2.2f, true}, {"sizzle", 1.3f, 1.7f, true}};
     for (const char* music : kMusic) cases.push_back({music, 15.f, 30.f});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +173,7 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
 
 TEST(BuiltAssets, MusicLoopsWithoutAJumpAtTheSeam) {
     std::vector<const char*> loops(std::begin(kMusic), std::end(kMusic));
-    loops.push_back("stir");
+    for (const char* loop : {"stir", "rolling", "oven_hum", "sizzle"}) loops.push_back(loop);
     for (const char* music : loops) {
         SCOPED_TRACE(music);
         AudioClip clip;
