@@ -10,9 +10,12 @@
 //   and the texture uploads, without the renderer's filling of pixels, as a share of the
 //   16.7 ms budget.
 // - The frame drawn headless by the front end (SDL's software renderer), against a bare SDL
-//   loop that draws the same final quads (the textures and vertices the draw list gave,
-//   captured once) with the same renderer: plain copies for upright quads, geometry for
-//   the rest, as the front end submits them.
+//   loop that draws the same final quads with the same renderer in the same run: plain
+//   copies for upright quads, geometry for the rest, as the front end submits them. The
+//   bare loop's textures are copied once; its items and vertices are the same frame's
+//   list, taken outside its timing, since the wobble turns the batter's upright quad (a
+//   copy) into a sheared one (triangles) and back, and one frame taken for all would
+//   favour one side.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,9 +282,9 @@ PELVANO_FIGURE(({"kitchen_frame_engine_share_of_budget", 0.1, true, [] {
                      return std::optional<double>(*ns / kBudgetNs);
                  }}));
 
-// The list of one busy frame, replayed by plain SDL on a software renderer of its own: the
-// textures copied once into SDL textures, the texts rendered once, then every frame the
-// same clears, copies and geometry and the one-pixel read.
+// A frame's draw list replayed by plain SDL on a software renderer of its own: the textures
+// copied once into SDL textures, the texts rendered once, then the list's clears, copies and
+// geometry and the one-pixel read.
 class BareReplay {
 public:
     BareReplay() {
@@ -290,8 +294,7 @@ public:
     }
     ~BareReplay() {
         for (auto& [t, sdl] : textures_) SDL_DestroyTexture(sdl);
-        for (Op& op : ops_)
-            if (op.text) SDL_DestroyTexture(op.text);
+        for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         if (ttf_) TTF_Quit();
@@ -301,13 +304,16 @@ public:
 
     bool ready() const { return renderer_ && ttf_; }
 
+    // Takes LIST as the frame to draw; a texture is copied the first time it is named, a
+    // text rendered the first time it is shown.
     void capture(const DrawList& list) {
+        ops_.clear();
         vertices_.assign(reinterpret_cast<const SDL_Vertex*>(list.vertices().data()),
                          reinterpret_cast<const SDL_Vertex*>(list.vertices().data()) + list.vertices().size());
         indices_ = list.indices();
         for (const DrawItem& item : list.items()) {
-            Op op{item, textureOf(item.texture), nullptr, 0, 0};
-            if (item.kind == DrawKind::Text) renderText(op);
+            Op op{item, textureOf(item.texture), {}};
+            if (item.kind == DrawKind::Text) op.text = textOf(item);
             ops_.push_back(op);
         }
     }
@@ -328,11 +334,10 @@ public:
                 case DrawKind::Triangles: triangles(op); break;
                 case DrawKind::Image: image(op); break;
                 case DrawKind::Text:
-                    if (op.text) {
-                        SDL_FRect dst{item.area.x + (item.area.w - static_cast<float>(op.w)) / 2,
-                                      item.area.y + (item.area.h - static_cast<float>(op.h)) / 2,
-                                      static_cast<float>(op.w), static_cast<float>(op.h)};
-                        SDL_RenderCopyF(renderer_, op.text, nullptr, &dst);
+                    if (op.text.texture) {
+                        const float w = static_cast<float>(op.text.w), h = static_cast<float>(op.text.h);
+                        SDL_FRect dst{item.area.x + (item.area.w - w) / 2, item.area.y + (item.area.h - h) / 2, w, h};
+                        SDL_RenderCopyF(renderer_, op.text.texture, nullptr, &dst);
                     }
                     break;
             }
@@ -344,11 +349,14 @@ public:
     }
 
 private:
+    struct Text {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
     struct Op {
         DrawItem item;
         SDL_Texture* texture;
-        SDL_Texture* text;
-        int w, h;
+        Text text;
     };
 
     SDL_Texture* textureOf(Texture* t) {
@@ -369,18 +377,21 @@ private:
         return sdl;
     }
 
-    void renderText(Op& op) {
-        TTF_Font* font = TTF_OpenFont(op.item.fontFile->c_str(), op.item.fontSize);
-        if (!font) return;
-        SDL_Color c{op.item.color.r, op.item.color.g, op.item.color.b, op.item.color.a};
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, op.item.text->c_str(), c,
-                                                            static_cast<Uint32>(op.item.wrap))) {
-            op.text = SDL_CreateTextureFromSurface(renderer_, s);
-            op.w = s->w;
-            op.h = s->h;
-            SDL_FreeSurface(s);
+    Text textOf(const DrawItem& item) {
+        const std::string key = *item.fontFile + " " + std::to_string(item.fontSize) + " " + *item.text;
+        auto it = texts_.find(key);
+        if (it != texts_.end()) return it->second;
+        Text text;
+        if (TTF_Font* font = TTF_OpenFont(item.fontFile->c_str(), item.fontSize)) {
+            SDL_Color c{item.color.r, item.color.g, item.color.b, item.color.a};
+            if (SDL_Surface* s =
+                    TTF_RenderUTF8_Blended_Wrapped(font, item.text->c_str(), c, static_cast<Uint32>(item.wrap))) {
+                text = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+                SDL_FreeSurface(s);
+            }
+            TTF_CloseFont(font);
         }
-        TTF_CloseFont(font);
+        return texts_.emplace(key, text).first->second;
     }
 
     void triangles(const Op& op) {
@@ -451,6 +462,7 @@ private:
     std::vector<int> indices_;
     std::vector<Op> ops_;
     std::vector<std::pair<Texture*, SDL_Texture*>> textures_;
+    std::map<std::string, Text> texts_;
 };
 
 double median(std::vector<double> v) {
@@ -473,17 +485,23 @@ void BM_KitchenDrawnFrameAndBareSdl(benchmark::State& state) {
         g.frame();
         g.frontend().readPixels(0, 0, 1, 1, pixel);
     };
-    for (int i = 0; i < 30; ++i) frame();  // textures uploaded, UI baked
-    k.keepMixing(frame);
-    DrawList list;
-    list.build(g.e());
     BareReplay bare;
     if (!bare.ready()) {
         state.SkipWithError(("no software renderer or font renderer: " + std::string(SDL_GetError())).c_str());
         return;
     }
-    bare.capture(list);
-    for (int i = 0; i < 5; ++i) bare.frame();
+    DrawList list;
+    // Untimed: the frame's list, built again on the same state, taken by the bare loop.
+    auto capture = [&] {
+        list.build(g.e());
+        bare.capture(list);
+    };
+    for (int i = 0; i < 30; ++i) {  // textures uploaded, UI baked; the bare loop's textures made
+        frame();
+        capture();
+        bare.frame();
+    }
+    k.keepMixing(frame);
     std::vector<double> drawnMs, bareMs;
     for (auto _ : state) {
         k.keepMixing(frame);
@@ -492,6 +510,7 @@ void BM_KitchenDrawnFrameAndBareSdl(benchmark::State& state) {
         const double drawn = secondsSince(t0);
         state.SetIterationTime(drawn);
         drawnMs.push_back(drawn * 1e3);
+        capture();
         t0 = Clock::now();
         bare.frame();
         bareMs.push_back(secondsSince(t0) * 1e3);
