@@ -70,8 +70,8 @@ std::shared_ptr<Texture> disc(int n) {
     return t;
 }
 
-// The kitchen driven to its mixing station with the peeling stamps alive; frame() is one
-// frame of play: the spoon's stir, a stamp or two, and whatever FRAME does with the engine.
+// The kitchen driven to its mixing station with the peeling stamps alive; play() is the
+// player's part of each later frame.
 class BusyKitchen {
 public:
     explicit BusyKitchen(Game& g) : g_(g) {}
@@ -125,8 +125,7 @@ public:
 
     // Outside the timing: the batter's animation starts again before it would end, and
     // FRAME plays on past the clip's first 0.8 s, in which the batter fades in over the
-    // ingredients; the frames timed then all show the batter alone, as the frame the bare
-    // loop replays does.
+    // ingredients; the frames timed all show the batter alone, stirred and wobbling.
     template <class Frame>
     void keepMixing(Frame frame) {
         if (started_ && animator_->normalizedTime() < 0.8f) return;
