@@ -24,6 +24,7 @@
 #include "app/GameTypes.h"
 #include "bench/AllocationCounter.h"
 #include "bench/Figures.h"
+#include "bench/GameSession.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -45,86 +46,10 @@ namespace {
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kStep = 1.f / 60;
+using bench::Game;
+using bench::kStep;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// The game loaded as the app loads it, with the headless front end, at the scripts' fixed
-// step. Process-wide instances are reset on both ends, so runs do not see each other.
-class Game {
-public:
-    Game() {
-        Log::silence();
-        reset();
-        registerGameTypes();
-    }
-    ~Game() {
-        frontend_.reset();
-        engine_.reset();
-        reset();
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    // Loads everything; false with the reason skipped on STATE.
-    bool open(benchmark::State& state) {
-        engine_ = std::make_unique<Engine>();
-        Engine& e = *engine_;
-        std::string error;
-        if (!e.assets().load(Assets::defaultDirectory(), e.audio(), error)) return skip(state, error);
-        const std::string dir = defaultSceneDirectory();
-        if (!e.settings().load(dir + "/settings.json", error)) return skip(state, error);
-        std::vector<DataError> errors;
-        if (!data_.load(dir, e.assets(), errors))
-            return skip(state, "the game's scenes do not load: " + (errors.empty() ? "" : errors[0].text()));
-        data_.install(e);
-        e.time().setFixedStep(kStep);
-        FrontendOptions options;
-        options.headless = true;
-        frontend_ = Frontend::create(e, options, error);
-        if (!frontend_) return skip(state, error);
-        return true;
-    }
-
-    Engine& e() { return *engine_; }
-    Frontend& frontend() { return *frontend_; }
-
-    void frame() {
-        frontend_->pumpEvents();
-        engine_->update(kStep);
-        frontend_->render();
-        engine_->endFrame();
-        frontend_->present();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    // Straight into a runner level with the tutorial done and the default skins, as the
-    // end-to-end runs start it.
-    void startLevel() {
-        Engine& e = *engine_;
-        e.prefs().setInt("setPlayerIndexOnceOnly", 1);
-        e.prefs().setInt("playerIndex", -1);
-        e.prefs().setInt("FirstPlay", 1);
-        e.loadSceneNow("CusLevel_1");
-    }
-
-private:
-    static void reset() {
-        AdsHandler::resetForTests();
-        GameManager::resetForTests();
-        SoundManager::resetForTests();
-    }
-    static bool skip(benchmark::State& state, const std::string& why) {
-        state.SkipWithError(why.c_str());
-        return false;
-    }
-
-    std::unique_ptr<Engine> engine_;
-    GameData data_;
-    std::unique_ptr<Frontend> frontend_;
-};
 
 // Ten cubes ahead of the ring, which it reaches only seconds after a round ends. The
 // level's cubes burst into 3 x 3 x 3 pieces; these are set to 5 x 5 x 5, 125 each.

@@ -156,29 +156,55 @@ void DrawList::warnOnce(const std::string& key, const std::string& text) {
     if (warned_.insert(key).second) Log::warning(text);
 }
 
+DrawList::Role DrawList::roleOf(Component* c) {
+    // Each registered type is one class, so its role is found once per type and not with
+    // a chain of casts per component per frame (thousands of masks stand at once).
+    const TypeInfo* type = &c->type();
+    if (type == lastType_) return lastRole_;
+    for (const auto& [known, role] : roles_)
+        if (known == type) {
+            lastType_ = type, lastRole_ = role;
+            return role;
+        }
+    Role role = dynamic_cast<SpriteRenderer*>(c)   ? Role::Sprite
+                : dynamic_cast<MeshRenderer*>(c)   ? Role::Mesh
+                : dynamic_cast<ParticleSystem*>(c) ? Role::Particles
+                : dynamic_cast<Camera*>(c)         ? Role::Camera
+                : dynamic_cast<Canvas*>(c)         ? Role::Canvas
+                : dynamic_cast<SpriteMask*>(c)     ? Role::Mask
+                : dynamic_cast<Light*>(c)          ? Role::Light
+                                                   : Role::None;
+    roles_.emplace_back(type, role);
+    lastType_ = type, lastRole_ = role;
+    return role;
+}
+
 void DrawList::gather(GameObject* o) {
     if (!o->activeInHierarchy() || o->isTemplate()) return;
     for (const auto& c : o->components()) {
         Component* comp = c.get();
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
-            sprites_.push_back(sr);
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            meshes_.push_back(mr);
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-            particles_.push_back(ps);
-        } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-            if (cam->enabled()) cameras_.push_back(cam);
-        } else if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
-            canvases_.push_back(canvas);
-        } else if (auto* mask = dynamic_cast<SpriteMask*>(comp)) {
-            if (mask->enabled()) maskList_.push_back(mask);
-        } else if (auto* l = dynamic_cast<Light*>(comp)) {
-            if (!l->enabled()) continue;
-            if (!haveLights_) ambient_ = l->ambient;
-            haveLights_ = true;
-            Vector3 dir = o->rotation() * Vector3::forward();
-            lights_.push_back(
-                {-dir.normalized(), {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1}});
+        switch (roleOf(comp)) {
+            case Role::None: break;
+            case Role::Sprite: sprites_.push_back(static_cast<SpriteRenderer*>(comp)); break;
+            case Role::Mesh: meshes_.push_back(static_cast<MeshRenderer*>(comp)); break;
+            case Role::Particles: particles_.push_back(static_cast<ParticleSystem*>(comp)); break;
+            case Role::Camera:
+                if (comp->enabled()) cameras_.push_back(static_cast<Camera*>(comp));
+                break;
+            case Role::Canvas: canvases_.push_back(static_cast<Canvas*>(comp)); break;
+            case Role::Mask:
+                if (comp->enabled()) maskList_.push_back(static_cast<SpriteMask*>(comp));
+                break;
+            case Role::Light: {
+                auto* l = static_cast<Light*>(comp);
+                if (!l->enabled()) break;
+                if (!haveLights_) ambient_ = l->ambient;
+                haveLights_ = true;
+                Vector3 dir = o->rotation() * Vector3::forward();
+                lights_.push_back({-dir.normalized(),
+                                   {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1}});
+                break;
+            }
         }
     }
     for (GameObject* child : o->children()) gather(child);

@@ -29,6 +29,7 @@ namespace engine {
 class Engine;
 class Camera;
 class Canvas;
+class Component;
 class GameObject;
 class Light;
 class MeshRenderer;
@@ -39,6 +40,7 @@ class UIImage;
 class UIText;
 class MaskCompositor;
 struct Sprite;
+struct TypeInfo;
 
 // The layout of the renderer's own vertex (SDL_Vertex): position, colour, texture point.
 struct DrawVertex {
@@ -126,6 +128,9 @@ private:
         Color color;
     };
 
+    // What the draw list takes a component for.
+    enum class Role : uint8_t { None, Sprite, Mesh, Particles, Camera, Canvas, Mask, Light };
+    Role roleOf(Component* component);
     void gather(GameObject* object);
     void drawCamera(const Camera& camera);
     void drawMeshes(const Camera& camera);
@@ -161,6 +166,9 @@ private:
     std::vector<std::pair<std::pair<std::string, int>, Mesh>> unitMeshes_;
     std::unordered_set<std::string> warned_;
     std::vector<SpriteMask*> maskList_;
+    std::vector<std::pair<const TypeInfo*, Role>> roles_;
+    const TypeInfo* lastType_ = nullptr;
+    Role lastRole_ = Role::None;
     std::unique_ptr<MaskCompositor> masks_;
     uint64_t frame_ = 0;
 };
