@@ -1,7 +1,10 @@
 // Broken data folders and the message each must give. Every case starts from a small good
 // folder (two scenes, a template, a resource) and replaces or adds files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -305,6 +308,55 @@ TEST(DataErrors, MissingFolderAndSceneList) {
     EXPECT_FALSE(data.load(dir.path(), testAssets(), errors));
     ASSERT_EQ(errors.size(), 1u) << joined(errors);
     EXPECT_EQ(errors[0].text(), "scenes.json: no such file");
+}
+
+// Files that are not what they seem: a FIFO would block the reader for ever, /dev/zero
+// never ends, a link may lead out of the folder, and a huge file would be read whole.
+TEST(DataErrors, OnlyRegularFilesOfTheFolderAreRead) {
+    registerTypes();
+    namespace fs = std::filesystem;
+    DataDir outside;
+    outside.write("secret.json", R"({"object": {"name": "Secret"}})");
+    struct Case {
+        const char* name;
+        std::function<void(const DataDir&)> make;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"fifo", [](const DataDir& d) { ASSERT_EQ(::mkfifo((d.path() + "/scenes.json").c_str(), 0600), 0); },
+         "scenes.json: is not a regular file"},
+        {"dev_zero", [](const DataDir& d) { fs::create_symlink("/dev/zero", d.path() + "/scenes.json"); },
+         "scenes.json: leads outside the data folder (to /dev/zero)"},
+        {"link_out",
+         [&](const DataDir& d) {
+             fs::create_symlink(outside.path() + "/secret.json", d.path() + "/templates/Secret.json");
+         },
+         "templates/Secret.json: leads outside the data folder (to " +
+             fs::canonical(outside.path() + "/secret.json").string() + ")"},
+        {"too_large",
+         [](const DataDir& d) { d.write("Menu.json", R"({"objects": [)" + std::string(8 << 20, ' ') + "]}"); },
+         "Menu.json: is larger than 8388608 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDir dir;
+        for (const auto& [rel, text] : kGood)
+            if (rel != "scenes.json" || std::string(c.name) == "link_out" || std::string(c.name) == "too_large")
+                dir.write(rel, text);
+        c.make(dir);
+        engine::GameData data;
+        std::vector<engine::DataError> errors;
+        EXPECT_FALSE(data.load(dir.path(), testAssets(), errors));
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_EQ(errors[0].text(), c.expected);
+    }
+    // A link that stays inside the folder is followed.
+    DataDir dir;
+    for (const auto& [rel, text] : kGood) dir.write(rel, text);
+    fs::create_symlink(dir.path() + "/templates/Cube.json", dir.path() + "/templates/Box.json");
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    EXPECT_TRUE(data.load(dir.path(), testAssets(), errors)) << joined(errors);
 }
 
 }  // namespace
