@@ -45,7 +45,7 @@ std::string generatedScene() {
         s << (p ? ",\n" : "") << "    {\"name\": \"" << panel << "\", \"active\": " << (p == 0 ? "true" : "false")
           << ", \"components\": [{\"type\": \"RectTransform\", \"anchorMin\": [0, 0], \"anchorMax\": [1, 1], "
              "\"sizeDelta\": [0, 0]}, {\"type\": \"UIImage\", \"sprite\": \"panel\", \"color\": \""
-          << color(p) << "\", \"sliced\": true}],\n     \"children\": [\n";
+          << color(p) << "\", \"sliced\": true}, {\"type\": \"AudioSource\", \"volume\": 0.5}],\n     \"children\": [\n";
         for (int b = 0; b < kButtonsPerPanel; ++b) {
             int i = p * kButtonsPerPanel + b;
             std::string next = "Canvas/Panel " + std::to_string((p + 1) % kPanels);
@@ -54,8 +54,8 @@ std::string generatedScene() {
               << (b / 4) * -150 + 300 << "], \"sizeDelta\": [150, 120], \"pivot\": [0.5, 0.5]},\n"
               << "        {\"type\": \"UIImage\", \"sprite\": \"button\", \"color\": [1, 1, 1, 0.9], \"raycastTarget\": true},\n"
               << "        {\"type\": \"UIButton\", \"targetGraphic\": {\"ref\": \".\"}, \"pressedScale\": 0.9, \"onClick\": [\n"
-              << "          {\"target\": {\"ref\": \"" << next << "\"}, \"method\": \"SetActive\", \"argument\": \"1\"},\n"
-              << "          {\"target\": {\"ref\": \"..\"}, \"method\": \"OnClickLevel\", \"argument\": \"" << i << "\"}]}],\n"
+              << "          {\"target\": {\"ref\": \"" << next << "\"}, \"method\": \"Play\", \"argument\": \"1\"},\n"
+              << "          {\"target\": {\"ref\": \"..\"}, \"method\": \"Stop\", \"argument\": \"" << i << "\"}]}],\n"
               << "       \"children\": [{\"name\": \"Label\", \"components\": [{\"type\": \"RectTransform\", "
                  "\"anchorMin\": [0, 0], \"anchorMax\": [1, 1], \"sizeDelta\": [0, 0]}, {\"type\": \"UIText\", "
                  "\"text\": \"Level "

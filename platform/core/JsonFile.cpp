@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,9 +98,10 @@ void findDuplicateKeys(const std::string& text, std::vector<std::string>& proble
     struct Frame {
         bool object;
         bool expectKey;
-        std::vector<std::pair<std::string, size_t>> keys;
+        std::vector<std::pair<std::string_view, size_t>> keys;
     };
     std::vector<Frame> stack;
+    std::deque<std::string> decoded;  // keys written with escapes, as they read
     std::vector<std::pair<size_t, size_t>> found;  // the repeat's offset, the first's offset
     auto close = [&] {
         auto& keys = stack.back().keys;
@@ -114,9 +117,13 @@ void findDuplicateKeys(const std::string& text, std::vector<std::string>& proble
         char c = text[i];
         if (c == '"') {
             if (!stack.empty() && stack.back().object && stack.back().expectKey) {
-                std::string key;
-                size_t end = readString(text, i, &key);
-                stack.back().keys.emplace_back(std::move(key), i);
+                size_t end = readString(text, i, nullptr);
+                std::string_view key(text.data() + i + 1, end - i - 2);
+                if (key.find('\\') != std::string_view::npos) {
+                    readString(text, i, &decoded.emplace_back());
+                    key = decoded.back();
+                }
+                stack.back().keys.emplace_back(key, i);
                 stack.back().expectKey = false;
                 i = end - 1;
             } else {
