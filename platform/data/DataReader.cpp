@@ -933,6 +933,26 @@ private:
             report(file, path, "", "", what + " " + excess + " once its templates are copied" +
                                            (chain.empty() ? "" : " (" + chain + ")"));
         };
+        // Counted from the templates no other one uses up, each after those it instances,
+        // so no count recurses along a chain of templates (there may be thousands).
+        std::map<std::string, std::set<std::string>> uses;
+        for (const auto& [name, f] : out.templates)
+            for (const auto& r : f.roots) instancesIn(r, uses[name]);
+        std::set<std::string> started;
+        for (const auto& [top, unused] : uses) {
+            if (!started.insert(top).second) continue;
+            std::vector<std::pair<std::string, std::set<std::string>::const_iterator>> stack{{top, uses[top].begin()}};
+            while (!stack.empty()) {
+                auto& [at, next] = stack.back();
+                if (next == uses[at].end()) {
+                    templateExpansion(at);
+                    stack.pop_back();
+                    continue;
+                }
+                const std::string& used = *next++;
+                if (uses.count(used) && started.insert(used).second) stack.emplace_back(used, uses[used].begin());
+            }
+        }
         for (const auto& [name, f] : out.templates)
             if (!f.roots.empty() && !cyclic_.count(name))
                 check(f.file, f.roots[0].name, "the template", templateExpansion(name), name);
