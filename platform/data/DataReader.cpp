@@ -831,30 +831,82 @@ private:
         std::map<std::string, std::set<std::string>> uses;
         for (const auto& [name, f] : data_->templates)
             for (const auto& r : f.roots) instancesIn(r, uses[name]);
-        for (const auto& [start, unused] : uses) {
-            // Depth-first search for a way back to START.
-            std::vector<std::string> chain{start};
+        std::map<std::string, int> group = cycleGroups(uses);
+        std::map<int, int> groupSize;
+        for (const auto& [name, g] : group) ++groupSize[g];
+        for (const auto& [start, used] : uses) {
+            const int g = group[start];
+            if (groupSize[g] == 1 && !used.count(start)) continue;
+            // Depth-first within the group for a way back to START; the stack is the chain.
+            std::vector<std::pair<std::string, std::set<std::string>::const_iterator>> stack{{start, used.begin()}};
             std::set<std::string> visited;
-            std::function<bool(const std::string&)> back = [&](const std::string& at) -> bool {
-                for (const auto& next : uses[at]) {
-                    if (next == start) {
-                        chain.push_back(next);
-                        return true;
-                    }
-                    if (!visited.insert(next).second) continue;
-                    chain.push_back(next);
-                    if (back(next)) return true;
-                    chain.pop_back();
+            bool back = false;
+            while (!stack.empty() && !back) {
+                auto& [at, next] = stack.back();
+                if (next == uses[at].end()) {
+                    stack.pop_back();
+                    continue;
                 }
-                return false;
-            };
-            if (!back(start)) continue;
+                const std::string& to = *next++;
+                auto in = group.find(to);
+                if (in == group.end() || in->second != g) continue;
+                if (to == start) back = true;
+                else if (visited.insert(to).second) stack.emplace_back(to, uses[to].begin());
+            }
+            if (!back) continue;
             std::string text;
-            for (size_t i = 0; i < chain.size(); ++i) text += (i ? " > " : "") + chain[i];
+            for (const auto& [name, unused] : stack) text += name + " > ";
+            text += start;
             const ObjectData& root = data_->templates.find(start)->second.roots[0];
             report(templateFiles_[start], root.name, "", "", "the template contains an instance of itself (" + text + ")");
             cyclic_.insert(start);
         }
+    }
+
+    // The strongly connected groups of templates by USES (Tarjan's, without recursion): the
+    // templates of one group instance each other in a ring.
+    static std::map<std::string, int> cycleGroups(std::map<std::string, std::set<std::string>>& uses) {
+        std::map<std::string, int> index, low, group;
+        std::vector<std::string> open;
+        std::set<std::string> isOpen;
+        int counter = 0, groups = 0;
+        for (const auto& [top, unused] : uses) {
+            if (index.count(top)) continue;
+            auto enter = [&](const std::string& v) {
+                index[v] = low[v] = counter++;
+                open.push_back(v);
+                isOpen.insert(v);
+            };
+            enter(top);
+            std::vector<std::pair<std::string, std::set<std::string>::const_iterator>> work{{top, uses[top].begin()}};
+            while (!work.empty()) {
+                auto& [at, next] = work.back();
+                if (next != uses[at].end()) {
+                    const std::string& w = *next++;
+                    if (!uses.count(w)) continue;
+                    if (!index.count(w)) {
+                        enter(w);
+                        work.emplace_back(w, uses[w].begin());
+                    } else if (isOpen.count(w)) {
+                        low[at] = std::min(low[at], index[w]);
+                    }
+                    continue;
+                }
+                std::string done = at;
+                work.pop_back();
+                if (!work.empty()) low[work.back().first] = std::min(low[work.back().first], low[done]);
+                if (low[done] != index[done]) continue;
+                for (;;) {
+                    std::string v = open.back();
+                    open.pop_back();
+                    isOpen.erase(v);
+                    group[v] = groups;
+                    if (v == done) break;
+                }
+                ++groups;
+            }
+        }
+        return group;
     }
 
     // What a file or object becomes once its instances are copies of their templates: the

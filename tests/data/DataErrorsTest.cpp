@@ -57,16 +57,18 @@ std::map<std::string, std::string> doublingTemplates() {
     return files;
 }
 
-// Templates Chain000..Chain299, each one object holding an instance of the next.
-std::map<std::string, std::string> chainedTemplates() {
+// Templates Chain0..Chain(COUNT-1) (numbers padded to one width), each one object holding
+// an instance of the next.
+std::map<std::string, std::string> chainedTemplates(int count) {
     std::map<std::string, std::string> files;
-    auto name = [](int i) {
+    const size_t width = std::to_string(count - 1).size();
+    auto name = [width](int i) {
         std::string n = std::to_string(i);
-        return "Chain" + std::string(3 - n.size(), '0') + n;
+        return "Chain" + std::string(width - n.size(), '0') + n;
     };
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < count; ++i)
         files["templates/" + name(i) + ".json"] =
-            R"({"object": {"name": "C")" + (i == 299 ? "" : R"(, "children": [{"instance": ")" + name(i + 1) + "\"}]") + "}}";
+            R"({"object": {"name": "C")" + (i == count - 1 ? "" : R"(, "children": [{"instance": ")" + name(i + 1) + "\"}]") + "}}";
     return files;
 }
 
@@ -207,7 +209,11 @@ const BrokenCase kCases[] = {
       "(Tier06 > Tier07 > Tier08 > Tier09 > Tier10 > Tier11 > Tier12 > Tier13 > Tier14 > Tier15 > Tier16 > Tier17 > Tier18 > ...)",
       "Start.json: the scene expands to more than 1000000 objects once its templates are copied "
       "(Tier00 > Tier01 > Tier02 > Tier03 > Tier04 > Tier05 > Tier06 > Tier07 > Tier08 > Tier09 > Tier10 > Tier11 > ...)"}},
-    {"chained_templates", chainedTemplates(),
+    {"long_template_chain", chainedTemplates(10'000),
+     {"templates/Chain9743.json: C: the template nests objects deeper than 256 once its templates are copied "
+      "(Chain9743 > Chain9744 > Chain9745 > Chain9746 > Chain9747 > Chain9748 > Chain9749 > Chain9750 > "
+      "Chain9751 > Chain9752 > Chain9753 > Chain9754 > Chain9755 > ...)"}},
+    {"chained_templates", chainedTemplates(300),
      {"templates/Chain043.json: C: the template nests objects deeper than 256 once its templates are copied "
       "(Chain043 > Chain044 > Chain045 > Chain046 > Chain047 > Chain048 > Chain049 > Chain050 > Chain051 > Chain052 > "
       "Chain053 > Chain054 > Chain055 > ...)"}},
