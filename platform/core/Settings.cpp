@@ -45,7 +45,7 @@ bool Settings::load(const std::string& path, std::string& error) {
             if (it->is_object()) walk(*it, key);
             else if (it->is_string()) values_[key] = it->get<std::string>();
             else if (it->is_number() || it->is_boolean()) values_[key] = it->dump();
-            else if (bad.empty()) bad = key;
+            else if (bad.empty()) bad = key.size() > 64 ? key.substr(0, 61) + "..." : key;
         }
     };
     walk(doc, "");
