@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 
 namespace {
 
@@ -24,12 +25,18 @@ int checkScenes(const std::string& dir) {
     engine::GameData data;
     std::vector<engine::DataError> errors;
     std::string folder = dir.empty() ? engine::defaultSceneDirectory() : dir;
-    if (data.load(folder, assets, errors)) {
+    // The settings with the rules start-up applies, so a bad one is found here, not there.
+    engine::Settings settings;
+    std::string settingsError;
+    bool settingsOk = settings.load(folder + "/settings.json", settingsError);
+    if (data.load(folder, assets, errors) && settingsOk) {
         std::printf("%s: no errors\n", folder.c_str());
         return 0;
     }
+    if (!settingsOk) std::printf("%s\n", settingsError.c_str());
     for (const auto& e : errors) std::printf("%s\n", e.text().c_str());
-    std::printf("%zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    size_t count = errors.size() + (settingsOk ? 0 : 1);
+    std::printf("%zu error%s\n", count, count == 1 ? "" : "s");
     return 2;
 }
 

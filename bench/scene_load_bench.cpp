@@ -45,7 +45,7 @@ std::string generatedScene() {
         s << (p ? ",\n" : "") << "    {\"name\": \"" << panel << "\", \"active\": " << (p == 0 ? "true" : "false")
           << ", \"components\": [{\"type\": \"RectTransform\", \"anchorMin\": [0, 0], \"anchorMax\": [1, 1], "
              "\"sizeDelta\": [0, 0]}, {\"type\": \"UIImage\", \"sprite\": \"panel\", \"color\": \""
-          << color(p) << "\", \"sliced\": true}, {\"type\": \"AudioSource\"}],\n     \"children\": [\n";
+          << color(p) << "\", \"sliced\": true}, {\"type\": \"AudioSource\", \"volume\": 0.5}],\n     \"children\": [\n";
         for (int b = 0; b < kButtonsPerPanel; ++b) {
             int i = p * kButtonsPerPanel + b;
             std::string next = "Canvas/Panel " + std::to_string((p + 1) % kPanels);

@@ -1,13 +1,17 @@
 #include "platform/core/Settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace engine {
+
+// A settings file is a few kilobytes of short texts in a few levels of objects.
+constexpr JsonLimits kLimits{size_t(1) << 20, 64};
 
 bool Settings::load(const std::string& path, std::string& error) {
     std::error_code ec;
@@ -15,14 +19,20 @@ bool Settings::load(const std::string& path, std::string& error) {
         Log::warning("No settings file at " + path + "; links and ad settings are empty");
         return true;
     }
-    std::ifstream in(path);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": " + e.what();
+    std::string problem;
+    auto text = readRegularFile(path, kLimits.maxBytes, problem);
+    if (!text) {
+        error = path + ": " + problem;
         return false;
     }
+    std::vector<std::string> problems;
+    auto parsed = parseJsonText(*text, kLimits, problems);
+    if (!parsed) {
+        error = path + ": ";
+        for (size_t i = 0; i < problems.size(); ++i) error += (i ? "; " : "") + problems[i];
+        return false;
+    }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         error = path + ": expected an object of settings";
         return false;
@@ -35,7 +45,7 @@ bool Settings::load(const std::string& path, std::string& error) {
             if (it->is_object()) walk(*it, key);
             else if (it->is_string()) values_[key] = it->get<std::string>();
             else if (it->is_number() || it->is_boolean()) values_[key] = it->dump();
-            else if (bad.empty()) bad = key;
+            else if (bad.empty()) bad = key.size() > 64 ? key.substr(0, 61) + "..." : key;
         }
     };
     walk(doc, "");

@@ -13,12 +13,9 @@
 #include <optional>
 #include <set>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonFile.h"
 
 namespace engine::data {
 namespace {
@@ -29,6 +26,15 @@ namespace fs = std::filesystem;
 // Components an object may have once only.
 constexpr std::string_view kSingleComponents[] = {"Camera", "RectTransform", "Canvas"};
 constexpr int kLayers = 32;
+
+// Bounds no real content comes near (the game's own files are under 110 kB, nest JSON 16
+// deep and expand to a few thousand objects). Past them the file is refused: reading it
+// would take the stack or the memory.
+constexpr JsonLimits kFileLimits{size_t(8) << 20, 256};
+constexpr uint64_t kMostObjects = 1'000'000;  // one scene, template or resource, templates expanded
+constexpr int kDeepestObjects = 256;          // objects inside one another, templates expanded
+// Names longer than this get no "did you mean": nothing registered is that long.
+constexpr size_t kLongestSuggested = 64;
 
 size_t editDistance(std::string_view a, std::string_view b) {
     std::vector<size_t> row(b.size() + 1);
@@ -48,12 +54,16 @@ size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 // " (did you mean "X"?)" for the closest candidate within a couple of typos, else "".
+// The distance is at least the difference in length, so most names are passed over unread.
 template <class Names>
 std::string suggestion(std::string_view word, const Names& candidates) {
+    if (word.size() > kLongestSuggested) return "";
     std::string best;
     size_t bestDistance = std::min<size_t>(3, word.size() / 2 + 1);
     for (const auto& c : candidates) {
         std::string_view name(c);
+        size_t apart = name.size() > word.size() ? name.size() - word.size() : word.size() - name.size();
+        if (apart >= bestDistance) continue;
         size_t d = editDistance(word, name);
         if (d < bestDistance) {
             bestDistance = d;
@@ -63,14 +73,12 @@ std::string suggestion(std::string_view word, const Names& candidates) {
     return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
-std::string quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
+// A name as a message shows it: a hostile megabyte-long one is cut short.
+std::string shortName(std::string_view s) {
+    return s.size() > kLongestSuggested ? std::string(s.substr(0, kLongestSuggested - 3)) + "..." : std::string(s);
 }
+
+std::string quote(std::string_view s) { return '"' + shortName(s) + '"'; }
 
 // How a JSON value reads in a message: "got 2.5", "got a list of 2".
 std::string got(const json& j) {
@@ -130,38 +138,6 @@ bool hexDigit(char c, int& out) {
     return true;
 }
 
-std::optional<std::string> readWhole(const fs::path& p) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::string text;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
-    size_t used = 0;
-    for (;;) {
-        if (used == text.size()) text.resize(text.size() + 4096);
-        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            if (n < 0) return std::nullopt;
-            text.resize(used);
-            return text;
-        }
-        used += static_cast<size_t>(n);
-    }
-}
-
-std::string lineColumn(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    size_t line = 1, lineStart = 0;
-    for (size_t i = 0; i < offset; ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
-}
-
 // File names below ROOT ending in .json, by their path without the extension.
 std::map<std::string, std::string, std::less<>> listNamed(const fs::path& root, const std::string& prefix) {
     std::map<std::string, std::string, std::less<>> out;
@@ -195,6 +171,8 @@ public:
             report(dir_, "", "", "", "no such folder");
             return;
         }
+        root_ = fs::canonical(dir_, ec);
+        if (ec) root_.clear();
         templateFiles_ = listNamed(fs::path(dir_) / "templates", "templates/");
         resourceFiles_ = listNamed(fs::path(dir_) / "resources", "resources/");
         std::vector<std::pair<std::string, std::string>> scenes;  // name, file
@@ -212,6 +190,7 @@ public:
             resolveFile(entry.content);
             out.scenes.push_back(std::move(entry));
         }
+        checkExpansion(out);
     }
 
 private:
@@ -222,35 +201,29 @@ private:
 
     std::optional<json> parseFile(const std::string& rel) {
         fs::path p = fs::path(dir_) / rel;
-        auto text = readWhole(p);
-        if (!text) {
-            std::error_code ec;
-            report(rel, "", "", "", fs::exists(p, ec) ? "cannot be read" : "no such file");
+        std::error_code ec;
+        fs::path real = fs::canonical(p, ec);
+        if (!ec && !inside(real)) {
+            report(rel, "", "", "", "leads outside the data folder (to " + real.string() + ")");
             return std::nullopt;
         }
-        try {
-            return json::parse(*text);
-        } catch (const json::parse_error& e) {
-            std::string what = e.what();
-            size_t at = what.find("parse error");
-            at = at == std::string::npos ? std::string::npos : what.find(": ", at);
-            std::string detail = at == std::string::npos ? what : what.substr(at + 2);
-            size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-            report(rel, "", "", "", "bad JSON at " + lineColumn(*text, offset) + ": " + detail);
-        } catch (const json::exception& e) {
-            // Number overflow and the like carry no position; find the literal they quote.
-            std::string what = e.what();
-            size_t close = what.find("] ");
-            std::string detail = close == std::string::npos ? what : what.substr(close + 2);
-            std::string where;
-            size_t q1 = detail.find('\''), q2 = detail.rfind('\'');
-            if (q1 != std::string::npos && q2 > q1) {
-                size_t found = text->find(detail.substr(q1 + 1, q2 - q1 - 1));
-                if (found != std::string::npos) where = " at " + lineColumn(*text, found);
-            }
-            report(rel, "", "", "", "bad JSON" + where + ": " + detail);
+        std::string error;
+        auto text = readRegularFile(p.string(), kFileLimits.maxBytes, error);
+        if (!text) {
+            report(rel, "", "", "", error);
+            return std::nullopt;
         }
-        return std::nullopt;
+        std::vector<std::string> problems;
+        auto j = parseJsonText(*text, kFileLimits, problems);
+        for (auto& problem : problems) report(rel, "", "", "", std::move(problem));
+        return j;
+    }
+
+    // Whether the resolved path REAL lies in the data folder.
+    bool inside(const fs::path& real) const {
+        if (root_.empty()) return true;
+        fs::path rel = real.lexically_relative(root_);
+        return !rel.empty() && *rel.begin() != "..";
     }
 
     // Only the keys in ALLOWED; reports any other.
@@ -318,6 +291,11 @@ private:
                 continue;
             }
             sceneNames_.insert(name);
+            fs::path normal = fs::path(file).lexically_normal();
+            if (normal.is_absolute() || (!normal.empty() && *normal.begin() == "..")) {
+                report(list, where, "", "", "scene " + quote(name) + ": the file " + quote(file) + " is outside the data folder");
+                continue;
+            }
             std::error_code ec;
             if (!fs::is_regular_file(fs::path(dir_) / file, ec)) {
                 report(list, where, "", "", "scene " + quote(name) + ": no file " + quote(file));
@@ -528,7 +506,7 @@ private:
             if (!type) {
                 std::vector<std::string> names;
                 for (const auto* t : Registry::all()) names.push_back(t->name);
-                report(file, path, typeName, "", "unknown component type" + suggestion(typeName, names));
+                report(file, path, shortName(typeName), "", "unknown component type" + suggestion(typeName, names));
                 continue;
             }
             if (std::find(std::begin(kSingleComponents), std::end(kSingleComponents), type->name) !=
@@ -564,7 +542,7 @@ private:
                     } else if (hint.empty()) {
                         hint = " (" + typeName + " has no fields)";
                     }
-                    report(file, path, typeName, key, "unknown field" + hint);
+                    report(file, path, typeName, shortName(key), "unknown field" + hint);
                     continue;
                 }
                 FieldData fd;
@@ -853,30 +831,190 @@ private:
         std::map<std::string, std::set<std::string>> uses;
         for (const auto& [name, f] : data_->templates)
             for (const auto& r : f.roots) instancesIn(r, uses[name]);
-        for (const auto& [start, unused] : uses) {
-            // Depth-first search for a way back to START.
-            std::vector<std::string> chain{start};
+        std::map<std::string, int> group = cycleGroups(uses);
+        std::map<int, int> groupSize;
+        for (const auto& [name, g] : group) ++groupSize[g];
+        for (const auto& [start, used] : uses) {
+            const int g = group[start];
+            if (groupSize[g] == 1 && !used.count(start)) continue;
+            // Depth-first within the group for a way back to START; the stack is the chain.
+            std::vector<std::pair<std::string, std::set<std::string>::const_iterator>> stack{{start, used.begin()}};
             std::set<std::string> visited;
-            std::function<bool(const std::string&)> back = [&](const std::string& at) -> bool {
-                for (const auto& next : uses[at]) {
-                    if (next == start) {
-                        chain.push_back(next);
-                        return true;
-                    }
-                    if (!visited.insert(next).second) continue;
-                    chain.push_back(next);
-                    if (back(next)) return true;
-                    chain.pop_back();
+            bool back = false;
+            while (!stack.empty() && !back) {
+                auto& [at, next] = stack.back();
+                if (next == uses[at].end()) {
+                    stack.pop_back();
+                    continue;
                 }
-                return false;
-            };
-            if (!back(start)) continue;
+                const std::string& to = *next++;
+                auto in = group.find(to);
+                if (in == group.end() || in->second != g) continue;
+                if (to == start) back = true;
+                else if (visited.insert(to).second) stack.emplace_back(to, uses[to].begin());
+            }
+            if (!back) continue;
             std::string text;
-            for (size_t i = 0; i < chain.size(); ++i) text += (i ? " > " : "") + chain[i];
+            for (const auto& [name, unused] : stack) text += name + " > ";
+            text += start;
             const ObjectData& root = data_->templates.find(start)->second.roots[0];
             report(templateFiles_[start], root.name, "", "", "the template contains an instance of itself (" + text + ")");
             cyclic_.insert(start);
         }
+    }
+
+    // The strongly connected groups of templates by USES (Tarjan's, without recursion): the
+    // templates of one group instance each other in a ring.
+    static std::map<std::string, int> cycleGroups(std::map<std::string, std::set<std::string>>& uses) {
+        std::map<std::string, int> index, low, group;
+        std::vector<std::string> open;
+        std::set<std::string> isOpen;
+        int counter = 0, groups = 0;
+        for (const auto& [top, unused] : uses) {
+            if (index.count(top)) continue;
+            auto enter = [&](const std::string& v) {
+                index[v] = low[v] = counter++;
+                open.push_back(v);
+                isOpen.insert(v);
+            };
+            enter(top);
+            std::vector<std::pair<std::string, std::set<std::string>::const_iterator>> work{{top, uses[top].begin()}};
+            while (!work.empty()) {
+                auto& [at, next] = work.back();
+                if (next != uses[at].end()) {
+                    const std::string& w = *next++;
+                    if (!uses.count(w)) continue;
+                    if (!index.count(w)) {
+                        enter(w);
+                        work.emplace_back(w, uses[w].begin());
+                    } else if (isOpen.count(w)) {
+                        low[at] = std::min(low[at], index[w]);
+                    }
+                    continue;
+                }
+                std::string done = at;
+                work.pop_back();
+                if (!work.empty()) low[work.back().first] = std::min(low[work.back().first], low[done]);
+                if (low[done] != index[done]) continue;
+                for (;;) {
+                    std::string v = open.back();
+                    open.pop_back();
+                    isOpen.erase(v);
+                    group[v] = groups;
+                    if (v == done) break;
+                }
+                ++groups;
+            }
+        }
+        return group;
+    }
+
+    // What a file or object becomes once its instances are copies of their templates: the
+    // objects (counted up to one past the limit), the depth, and the templates the most
+    // objects and the deepest tree come from.
+    struct Expansion {
+        uint64_t objects = 0;
+        int depth = 0;
+        std::string heaviest, deepest;
+        uint64_t heaviestObjects = 0;
+        int deepestDepth = 0;
+        bool over() const { return objects > kMostObjects || depth > kDeepestObjects; }
+        void add(const Expansion& child, int below) {
+            objects = std::min(objects + child.objects, kMostObjects + 1);
+            depth = std::max(depth, child.depth + below);
+            if (child.heaviestObjects > heaviestObjects) {
+                heaviestObjects = child.heaviestObjects;
+                heaviest = child.heaviest;
+            }
+            if (child.deepestDepth > deepestDepth) {
+                deepestDepth = child.deepestDepth;
+                deepest = child.deepest;
+            }
+        }
+    };
+
+    Expansion expansionOf(const ObjectData& o) {
+        Expansion e;
+        e.objects = 1;
+        e.depth = 1;
+        if (!o.instance.empty() && templateRoot(o.instance)) {
+            const Expansion& t = templateExpansion(o.instance);
+            e.objects = t.objects;
+            e.depth = t.depth;
+            e.heaviest = e.deepest = o.instance;
+            e.heaviestObjects = t.objects;
+            e.deepestDepth = t.depth;
+        }
+        for (const auto& c : o.children) e.add(expansionOf(c), 1);
+        return e;
+    }
+
+    const Expansion& templateExpansion(const std::string& name) {
+        auto [it, fresh] = expansions_.try_emplace(name);
+        if (fresh)
+            if (const ObjectData* root = templateRoot(name)) it->second = expansionOf(*root);
+        return it->second;
+    }
+
+    // "Big > Twice > Leaf": from START down the templates the most objects (or the deepest
+    // tree) come from.
+    std::string chainFrom(std::string start, bool byDepth) {
+        std::string text;
+        for (int shown = 0; !start.empty(); ++shown) {
+            if (shown == 12) return text + " > ...";
+            text += (shown ? " > " : "") + shortName(start);
+            const Expansion& e = templateExpansion(start);
+            start = byDepth ? e.deepest : e.heaviest;
+        }
+        return text;
+    }
+
+    // A scene, template or resource past the limits would exhaust memory or the stack when
+    // built; a template is reported where the excess starts, not in each one above it.
+    void checkExpansion(const Data& out) {
+        auto check = [&](const std::string& file, const std::string& path, const std::string& what,
+                         const Expansion& e, const std::string& self) {
+            if (!e.over()) return;
+            bool byDepth = e.objects <= kMostObjects;
+            const std::string& from = byDepth ? e.deepest : e.heaviest;
+            if (!self.empty() && !from.empty() && templateExpansion(from).over()) return;
+            std::string chain = self.empty() ? chainFrom(from, byDepth)
+                                             : shortName(self) + (from.empty() ? "" : " > " + chainFrom(from, byDepth));
+            std::string excess = byDepth ? "nests objects deeper than " + std::to_string(kDeepestObjects)
+                                         : "expands to more than " + std::to_string(kMostObjects) + " objects";
+            report(file, path, "", "", what + " " + excess + " once its templates are copied" +
+                                           (chain.empty() ? "" : " (" + chain + ")"));
+        };
+        // Counted from the templates no other one uses up, each after those it instances,
+        // so no count recurses along a chain of templates (there may be thousands).
+        std::map<std::string, std::set<std::string>> uses;
+        for (const auto& [name, f] : out.templates)
+            for (const auto& r : f.roots) instancesIn(r, uses[name]);
+        std::set<std::string> started;
+        for (const auto& [top, unused] : uses) {
+            if (!started.insert(top).second) continue;
+            std::vector<std::pair<std::string, std::set<std::string>::const_iterator>> stack{{top, uses[top].begin()}};
+            while (!stack.empty()) {
+                auto& [at, next] = stack.back();
+                if (next == uses[at].end()) {
+                    templateExpansion(at);
+                    stack.pop_back();
+                    continue;
+                }
+                const std::string& used = *next++;
+                if (uses.count(used) && started.insert(used).second) stack.emplace_back(used, uses[used].begin());
+            }
+        }
+        for (const auto& [name, f] : out.templates)
+            if (!f.roots.empty() && !cyclic_.count(name))
+                check(f.file, f.roots[0].name, "the template", templateExpansion(name), name);
+        auto wholeFile = [&](const FileData& f) {
+            Expansion e;
+            for (const auto& r : f.roots) e.add(expansionOf(r), 0);
+            return e;
+        };
+        for (const auto& [name, f] : out.resources) check(f.file, "", "the resource", wholeFile(f), "");
+        for (const auto& s : out.scenes) check(s.content.file, "", "the scene", wholeFile(s.content), "");
     }
 
     void resolveFile(FileData& f) {
@@ -1073,12 +1211,14 @@ private:
     }
 
     std::string dir_;
+    fs::path root_;  // the folder with links resolved
     const AssetLookup& hasAsset_;
     std::vector<DataError>& errors_;
     Data* data_ = nullptr;
     std::map<std::string, std::string, std::less<>> templateFiles_, resourceFiles_;
     std::set<std::string, std::less<>> sceneNames_;
     std::set<std::string, std::less<>> cyclic_;
+    std::map<std::string, Expansion, std::less<>> expansions_;
     std::vector<std::pair<const TypeInfo*, std::unique_ptr<Component>>> scratch_;
     std::unique_ptr<Engine> probeEngine_;
     std::map<const TypeInfo*, GameObject*> probes_;

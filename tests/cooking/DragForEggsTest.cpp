@@ -10,8 +10,10 @@ using namespace kitchen;
 
 namespace {
 
-// The egg rests at (2, 2, 1); its home is there too. Its contents start small.
+// The egg rests at (2, 2, 1); its home is there too. Its contents start small. EXTRA adds
+// fields; "isIAmFirst" there replaces the default (a key is given once).
 std::string eggScene(const std::string& extra = "", int layers = 3) {
+    std::string first = extra.find("\"isIAmFirst\"") == std::string::npos ? R"("isIAmFirst": true, )" : "";
     std::string refs, children;
     for (int i = 0; i < layers; ++i) {
         refs += std::string(i ? ", " : "") + R"({"ref": "Layers/L)" + std::to_string(i) + "\"}";
@@ -22,7 +24,7 @@ std::string eggScene(const std::string& extra = "", int layers = 3) {
       {"name": "Egg", "position": [2, 2, 1], "components": [
         {"type": "BoxCollider2D", "size": [1, 1]},
         {"type": "DragForEggs", "bowlPostionParent": {"ref": "Bowl"}, "oldPosInScene": [2, 2, 1],
-         "isIAmFirst": true, "materialInBowl": {"ref": "Contents"}, "toolUpBowlPos": [0, -1, 0],
+         )" + first + R"("materialInBowl": {"ref": "Contents"}, "toolUpBowlPos": [0, -1, 0],
          "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject", "eggLayers": [)" + refs + "]" + extra + "}]}";
 }
 

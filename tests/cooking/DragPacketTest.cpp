@@ -14,7 +14,9 @@ namespace {
 
 // The packet rests at home (2, 2, 0) and starts itself; it pours from (0, -0.5, 0) for
 // 1 s: tilt done at 1.0 s, pour until 2.0 s, tilted back and handing over at 2.5 s.
+// EXTRA adds fields; "turn" there replaces the default (a key is given once).
 std::string packetScene(const std::string& extra) {
+    std::string turn = extra.find("\"turn\"") == std::string::npos ? R"("turn": 0, )" : "";
     return R"({"name": "Milk", "position": [0, -2, 0], "scale": [0.1, 0.1, 0.1]},
       {"name": "Batter", "position": [0, -2, 0]},
       {"name": "Drops", "components": [{"type": "ParticleSystem", "rate": 10}]},
@@ -24,7 +26,7 @@ std::string packetScene(const std::string& extra) {
          "targetPosition": [0, -0.5, 0], "targetScale": [0.5, 0.5, 0.5], "targetMaterial": {"ref": "Milk"},
          "targetMaterialScale": [1, 1, 1], "targetMaterialScaleTime": 1, "targetMaterialPos": [0, -1.8, 0],
          "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject",
-         "bowlMaterial": {"ref": "Batter"}, "bowlMaterialMove": [0, -1.5, 0], "turn": 0,
+         "bowlMaterial": {"ref": "Batter"}, "bowlMaterialMove": [0, -1.5, 0], )" + turn + R"(
          "toolSprite": ["frameA", "frameB", "frameC"], "particles": {"ref": "Drops"}, "audioClip": "pour",
          "oldPosNew": [3, 0, 0])" + extra + R"(}],
        "children": [{"name": "Art", "components": [{"type": "SpriteRenderer", "sprite": "egg"}]},

@@ -1,7 +1,10 @@
 // Broken data folders and the message each must give. Every case starts from a small good
 // folder (two scenes, a template, a resource) and replaces or adds files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +34,46 @@ std::string buttonCall(const std::string& method, const std::string& argument = 
 std::string probeFields(const std::string& fields) {
     return R"({"objects": [{"name": "A", "components": [{"type": "Probe", )" + fields + R"(}]}, {"name": "B"}]})";
 }
+
+// Start.json whose object A holds DEPTH objects inside one another.
+std::string nestedChildren(int depth) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) s += R"({"name": "A", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
+// Templates Tier00..Tier25, each holding two instances of the next, and Start.json holding
+// one Tier00: 2^26 objects once copied.
+std::map<std::string, std::string> doublingTemplates() {
+    std::map<std::string, std::string> files;
+    auto tier = [](int i) { return std::string(i < 10 ? "Tier0" : "Tier") + std::to_string(i); };
+    for (int i = 0; i < 26; ++i) {
+        std::string next = i == 25 ? "" : R"(, "children": [{"instance": ")" + tier(i + 1) + R"(", "name": "L"}, {"instance": ")" +
+                                               tier(i + 1) + R"(", "name": "R"}])";
+        files["templates/" + tier(i) + ".json"] = R"({"object": {"name": ")" + tier(i) + "\"" + next + "}}";
+    }
+    files["Start.json"] = R"({"objects": [{"instance": "Tier00"}]})";
+    return files;
+}
+
+// Templates Chain0..Chain(COUNT-1) (numbers padded to one width), each one object holding
+// an instance of the next.
+std::map<std::string, std::string> chainedTemplates(int count) {
+    std::map<std::string, std::string> files;
+    const size_t width = std::to_string(count - 1).size();
+    auto name = [width](int i) {
+        std::string n = std::to_string(i);
+        return "Chain" + std::string(width - n.size(), '0') + n;
+    };
+    for (int i = 0; i < count; ++i)
+        files["templates/" + name(i) + ".json"] =
+            R"({"object": {"name": "C")" + (i == count - 1 ? "" : R"(, "children": [{"instance": ")" + name(i + 1) + "\"}]") + "}}";
+    return files;
+}
+
+const std::string kLongName(1'000'000, 'x');
+const std::string kLongShown = std::string(61, 'x') + "...";
 
 struct BrokenCase {
     const char* name;
@@ -154,6 +197,36 @@ const BrokenCase kCases[] = {
      {"templates/Big.json: Big: persistent: only scene objects persist; mark the instance in the scene instead"}},
     {"resource_error", {{"resources/UI/Loading.json", R"({"object": {"components": [{"type": "Canvas", "sortingOrder": true}]}})"}},
      {"resources/UI/Loading.json: Loading: Canvas.sortingOrder: expected an integer, got true"}},
+    {"deep_scene", {{"Start.json", nestedChildren(10'000)}},
+     {"Start.json: nesting deeper than 256 at line 1, column 3443"}},
+    {"deep_template", {{"templates/Cube.json", "{\"object\": " + std::string(20'000, '[') + std::string(20'000, ']') + "}"}},
+     {"templates/Cube.json: nesting deeper than 256 at line 1, column 267"}},
+    {"duplicate_key", {{"Start.json", "{\"objects\": [{\"name\": \"A\",\n  \"\\u006eame\": \"B\"}],\n \"objects\": []}"}},
+     {"Start.json: duplicate key \"name\" at line 2, column 3 (first at line 1, column 15)",
+      "Start.json: duplicate key \"objects\" at line 3, column 2 (first at line 1, column 2)"}},
+    {"doubling_templates", doublingTemplates(),
+     {"templates/Tier06.json: Tier06: the template expands to more than 1000000 objects once its templates are copied "
+      "(Tier06 > Tier07 > Tier08 > Tier09 > Tier10 > Tier11 > Tier12 > Tier13 > Tier14 > Tier15 > Tier16 > Tier17 > Tier18 > ...)",
+      "Start.json: the scene expands to more than 1000000 objects once its templates are copied "
+      "(Tier00 > Tier01 > Tier02 > Tier03 > Tier04 > Tier05 > Tier06 > Tier07 > Tier08 > Tier09 > Tier10 > Tier11 > ...)"}},
+    {"long_template_chain", chainedTemplates(10'000),
+     {"templates/Chain9743.json: C: the template nests objects deeper than 256 once its templates are copied "
+      "(Chain9743 > Chain9744 > Chain9745 > Chain9746 > Chain9747 > Chain9748 > Chain9749 > Chain9750 > "
+      "Chain9751 > Chain9752 > Chain9753 > Chain9754 > Chain9755 > ...)"}},
+    {"chained_templates", chainedTemplates(300),
+     {"templates/Chain043.json: C: the template nests objects deeper than 256 once its templates are copied "
+      "(Chain043 > Chain044 > Chain045 > Chain046 > Chain047 > Chain048 > Chain049 > Chain050 > Chain051 > Chain052 > "
+      "Chain053 > Chain054 > Chain055 > ...)"}},
+    {"long_names", {{"Start.json", R"({"objects": [{"name": "A", ")" + kLongName + R"(": 1, "components": [{"type": ")" +
+                                       kLongName + R"("}, {"type": "Probe", ")" + kLongName + R"(": 2}]}]})"}},
+     {"Start.json: A: " + kLongShown + ": unknown component type",
+      "Start.json: A: Probe." + kLongShown +
+          ": unknown field (Probe has n, speed, flag, label, sprite, nextScene, offset, size, tint, target, prefab, "
+          "holder, collider, clip, targets, calls)",
+      "Start.json: A: unknown key \"" + kLongShown + "\""}},
+    {"scene_file_outside", {{"scenes.json", R"({"scenes": ["Start", "Menu", {"name": "Out", "file": "../../../etc/passwd"}, "../Up"]})"}},
+     {"scenes.json: scenes[2]: scene \"Out\": the file \"../../../etc/passwd\" is outside the data folder",
+      "scenes.json: scenes[3]: scene \"../Up\": the file \"../Up.json\" is outside the data folder"}},
     {"template_missing_object", {{"templates/Cube.json", R"({"objekt": {}})"}},
      {"templates/Cube.json: unknown key \"objekt\" (did you mean \"object\"?)", "templates/Cube.json: object: missing"}},
 };
@@ -241,6 +314,55 @@ TEST(DataErrors, MissingFolderAndSceneList) {
     EXPECT_FALSE(data.load(dir.path(), testAssets(), errors));
     ASSERT_EQ(errors.size(), 1u) << joined(errors);
     EXPECT_EQ(errors[0].text(), "scenes.json: no such file");
+}
+
+// Files that are not what they seem: a FIFO would block the reader for ever, /dev/zero
+// never ends, a link may lead out of the folder, and a huge file would be read whole.
+TEST(DataErrors, OnlyRegularFilesOfTheFolderAreRead) {
+    registerTypes();
+    namespace fs = std::filesystem;
+    DataDir outside;
+    outside.write("secret.json", R"({"object": {"name": "Secret"}})");
+    struct Case {
+        const char* name;
+        std::function<void(const DataDir&)> make;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"fifo", [](const DataDir& d) { ASSERT_EQ(::mkfifo((d.path() + "/scenes.json").c_str(), 0600), 0); },
+         "scenes.json: is not a regular file"},
+        {"dev_zero", [](const DataDir& d) { fs::create_symlink("/dev/zero", d.path() + "/scenes.json"); },
+         "scenes.json: leads outside the data folder (to /dev/zero)"},
+        {"link_out",
+         [&](const DataDir& d) {
+             fs::create_symlink(outside.path() + "/secret.json", d.path() + "/templates/Secret.json");
+         },
+         "templates/Secret.json: leads outside the data folder (to " +
+             fs::canonical(outside.path() + "/secret.json").string() + ")"},
+        {"too_large",
+         [](const DataDir& d) { d.write("Menu.json", R"({"objects": [)" + std::string(8 << 20, ' ') + "]}"); },
+         "Menu.json: is larger than 8388608 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDir dir;
+        for (const auto& [rel, text] : kGood)
+            if (rel != "scenes.json" || std::string(c.name) == "link_out" || std::string(c.name) == "too_large")
+                dir.write(rel, text);
+        c.make(dir);
+        engine::GameData data;
+        std::vector<engine::DataError> errors;
+        EXPECT_FALSE(data.load(dir.path(), testAssets(), errors));
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_EQ(errors[0].text(), c.expected);
+    }
+    // A link that stays inside the folder is followed.
+    DataDir dir;
+    for (const auto& [rel, text] : kGood) dir.write(rel, text);
+    fs::create_symlink(dir.path() + "/templates/Cube.json", dir.path() + "/templates/Box.json");
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    EXPECT_TRUE(data.load(dir.path(), testAssets(), errors)) << joined(errors);
 }
 
 }  // namespace
