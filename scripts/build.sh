@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # build.sh KIND [TARGET...]: configures and builds build/KIND (KIND: release or asan), all
-# targets or the ones named.
+# targets or the ones named. Quiet: nothing when everything is up to date, one line when
+# something is built; the compiler's output goes to build/KIND/build.log and is shown when
+# the build fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kind=$1
@@ -11,8 +13,35 @@ case "$kind" in
   asan)    opts=(-DCMAKE_BUILD_TYPE=Debug -DPELVANO_SANITIZE=ON) ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
-jobs=$(nproc)
-cmake -S "$root" -B "$root/build/$kind" "${opts[@]}" >/dev/null
+dir="$root/build/$kind"
+log="$dir/build.log"
+mkdir -p "$dir"
+start=$SECONDS
+if ! cmake -S "$root" -B "$dir" "${opts[@]}" >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "build: configuring build/$kind failed (the output above is in $log)" >&2
+  exit 1
+fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$root/build/$kind" -j"$jobs" "${targets[@]}" >&2
+# Lines that mean work is being done, as opposed to "Built target" for what is up to date.
+work='^\[ *[0-9]+%\] (Building|Linking|Generating)|^Generating|^Scanning'
+set +e
+cmake --build "$dir" -j"$(nproc)" "${targets[@]}" 2>&1 | {
+  said=
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [ -z "$said" ] && [[ $line =~ $work ]]; then
+      echo "build: building build/$kind ..." >&2
+      said=1
+    fi
+  done
+  [ -z "$said" ] || echo "build: build/$kind built in $((SECONDS - start)) s" >&2
+}
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  grep -vE '^\[ *[0-9]+%\]' "$log" >&2 || true
+  echo "build: building build/$kind failed (the whole output is in $log)" >&2
+  exit "$status"
+fi
