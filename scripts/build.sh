@@ -7,12 +7,14 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kind=$1
 shift
-"$root/scripts/ensure-deps.sh"
+# The release build needs only the game's packages (it builds the tests and benchmarks too
+# when their frameworks are there); the sanitizer build is the test build.
 case "$kind" in
-  release) opts=(-DCMAKE_BUILD_TYPE=Release) ;;
-  asan)    opts=(-DCMAKE_BUILD_TYPE=Debug -DPELVANO_SANITIZE=ON) ;;
+  release) opts=(-DCMAKE_BUILD_TYPE=Release); deps=play ;;
+  asan)    opts=(-DCMAKE_BUILD_TYPE=Debug -DPELVANO_SANITIZE=ON); deps=test ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
+"$root/scripts/ensure-deps.sh" "$deps"
 dir="$root/build/$kind"
 log="$dir/build.log"
 mkdir -p "$dir"

@@ -201,8 +201,10 @@ private:
         std::error_code ec;
         std::filesystem::remove(logFile(), ec);
         Result r = runProcess(argv, dir_.path());
-        std::ifstream in(logFile(), std::ios::binary);
-        r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (std::filesystem::is_regular_file(logFile(), ec)) {
+            std::ifstream in(logFile(), std::ios::binary);
+            r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         return r;
     }
 

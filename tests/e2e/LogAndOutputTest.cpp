@@ -56,6 +56,7 @@ TEST(DebugLog, DashSendsItToStdoutAndAFileNameToThatFile) {
 TEST(DebugLog, ALogFileThatCannotBeWrittenIsAWarningOnTheTerminalAndPlayGoesOn) {
     e2e::Game game;
     std::filesystem::create_directories(game.logFile());  // a folder where the file would go
+    std::ofstream(game.logFile() + "/keep") << "not empty";
     auto r = game.script("frames 2\nexpect log \"Ads Initialize calling \"\n");
     EXPECT_EQ(r.status, 0) << r.report();
     EXPECT_THAT(r.err, HasSubstr("warning: cannot write the log file \"" + game.logFile() + "\""));
