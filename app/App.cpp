@@ -26,11 +26,12 @@ int App::start() {
     e.setScreenSize(options_.width, options_.height);
 
     std::string error;
-    if (!e.assets().load(engine::Assets::defaultDirectory(), e.audio(), error)) {
+    std::string assetDir = engine::Assets::defaultDirectory(), sceneDir = engine::defaultSceneDirectory();
+    engine::Log::info("assets from " + assetDir + ", scenes from " + sceneDir);
+    if (!e.assets().load(assetDir, e.audio(), error)) {
         std::fprintf(stderr, "pelvano: %s\n", error.c_str());
         return 2;
     }
-    std::string sceneDir = engine::defaultSceneDirectory();
     if (!e.settings().load(sceneDir + "/settings.json", error)) {
         std::fprintf(stderr, "pelvano: %s\n", error.c_str());
         return 2;
