@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # build.sh KIND [TARGET...]: configures and builds build/KIND (KIND: release or asan), all
-# targets or the ones named. Quiet: nothing when everything is up to date, one line when
-# something is built; the compiler's output goes to build/KIND/build.log and is shown when
-# the build fails.
+# targets or the ones named. Quiet: nothing when everything is up to date; when something
+# is built, a line as it starts and one with the time taken (and a count of any compiler
+# warnings). The whole output goes to build/KIND/build.log and is shown when the build fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kind=$1
@@ -26,6 +26,7 @@ if ! cmake -S "$root" -B "$dir" "${opts[@]}" >"$log" 2>&1; then
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
+configured=$(wc -l <"$log")
 # Lines that mean work is being done, as opposed to "Built target" for what is up to date.
 work='^\[ *[0-9]+%\] (Building|Linking|Generating)|^Generating|^Scanning'
 set +e
@@ -38,12 +39,17 @@ cmake --build "$dir" -j"$(nproc)" "${targets[@]}" 2>&1 | {
       said=1
     fi
   done
-  [ -z "$said" ] || echo "build: build/$kind built in $((SECONDS - start)) s" >&2
 }
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then
-  grep -vE '^\[ *[0-9]+%\]' "$log" >&2 || true
+  tail -n +"$((configured + 1))" "$log" | grep -vE '^\[ *[0-9]+%\]' >&2 || true
   echo "build: building build/$kind failed (the whole output is in $log)" >&2
   exit "$status"
+fi
+if tail -n +"$((configured + 1))" "$log" | grep -qE "$work"; then
+  warnings=$(tail -n +"$((configured + 1))" "$log" | grep -c 'warning:' || true)
+  note=
+  [ "$warnings" -eq 0 ] || note=", with $warnings compiler warnings (see $log)"
+  echo "build: build/$kind built in $((SECONDS - start)) s$note" >&2
 fi
