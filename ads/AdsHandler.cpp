@@ -119,6 +119,7 @@ void AdsHandler::ShowChartboost() {
         for (const engine::AdvertiserEntry& entry : entries) {
             engine::Log::info("Chartboost Click.");
             if (entry.networkName() != engine::adnetwork::Chartboost) continue;
+            engine::Log::info("Calling form " + entry.networkName());
             if (entry.adapter().isInterstitialAvailable()) entry.adapter().showInterstitial(closedAction());
             else engine::Log::info("No Chartboost Ads available.");
         }

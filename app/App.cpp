@@ -12,16 +12,6 @@
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"
 
-namespace {
-
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pelvano";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pelvano";
-    return ".pelvano";
-}
-
-}  // namespace
-
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
@@ -36,11 +26,12 @@ int App::start() {
     e.setScreenSize(options_.width, options_.height);
 
     std::string error;
-    if (!e.assets().load(engine::Assets::defaultDirectory(), e.audio(), error)) {
+    std::string assetDir = engine::Assets::defaultDirectory(), sceneDir = engine::defaultSceneDirectory();
+    engine::Log::info("assets from " + assetDir + ", scenes from " + sceneDir);
+    if (!e.assets().load(assetDir, e.audio(), error)) {
         std::fprintf(stderr, "pelvano: %s\n", error.c_str());
         return 2;
     }
-    std::string sceneDir = engine::defaultSceneDirectory();
     if (!e.settings().load(sceneDir + "/settings.json", error)) {
         std::fprintf(stderr, "pelvano: %s\n", error.c_str());
         return 2;
@@ -52,7 +43,7 @@ int App::start() {
     }
     data_.install(e);
 
-    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::string dataDir = dataDirectory(options_);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -64,7 +55,7 @@ int App::start() {
     e.setPrefs(std::make_unique<engine::PrefsStore>(dataDir));
     bool scripted = !options_.script.empty();
     e.device().setOpensLinks(!scripted && !options_.headless);
-    if (scripted) e.time().setFixedStep(kFixedStep);
+    if (scripted || options_.headless) e.time().setFixedStep(kFixedStep);
 
     engine::FrontendOptions fo;
     fo.width = options_.width;
@@ -99,7 +90,26 @@ void App::frame(float seconds, bool realTime) {
 
 void App::fixedFrame() { frame(kFixedStep, false); }
 
+int App::runHeadless() {
+    using clock = std::chrono::steady_clock;
+    // With --frames as fast as the machine goes; without, paced to real time (nobody
+    // watches, but a game left running should not take a whole core).
+    const bool paced = options_.frames < 0;
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kFixedStep));
+    auto next = clock::now();
+    for (int frames = 0; !quitting() && (paced || frames < options_.frames); ++frames) {
+        fixedFrame();
+        if (!paced) continue;
+        next += period;
+        auto now = clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        else if (now - next > period) next = now;  // far behind: no rush to catch up
+    }
+    return 0;
+}
+
 int App::run() {
+    if (options_.headless) return runHeadless();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     int frames = 0;

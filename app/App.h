@@ -1,6 +1,6 @@
 #pragma once
 // The running game: the engine with its data, assets and store, the front end, and the
-// frame loop (real time in a window, a fixed 60 Hz step under a script).
+// frame loop (real time in a window, a fixed 60 Hz step under a script or headless).
 #include <memory>
 #include <string>
 
@@ -18,7 +18,9 @@ public:
     // Loads and checks everything, opens the front end and enters the first scene.
     // Returns 0, or the exit status to stop with (2: bad data or no display).
     int start();
-    // Plays until the game quits or the window closes; returns the exit status.
+    // Plays until the game quits, the window closes or --frames frames have run; returns
+    // the exit status. Headless, every frame is a fixed 60 Hz step: back to back with
+    // --frames, paced to real time without.
     int run();
 
     // One frame at the fixed step (scripts): events, update, drawing, end of frame.
@@ -33,6 +35,7 @@ public:
 
 private:
     void frame(float seconds, bool realTime);
+    int runHeadless();
 
     Options options_;
     std::unique_ptr<engine::Engine> engine_;

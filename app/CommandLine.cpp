@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -27,9 +28,14 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // The option's value: present, not the next option, and not empty.
         auto value = [&](const char* what) -> const std::string* {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs " + what;
+                return nullptr;
+            }
+            if (args[i + 1].empty()) {
+                error = a + " needs " + what + ", not an empty one";
                 return nullptr;
             }
             return &args[++i];
@@ -56,11 +62,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!v) return std::nullopt;
             o.script = *v;
         } else if (a == "--log") {
-            if (i + 1 >= args.size()) {
-                error = "--log needs a file or -";
-                return std::nullopt;
-            }
-            o.logTarget = args[++i];
+            auto v = value("a file or -");
+            if (!v) return std::nullopt;
+            o.logTarget = *v;
         } else if (a == "--frames") {
             auto v = value("a number of frames");
             if (!v) return std::nullopt;
@@ -70,7 +74,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             }
         } else if (a == "--check-scenes") {
             o.checkScenes = true;
-            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDir = args[++i];
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                auto v = value("a folder");
+                if (!v) return std::nullopt;
+                o.checkDir = *v;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -81,4 +89,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         }
     }
     return o;
+}
+
+std::string dataDirectory(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pelvano";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pelvano";
+    return ".pelvano";
 }

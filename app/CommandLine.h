@@ -11,7 +11,7 @@ struct Options {
     int height = 1280;
     bool headless = false;
     std::string script;
-    std::string logTarget;  // "" = stderr, "-" = stdout, else a file
+    std::string logTarget;  // "" = pelvano.log in the data folder, "-" = stdout, else a file
     bool checkScenes = false;
     std::string checkDir;
     int frames = -1;  // stop after this many frames (headless runs)
@@ -22,3 +22,5 @@ struct Options {
 // Returns the options, or sets ERROR to what is wrong with the command line.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* usageText();
+// The data folder: --data-dir, else $XDG_DATA_HOME/pelvano, else ~/.local/share/pelvano.
+std::string dataDirectory(const Options& options);

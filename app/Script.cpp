@@ -1,8 +1,13 @@
 #include "app/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/App.h"
 #include "app/ScriptParser.h"
@@ -10,16 +15,32 @@
 
 namespace {
 
-bool readFile(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+// Scripts are a few hundred lines; anything near this is not a script.
+constexpr long long kMaxScriptBytes = 1 << 20;
+
+// Reads the regular file at PATH whole, or sets WHY.
+bool readScriptFile(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) why = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) why = "not a regular file";
+    else if (st.st_size > kMaxScriptBytes) why = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    else ok = true;
     char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    bool ok = !std::ferror(f);
-    int saved = errno;
-    std::fclose(f);
-    errno = saved;
+    while (ok && out.size() <= static_cast<size_t>(kMaxScriptBytes)) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) out.append(buffer, static_cast<size_t>(n));
+        else if (n == 0) break;
+        else if (errno != EINTR) ok = false, why = std::strerror(errno);
+    }
+    if (ok && out.size() > static_cast<size_t>(kMaxScriptBytes))
+        ok = false, why = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    ::close(fd);
     return ok;
 }
 
@@ -45,9 +66,9 @@ private:
 }  // namespace
 
 int loadScript(const std::string& path, script::Parsed& parsed) {
-    std::string text;
-    if (!readFile(path, text)) {
-        std::fprintf(stderr, "pelvano: cannot read the script \"%s\": %s\n", path.c_str(), std::strerror(errno));
+    std::string text, why;
+    if (!readScriptFile(path, text, why)) {
+        std::fprintf(stderr, "pelvano: cannot read the script \"%s\": %s\n", path.c_str(), why.c_str());
         return 2;
     }
 

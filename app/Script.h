@@ -7,8 +7,9 @@
 
 class App;
 
-// Reads and checks the whole script at PATH before the game starts: 0 when it can run,
-// 2 (after printing every fault with its file and line) when it cannot be read.
+// Reads (a regular file of at most 1 MiB) and checks the whole script at PATH before the
+// game starts: 0 when it can run, 2 (after printing every fault with its file and line)
+// when it cannot be read.
 int loadScript(const std::string& path, script::Parsed& parsed);
 // Runs a loaded script on a started APP: 0 when every expectation held, 1 at the first
 // that failed (printing the line, what was expected and what was found).

@@ -16,7 +16,7 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
 
 bool parseInt(const std::string& s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -278,6 +278,8 @@ std::optional<Step> parseLine(std::string_view line, int number, std::string& er
 
 Parsed parseScript(std::string_view text) {
     Parsed out;
+    // Editors that save UTF-8 with a byte-order mark put it before the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int number = 0;
     while (!text.empty()) {
         size_t nl = text.find('\n');

@@ -60,7 +60,7 @@ std::optional<std::vector<std::string>> splitWords(std::string_view line, std::s
 // with ERROR saying what is wrong.
 std::optional<Step> parseLine(std::string_view line, int number, std::string& error);
 
-// A whole script (lines end with \n or \r\n).
+// A whole script (lines end with \n or \r\n; a UTF-8 byte-order mark at the start is skipped).
 Parsed parseScript(std::string_view text);
 
 }  // namespace script

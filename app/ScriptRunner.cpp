@@ -17,7 +17,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) { return std::string("\"").append(s).append("\""); }
 
 // The object at PATH in the whole hierarchy of the loaded scenes: a name, or names joined
 // by "/" where the first may be any object and each next one a child of the one before.

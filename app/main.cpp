@@ -1,5 +1,8 @@
 // pelvano: the game. Parses the command line, then plays, runs a script or checks scenes.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,44 @@ int checkScenes(const std::string& dir) {
     return 2;
 }
 
+// Where the debug log goes: --log - to stdout, --log FILE to that file, else to pelvano.log
+// in the data folder (none for --check-scenes). A file is replaced at each start; while the
+// log is in a file, the terminal shows its warnings and errors. Returns false (after saying
+// why) when a file named by --log cannot be written.
+bool setUpLog(const Options& opt) {
+    using engine::Log;
+    if (opt.logTarget == "-") {
+        Log::toStdout();
+        return true;
+    }
+    Log::echoProblemsToStderr(true);
+    std::string path = opt.logTarget;
+    if (path.empty()) {
+        if (opt.checkScenes) {
+            Log::silence();
+            return true;
+        }
+        std::string dir = dataDirectory(opt);
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);  // a failure is reported when the game starts
+        path = dir + "/pelvano.log";
+    }
+    bool opened = false;
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fclose(f);
+        opened = Log::toFile(path);
+    }
+    if (opened) return true;
+    std::string why = std::strerror(errno);
+    Log::silence();
+    if (!opt.logTarget.empty()) {
+        std::fprintf(stderr, "pelvano: cannot write the log file \"%s\": %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    Log::warning("cannot write the log file \"" + path + "\" (" + why + "); the debug log is off");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,11 +100,7 @@ int main(int argc, char** argv) {
         std::printf("pelvano 0.1.0\n");
         return 0;
     }
-    if (opt.logTarget == "-") engine::Log::toStdout();
-    else if (!opt.logTarget.empty() && !engine::Log::toFile(opt.logTarget)) {
-        std::fprintf(stderr, "pelvano: cannot write the log file \"%s\"\n", opt.logTarget.c_str());
-        return 2;
-    }
+    if (!setUpLog(opt)) return 2;
     if (opt.checkScenes) return checkScenes(opt.checkDir);
 
     script::Parsed steps;

@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/deps.txt that are missing, as root or through sudo.
+# ensure-deps.sh [play|test|bench]: installs the Debian packages of scripts/deps.txt that are
+# missing for that use (default play; test and bench include play's), as root or through sudo.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/deps.txt" | sed '/^\s*$/d')
+use=${1:-play}
+case "$use" in
+  play) sections=" play " ;;
+  test) sections=" play test " ;;
+  bench) sections=" play bench " ;;
+  *) echo "ensure-deps.sh: unknown use \"$use\" (play, test or bench)" >&2; exit 2 ;;
+esac
+wanted=()
+section=
+while IFS= read -r line; do
+  line=${line%%#*}
+  line=$(echo "$line" | xargs)
+  [ -n "$line" ] || continue
+  if [[ $line =~ ^\[(.*)\]$ ]]; then section=${BASH_REMATCH[1]}; continue; fi
+  [[ $sections == *" $section "* ]] && wanted+=("$line")
+done <"$here/deps.txt"
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

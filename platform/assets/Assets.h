@@ -27,9 +27,9 @@ struct Sprite {
     int width = 0, height = 0;        // pixels
     float pixelsPerUnit = 100;        // world size = pixels / pixelsPerUnit
     std::array<int, 4> border{};      // nine-slice borders in pixels: left, bottom, right, top
-    PixelRect rect;                   // in the texture; empty: the whole texture
+    PixelRect rect{};                 // in the texture; empty: the whole texture
     Vector2 pivot{0.5f, 0.5f};        // the object's origin within the rectangle, 0..1
-    std::shared_ptr<Texture> texture;  // the pixels, once decoded or given
+    std::shared_ptr<Texture> texture{};  // the pixels, once decoded or given
 
     // A sprite over RECT of TEXTURE (pixels, origin bottom-left).
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, PixelRect rect,

@@ -28,7 +28,7 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return "";
         }
         T* c = v.object->getComponent<T>();
-        if (!c) return "\"" + v.object->path() + "\" has no " + componentTypeName<T>();
+        if (!c) return std::string("\"").append(v.object->path()).append("\" has no ").append(componentTypeName<T>());
         f = c;
         return "";
     }

@@ -7,6 +7,7 @@ struct LogState {
     std::vector<LogLine> lines;
     FILE* sink = stderr;
     bool ownsSink = false;
+    bool echoProblems = false;
 
     void closeSink() {
         if (ownsSink && sink) std::fclose(sink);
@@ -39,6 +40,8 @@ void Log::write(LogLevel level, std::string_view text) {
         std::fprintf(s.sink, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
         std::fflush(s.sink);
     }
+    if (s.echoProblems && level != LogLevel::Info && s.sink != stderr)
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
 }
 
 void Log::toStderr() {
@@ -64,6 +67,8 @@ bool Log::toFile(const std::string& path) {
 }
 
 void Log::silence() { state().closeSink(); }
+
+void Log::echoProblemsToStderr(bool on) { state().echoProblems = on; }
 
 const std::vector<LogLine>& Log::lines() { return state().lines; }
 

@@ -27,6 +27,9 @@ public:
     static void toStdout();
     static bool toFile(const std::string& path);
     static void silence();
+    // Warnings and errors also go to stderr when the sink is not stderr, so the terminal
+    // shows what needs attention while the whole debug log goes to a file. Off by default.
+    static void echoProblemsToStderr(bool on);
 
     // In-memory capture, on by default; tests clear it between cases.
     static const std::vector<LogLine>& lines();

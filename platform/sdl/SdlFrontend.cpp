@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,30 @@ namespace engine {
 namespace {
 
 constexpr int kSampleRate = 48000;
+
+// Sends stderr to /dev/null while it lives. The sound libraries under SDL print pages of
+// probe errors on a machine without a sound card (a server, Xvfb); the game says it once.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 // Audio queued ahead of what is heard: enough to bridge a late frame, little enough that
 // a sound effect follows its cause at once.
 constexpr double kAudioLead = 2.5 / 60;
@@ -208,20 +233,25 @@ bool SdlFrontend::openWindow(std::string& error) {
 }
 
 void SdlFrontend::openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::info(std::string("no sound: ") + SDL_GetError());
-        return;
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else {
+            subsystems_ |= SDL_INIT_AUDIO;
+            SDL_AudioSpec want{};
+            want.freq = kSampleRate;
+            want.format = AUDIO_F32SYS;
+            want.channels = 2;
+            want.samples = 512;
+            // No changes allowed: SDL converts to whatever the device plays.
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (!audio_) why = SDL_GetError();
+        }
     }
-    subsystems_ |= SDL_INIT_AUDIO;
-    SDL_AudioSpec want{};
-    want.freq = kSampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 512;
-    // No changes allowed: SDL converts to whatever the device plays.
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (!audio_) {
-        Log::info(std::string("no sound: ") + SDL_GetError());
+        Log::warning("no sound device, the game plays silently (" + why + ")");
         return;
     }
     SDL_PauseAudioDevice(audio_, 0);

@@ -73,6 +73,16 @@ TEST_F(AdsHandlerTest, ShowChartboostReportsEachEntryAndShowsOnlyAReadyChartboos
         EXPECT_TRUE(Log::contains("in Chartboost : " + std::to_string(entries)));
         EXPECT_EQ(countLines("Chartboost Click."), entries);
         EXPECT_EQ(Log::contains("No Chartboost Ads available."), c.expectNoAds);
+        // The Chartboost entry is named like the other walks name theirs, after its click line.
+        std::vector<std::string> texts;
+        for (const auto& l : Log::lines()) texts.push_back(l.text);
+        auto at = std::find(texts.begin(), texts.end(), "Calling form Chartboost");
+        bool listed = std::strstr(c.order, "Chartboost") != nullptr;
+        ASSERT_EQ(at != texts.end(), listed);
+        if (listed) {
+            EXPECT_EQ(countLines("Calling form Chartboost"), 1u);
+            EXPECT_EQ(*(at - 1), "Chartboost Click.");
+        }
         EXPECT_EQ(fresh.ads().adShowing(), c.expectShown);
         if (c.expectShown) {
             EXPECT_EQ(fresh.ads().showingNetwork(), "Chartboost");

@@ -208,6 +208,17 @@ TEST(ScriptFile, ReportsEveryBadLineWithItsNumber) {
     EXPECT_EQ(parsed.steps[2].source, "expect pref GDPR 1");
 }
 
+TEST(ScriptFile, ALeadingByteOrderMarkIsSkippedAndOneElsewhereIsNot) {
+    auto parsed = parseScript("\xEF\xBB\xBFwait 1\n");
+    EXPECT_TRUE(parsed.errors.empty());
+    ASSERT_EQ(parsed.steps.size(), 1u);
+    EXPECT_EQ(parsed.steps[0].source, "wait 1");
+
+    parsed = parseScript("wait 1\n\xEF\xBB\xBFwait 1\n");
+    ASSERT_EQ(parsed.errors.size(), 1u);
+    EXPECT_EQ(parsed.errors[0].line, 2);
+}
+
 TEST(ScriptFile, EmptyTextHasNoStepsAndNoErrors) {
     for (const char* text : {"", "\n\n", "# nothing\n  \n"}) {
         auto parsed = parseScript(text);

@@ -69,6 +69,7 @@ TEST(ScriptErrors, AScriptThatHoldsExitsZero) {
 TEST(CommandLine, BadValuesExitTwoWithAClearMessage) {
     e2e::Game game;
     std::string aFile = game.dir().write("plain.txt", "not a folder");
+    std::string huge = game.dir().write("huge.script", std::string(2 << 20, '#'));
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not \"10x10\""},
         {{"--size", "wide"}, "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not \"wide\""},
@@ -76,6 +77,13 @@ TEST(CommandLine, BadValuesExitTwoWithAClearMessage) {
         {{"--script"}, "--script needs a script file"},
         {{"--data-dir", "--headless"}, "--data-dir needs a folder"},
         {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--log", "--headless"}, "--log needs a file or -"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty one"},
+        {{"--scene", ""}, "--scene needs a scene name, not an empty one"},
+        {{"--check-scenes", ""}, "--check-scenes needs a folder, not an empty one"},
+        {{"--headless", "--data-dir", game.dataDir(), "--script", "/dev/zero"},
+         "cannot read the script \"/dev/zero\": not a regular file"},
+        {{"--headless", "--data-dir", game.dataDir(), "--script", huge}, "cannot read the script \"" + huge + "\": larger than 1 MiB"},
         {{"--headless", "--frames", "1", "--data-dir", game.dataDir(), "--scene", "Nowhere"},
          "there is no scene \"Nowhere\""},
         {{"--headless", "--frames", "1", "--data-dir", aFile + "/data"}, "cannot use the data folder"},
@@ -87,6 +95,7 @@ TEST(CommandLine, BadValuesExitTwoWithAClearMessage) {
         EXPECT_EQ(r.status, 2) << shown << r.report();
         EXPECT_THAT(r.err, HasSubstr("pelvano: " + message)) << shown;
     }
+    EXPECT_FALSE(exists(game.dir().file("--headless"))) << "--log took the next option as its file";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // End-to-end harness: runs the real pelvano binary as a child process (headless, a script
 // written to a fresh temporary folder, a fresh data folder) and hands back its exit status
-// and everything it printed.
+// and everything it printed and logged.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,12 +37,13 @@ struct Result {
     int signal = 0;
     bool timedOut = false;
     std::string out, err;
+    std::string log;  // the debug log the run left in its data folder (Game runs)
 
-    // For failure messages: how it ended and what it printed.
+    // For failure messages: how it ended, what it printed and what it logged.
     std::string report() const {
         std::string s = timedOut ? "timed out" : signal ? "killed by signal " + std::to_string(signal)
                                                         : "exit status " + std::to_string(status);
-        return s + "\n--- stdout ---\n" + out + "--- stderr ---\n" + err;
+        return s + "\n--- stdout ---\n" + out + "--- stderr ---\n" + err + "--- pelvano.log ---\n" + log;
     }
 };
 
@@ -175,15 +176,18 @@ public:
         std::string file = dir_.write("run" + std::to_string(++runs_) + ".script", text);
         std::vector<std::string> argv = {kPelvano, "--headless", "--data-dir", dataDir_, "--script", file};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        return runProcess(argv, dir_.path());
+        return runLogged(argv);
     }
 
     // pelvano ARGS..., nothing added.
     Result run(const std::vector<std::string>& args) {
         std::vector<std::string> argv = {kPelvano};
         argv.insert(argv.end(), args.begin(), args.end());
-        return runProcess(argv, dir_.path());
+        return runLogged(argv);
     }
+
+    // The debug log of the last run in the data folder.
+    std::string logFile() const { return dataDir_ + "/pelvano.log"; }
 
     // Stores KEY in the data folder as the game would (see tests/helpers/prefs_set.cpp).
     Result storeInt(const std::string& key, int value) {
@@ -191,6 +195,19 @@ public:
     }
 
 private:
+    // Runs ARGV in the folder and hands back, with what it printed, the log it wrote into
+    // the data folder (none left from an earlier run).
+    Result runLogged(const std::vector<std::string>& argv) {
+        std::error_code ec;
+        std::filesystem::remove(logFile(), ec);
+        Result r = runProcess(argv, dir_.path());
+        if (std::filesystem::is_regular_file(logFile(), ec)) {
+            std::ifstream in(logFile(), std::ios::binary);
+            r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return r;
+    }
+
     TempDir dir_;
     std::string dataDir_;
     int runs_ = 0;

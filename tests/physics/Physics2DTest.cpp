@@ -165,7 +165,7 @@ TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
     GameObject* parents[2] = {e.createObject("p0"), e.createObject("p1")};
     std::vector<Collider2D*> all;
     for (int i = 0; i < 300; ++i) {
-        GameObject* o = e.createObject("s" + std::to_string(i), i % 3 ? parents[i % 2] : nullptr);
+        GameObject* o = e.createObject(std::string("s").append(std::to_string(i)), i % 3 ? parents[i % 2] : nullptr);
         o->setPosition({next() * 12 - 6, next() * 12 - 6, next()});
         Collider2D* c;
         switch (i % 4) {

@@ -7,7 +7,7 @@ namespace prefs_kill {
 
 inline constexpr int kIntKeys = 20;
 
-inline std::string intKey(int i) { return "k" + std::to_string(i); }
+inline std::string intKey(int i) { return std::string("k").append(std::to_string(i)); }
 
 // A text that differs in content and length from round to round (0 to ~6 KB, so some
 // records cross pages), with bytes a text format would choke on.
