@@ -185,12 +185,12 @@ bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::funct
 
     text(element(e, "Title", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-80, 90}),
          rewarded ? "Rewarded Video" : "Test Ad", "Title", 64, kInk);
-    text(element(e, "Network", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -165}, {-80, 50}), network, "Body", 36,
+    text(element(e, "Network", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-80, 50}), network, "Body", 36,
          Color{0.42f, 0.44f, 0.52f, 1});
     // Without the user's consent the networks serve only non-personalised ads.
     s.personalised = e.prefs().getInt(AdsMediation::kConsentKey) == 1;
-    text(element(e, "Personalisation", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -212}, {-80, 40}),
-         s.personalised ? "Personalised ad" : "Non-personalised ad", "Body", 28, Color{0.42f, 0.44f, 0.52f, 1});
+    text(element(e, "Personalisation", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -196}, {-80, 36}),
+         s.personalised ? "Personalised ad" : "Non-personalised ad", "Body", 26, Color{0.42f, 0.44f, 0.52f, 1});
     GameObject* art = centred(e, "Art", card, {0, 30}, {480, 330});
     image(art, accent);
     text(centred(e, "Caption", art, {0, 0}, {440, 120}), "Your ad here", "Title", 52, kWhite)->outlineColor =
