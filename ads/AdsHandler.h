@@ -6,6 +6,10 @@
 // across scene switches and takes the AppLovin SDK's events, which freeze the game (time
 // scale 0, audio paused) while an AppLovin ad is up.
 //
+// The freeze sets only the time scale and the game's audio pause; the engine holds the
+// game behind any full-screen ad on its own (Engine::Hold), so resuming lifts the freeze
+// and nothing more.
+//
 // Callers reach a dispatcher through Instance(), which makes its own detached one with the
 // default fields on first use; the one in the scene never stores itself there. So requests
 // through Instance() place the banner at the bottom and start the engine ad network with no
