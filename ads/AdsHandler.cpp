@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "ads/Guarded.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "shell/PrefsKeys.h"
 
 // Instance() hands out a dispatcher that belongs to no scene object, so the dispatcher
 // reaches the engine as the process's current one, never through its own object.
@@ -46,7 +48,8 @@ void AdsHandler::describe(engine::TypeBuilder<AdsHandler>& b) {
         .op("RemoveBanner", &AdsHandler::RemoveBanner)
         .op("ShowRewardedVedioMediation", &AdsHandler::ShowRewardedVedioMediation)
         .op("ShowRewardedVideoEngine", &AdsHandler::ShowRewardedVideoEngine)
-        .op("onAppLovinEventReceived", &AdsHandler::onAppLovinEventReceived);
+        .op("onAppLovinEventReceived", &AdsHandler::onAppLovinEventReceived)
+        .op("WithdrawConsent", &AdsHandler::WithdrawConsent);
 }
 
 AdsHandler* AdsHandler::Instance() {
@@ -71,12 +74,22 @@ void AdsHandler::PlayEngineVideoAdLocal(Callback<bool> onVideoPlayed) {
     });
 }
 
+bool AdsHandler::PlayerConsent() { return eng().prefs().getInt(PrefsKeys::GDPR) == 1; }
+
 void AdsHandler::onStart() {
-    mediation().setUserConsent(true);
+    // Only the player gives consent (the consent screen's let's-play); a choice taken back
+    // stays taken back over later starts.
+    mediation().setUserConsent(PlayerConsent());
     engine::Log::info("Ads Initialize calling ");
     mediation().initialize();
     eng().markPersistent(gameObject());
     engine::AppLovin::instance().setListener(gameObject());
+}
+
+void AdsHandler::WithdrawConsent() {
+    eng().prefs().setInt(PrefsKeys::GDPR, 0);
+    mediation().setUserConsent(false);
+    engine::Log::info("Consent withdrawn");
 }
 
 engine::AdClosedAction AdsHandler::closedAction() {

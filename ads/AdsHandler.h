@@ -1,9 +1,14 @@
 #pragma once
 // The game's single entry point for advertising. It sits on a persistent object of the
-// start-up scene; on its first frame it grants the mediation package the user's consent,
-// starts the package (and with it every network of its mediation order), keeps its object
+// start-up scene; on its first frame it hands the mediation package the consent the player
+// gave (stored "GDPR" 1; anything else starts the package without consent, so only
+// non-personalised ads are shown), starts the package (and with it every network of its mediation order), keeps its object
 // across scene switches and takes the AppLovin SDK's events, which freeze the game (time
 // scale 0, audio paused) while an AppLovin ad is up.
+//
+// The freeze sets only the time scale and the game's audio pause; the engine holds the
+// game behind any full-screen ad on its own (Engine::Hold), so resuming lifts the freeze
+// and nothing more.
 //
 // Callers reach a dispatcher through Instance(), which makes its own detached one with the
 // default fields on first use; the one in the scene never stores itself there. So requests
@@ -67,6 +72,8 @@ public:
     static CallBack callback;
 
     static AdsHandler* Instance();
+    // The consent the player gave on the consent screen: stored "GDPR" 1.
+    static bool PlayerConsent();
     // Shows the engine ad network's "rewardedVideo" when it is ready and reports once to
     // ON_VIDEO_PLAYED: true for a finished video, false for a skipped or failed one. When
     // it is not ready nothing happens and nothing is reported.
@@ -89,6 +96,11 @@ public:
 
     void ShowRewardedVedioMediation();
     void ShowRewardedVideoEngine();
+
+    // Takes the player's consent back at once (a settings control calls it): "GDPR" is
+    // stored 0 and the mediation package's consent is withdrawn, so every later ad is
+    // non-personalised and the next start shows the consent screen again.
+    void WithdrawConsent();
 
     void onInterstitialEvent(std::string eventName, std::string msg);
     void onBannerEvent(std::string eventName, std::string msg);

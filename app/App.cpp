@@ -113,24 +113,17 @@ int App::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     int frames = 0;
-    bool wasSuspended = false, pausedBefore = false;
     while (!quitting()) {
         if (options_.frames >= 0 && frames++ >= options_.frames) break;
-        if (frontend_->suspended()) {
-            // In the background the game stands still: no time passes, no sound plays.
-            if (!wasSuspended) {
-                pausedBefore = engine_->audio().paused();
-                engine_->audio().setPaused(true);
-                wasSuspended = true;
-            }
+        // In the background the game stands still (no time passes, no sound plays) and no
+        // frames run; the hold is the one a full-screen ad uses, so each lifts only its own.
+        const bool background = frontend_->suspended();
+        engine_->setHeld(engine::Engine::Hold::Background, background);
+        if (background) {
             if (!frontend_->pumpEvents()) windowClosed_ = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = clock::now();
             continue;
-        }
-        if (wasSuspended) {
-            engine_->audio().setPaused(pausedBefore);
-            wasSuspended = false;
         }
         auto now = clock::now();
         float seconds = std::chrono::duration<float>(now - last).count();

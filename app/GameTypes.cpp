@@ -46,6 +46,7 @@
 #include "shell/DontDestroy.h"
 #include "shell/ExitGame.h"
 #include "shell/FadeScreen.h"
+#include "shell/GoBack.h"
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
@@ -65,6 +66,7 @@ void registerGameTypes() {
     engine::Registry::add<Policy>();
     engine::Registry::add<FadeScreen>();
     engine::Registry::add<ExitGame>();
+    engine::Registry::add<GoBack>();
     engine::Registry::add<ButtonManager>();
     engine::Registry::add<AdsHandler>();
     engine::Registry::add<ADMobCalling>();

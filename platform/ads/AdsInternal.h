@@ -55,6 +55,7 @@ struct AdsSystem::Impl {
         double elapsed = 0;
         double closeAfter = 0;
         bool closable = false;
+        bool personalised = false;
         Ref<GameObject> root, close, skip, visit;
         Ref<UIText> countdown;
         Ref<UIImage> progress;

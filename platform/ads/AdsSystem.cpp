@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/UIImage.h"
 #include "platform/render/UIText.h"
 #include "platform/ui/RectTransform.h"
@@ -183,8 +185,12 @@ bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::funct
 
     text(element(e, "Title", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-80, 90}),
          rewarded ? "Rewarded Video" : "Test Ad", "Title", 64, kInk);
-    text(element(e, "Network", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -165}, {-80, 50}), network, "Body", 36,
+    text(element(e, "Network", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-80, 50}), network, "Body", 36,
          Color{0.42f, 0.44f, 0.52f, 1});
+    // Without the user's consent the networks serve only non-personalised ads.
+    s.personalised = e.prefs().getInt(AdsMediation::kConsentKey) == 1;
+    text(element(e, "Personalisation", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -196}, {-80, 36}),
+         s.personalised ? "Personalised ad" : "Non-personalised ad", "Body", 26, Color{0.42f, 0.44f, 0.52f, 1});
     GameObject* art = centred(e, "Art", card, {0, 30}, {480, 330});
     image(art, accent);
     text(centred(e, "Caption", art, {0, 0}, {440, 120}), "Your ad here", "Title", 52, kWhite)->outlineColor =
@@ -213,6 +219,7 @@ bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::funct
     close->setActive(false);
     s.close = close;
     shown = std::move(s);
+    e.setHeld(Engine::Hold::FullScreenAd, true);
     tickShown(0);
     return true;
 }
@@ -241,6 +248,8 @@ void AdsSystem::Impl::finishAd(ShowResult result) {
     if (!shown) return;
     Shown s = std::move(*shown);
     shown.reset();
+    // The game runs again before the close actions, so what they set up starts at once.
+    engine.setHeld(Engine::Hold::FullScreenAd, false);
     dispose(engine, s.root);
     if (s.done) s.done(result);
 }
@@ -285,6 +294,8 @@ AdsSystem::~AdsSystem() = default;
 void AdsSystem::update(float realSeconds) {
     impl_->tickLoads(realSeconds);
     impl_->tickShown(realSeconds);
+    // The back key belongs to the ad on screen: it closes it once it may be closed.
+    if (impl_->shown && impl_->engine.input().backKeyDown()) closeShownAd();
 }
 
 std::string AdsSystem::setting(std::string_view key, std::string_view testValue) {
@@ -324,6 +335,8 @@ bool AdsSystem::shouldFail(std::string_view network, std::string_view call) cons
 bool AdsSystem::adShowing() const { return impl_->shown.has_value(); }
 
 std::string AdsSystem::showingNetwork() const { return impl_->shown ? impl_->shown->network : std::string(); }
+
+bool AdsSystem::showingPersonalised() const { return impl_->shown && impl_->shown->personalised; }
 
 bool AdsSystem::closeShownAd() {
     if (!impl_->shown || !impl_->shown->closable) return false;

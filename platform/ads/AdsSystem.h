@@ -4,10 +4,13 @@
 // runs in real time, so ads keep working while the game is frozen at time scale 0.
 //
 // A shown ad is a persistent canvas "AdsOverlay" (sortingOrder kOverlayOrder) whose
-// full-screen backdrop takes all input. Objects tests and scripts can address:
+// full-screen backdrop takes all input. While it is up the game stands still
+// (Engine::Hold::FullScreenAd): no game time, hooks or sound, and the pointer and the back
+// key reach only the ad (back closes it once its close button shows). Objects tests and scripts can address:
 //   AdsOverlay/AdInterstitial/Card/AdClose   the "×" of an interstitial (after closeDelay)
 //   AdsOverlay/AdRewarded/Card/AdSkip        skip a rewarded video (result Skipped)
 //   AdsOverlay/AdRewarded/Card/AdClose       after the countdown (result Finished)
+//   AdsOverlay/<ad>/Card/Personalisation     "Personalised ad" only with the user's consent
 //   AdsBanner/AdBanner                       the banner strip
 //   AdsDebug/AdsDebugText                    the mediation package's debug text
 //
@@ -50,6 +53,9 @@ public:
     bool adShowing() const;
     // Which network's ad is on screen ("" when none).
     std::string showingNetwork() const;
+    // Whether the ad on screen is personalised: only when the mediation package holds the
+    // user's consent as it is shown.
+    bool showingPersonalised() const;
     // Closes the ad on screen as the player would (close button, or skip for a video
     // still counting down); false when none is up or it cannot be closed yet.
     bool closeShownAd();

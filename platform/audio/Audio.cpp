@@ -65,7 +65,7 @@ void Audio::addSource(AudioSource* s) {
 void Audio::removeSource(AudioSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
 
 void Audio::update(float unscaledSeconds) {
-    if (paused_) return;
+    if (paused()) return;
     for (auto* s : sources_) s->advance(unscaledSeconds);
 }
 

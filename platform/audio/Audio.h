@@ -85,9 +85,14 @@ private:
 
 class Audio {
 public:
-    // Global pause: every source stands still (music included).
+    // Global pause, as the game sets it: every source stands still (music included).
     void setPaused(bool p) { paused_ = p; }
-    bool paused() const { return paused_; }
+    // Held by the engine while the game stands still (in the background, behind a
+    // full-screen ad). Apart from the game's pause, so that neither lifts the other.
+    void setHeld(bool h) { held_ = h; }
+    bool held() const { return held_; }
+    // Nothing plays: paused by the game or held.
+    bool paused() const { return paused_ || held_; }
 
     // Clips by name, owned here.
     AudioClip* addClip(std::string name, float lengthSeconds);
@@ -103,6 +108,7 @@ public:
 
 private:
     bool paused_ = false;
+    bool held_ = false;
     std::vector<std::unique_ptr<AudioClip>> clips_;
     std::vector<AudioSource*> sources_;
 };

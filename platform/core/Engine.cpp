@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -609,7 +610,20 @@ void Engine::runUpdates() {
     }
 }
 
-void Engine::routePointer() {
+void Engine::setHeld(Hold reason, bool on) {
+    const unsigned before = holds_;
+    const auto bit = static_cast<unsigned>(reason);
+    holds_ = on ? holds_ | bit : holds_ & ~bit;
+    if ((before != 0) == (holds_ != 0)) return;
+    audio_->setHeld(holds_ != 0);
+    if (holds_ != 0) {
+        pointerTarget_ = nullptr;
+        pressUnderWay_ = false;
+        if (UIButton* b = ui_->pressed()) ui_->forget(b);
+    }
+}
+
+void Engine::routePointer(bool uiOnly) {
     auto sendToTarget = [this](void (Component::*hook)()) {
         GameObject* t = pointerTarget_.get();
         if (!t) return;
@@ -628,7 +642,7 @@ void Engine::routePointer() {
             ui_->pointerUp(at);
         }
         // The UI lies over the world: a press on it never reaches a collider.
-        pointerTarget_ = ui_->pointerDown(at) ? nullptr : pickObject(*this, at);
+        pointerTarget_ = ui_->pointerDown(at) || uiOnly ? nullptr : pickObject(*this, at);
         sendToTarget(&Component::onPointerDown);
         pressUnderWay_ = true;
         if (up && !input_->isHeld(0)) {
@@ -649,20 +663,25 @@ void Engine::routePointer() {
 }
 
 void Engine::update(float unscaledSeconds) {
-    time_.advance(unscaledSeconds);
-    runStarts();
-    physics_->step(time_.deltaTime());
-    routePointer();
-    runUpdates();
-    scheduler_.resumeDue();
-    timers_.advance(time_.deltaTime());
-    tweens_->update(time_.deltaTime());
+    frameHeld_ = holds_ != 0;
+    time_.advance(unscaledSeconds, frameHeld_);
+    if (frameHeld_) {
+        routePointer(true);
+    } else {
+        runStarts();
+        physics_->step(time_.deltaTime());
+        routePointer(false);
+        runUpdates();
+        scheduler_.resumeDue();
+        timers_.advance(time_.deltaTime());
+        tweens_->update(time_.deltaTime());
+    }
     audio_->update(time_.unscaledDeltaTime());
-    ads_->update(time_.unscaledDeltaTime());
+    ads_->update(time_.realDeltaTime());
 }
 
 void Engine::endFrame() {
-    scheduler_.resumeEndOfFrame();
+    if (!frameHeld_) scheduler_.resumeEndOfFrame();
     applyDestroys();
     if (pendingScene_ >= 0) switchScene();
     prefs_->commit();

@@ -94,6 +94,15 @@ public:
     bool broadcastMessage(GameObject* object, std::string_view name, const MessageArg& arg = {},
                           bool requireReceiver = true);
 
+    // Why the game stands still. While any holds, a frame runs no game time, no hook, no
+    // physics, sequence, timer or tween, the game's sound is held (Audio::setHeld) and the
+    // pointer reaches only the UI on top (a full-screen ad takes every press); real time
+    // and the ads service go on. A press under way when the hold begins is the game's no
+    // more. Independent of the time scale and the game's own audio pause.
+    enum class Hold : unsigned { Background = 1, FullScreenAd = 2 };
+    void setHeld(Hold reason, bool on);
+    bool held() const { return holds_ != 0; }
+
     // One frame: step(dt) = update(dt) + endFrame(); the front end draws between the two.
     void step(float unscaledSeconds);
     void update(float unscaledSeconds);
@@ -165,7 +174,7 @@ private:
     void freeTree(GameObject* o);
     void runStarts();
     void runUpdates();
-    void routePointer();
+    void routePointer(bool uiOnly);
     void applyDestroys();
     void switchScene();
     bool deliver(GameObject* o, std::string_view name, const MessageArg& arg);
@@ -203,6 +212,8 @@ private:
     std::vector<DelayedDestroy> delayed_;
     Ref<GameObject> pointerTarget_;
     bool pressUnderWay_ = false;  // the primary button went down and has not come up since
+    unsigned holds_ = 0;          // Hold bits
+    bool frameHeld_ = false;      // the frame under way began held
 
     std::vector<Scene> scenes_;
     std::string activeScene_;

@@ -5,13 +5,19 @@ namespace engine {
 Time::Time() : start_(std::chrono::steady_clock::now()) {}
 
 double Time::realtimeSinceStartup() const {
-    if (isFixedStep()) return unscaledTime_;
+    if (isFixedStep()) return realTime_;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void Time::advance(float unscaled) {
+void Time::advance(float unscaled, bool held) {
     if (isFixedStep()) unscaled = fixedStep_;
     if (unscaled < 0) unscaled = 0;
+    realDelta_ = unscaled;
+    realTime_ += unscaled;
+    if (held) {
+        unscaledDelta_ = deltaTime_ = 0;
+        return;
+    }
     unscaledDelta_ = unscaled;
     deltaTime_ = unscaled * timeScale_;
     unscaledTime_ += unscaled;

@@ -252,7 +252,8 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6.4,
                          "backgroundColor": "#FFF4E6"}]},
-        {"name": "Game", "components": [{"type": "ExitGame"}]},
+        # The back key presses the back button: through the overlay to the main menu.
+        {"name": "Game", "components": [{"type": "GoBack", "buttons": [ref("KitchenCanvas/Back")]}]},
         {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
         {"name": "Music", "components": [{"type": "SceneMusic", "clip": "kitchen_music"}]},
         sprite("Kitchen", "kitchen_bg", [0, 0, 0], [7.2, 12.8], -100),

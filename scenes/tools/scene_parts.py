@@ -88,8 +88,10 @@ def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=Non
 
 
 def game_objects():
-    """The scene-wide behaviours every runner scene has: back key, pointer flag, one finger, buttons."""
-    return [{"name": "Game", "components": [{"type": "ExitGame"}, {"type": "DetermineIsMouseMoving", "threshold": 0},
+    """The scene-wide behaviours every runner scene has: the back key (back to the level selection),
+    pointer flag, one finger, buttons."""
+    return [{"name": "Game", "components": [{"type": "GoBack", "sceneName": "SelectionLevel"},
+                                            {"type": "DetermineIsMouseMoving", "threshold": 0},
                                             {"type": "DisableMultitouch"}]},
             {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]}]
 
@@ -109,13 +111,14 @@ def zone(name, pos, size, bump_clip=None):
 
 
 def ring_zones(front_bump=None):
-    """Zones in the ring's own space (scaled with the ring): the front zones cover the tube, whose
-    inside edge is 4.2 from the centre, and play FRONT_BUMP when a hurdle meets them; the top and
-    bottom zones stop the ring growing or shrinking onto a hurdle."""
+    """Zones in the ring's own space (scaled with the ring). The front zone covers the top of the
+    tube, whose inside edge is 4.2 from the centre, and plays FRONT_BUMP when a hurdle meets it.
+    It is the only one: the ring's centre keeps to the hurdles' centre line and every hurdle is
+    symmetric about that line, with a window wider than it is tall, so whatever a wall meets on
+    the tube it meets at the top in the same frame, and one wall is one hit (zones round the
+    whole tube made one wall start a loss, a sound and a vibration for each zone it met). The
+    top and bottom zones stop the ring growing or shrinking onto a hurdle."""
     return [zone("FrontCol", [0, 5.05, 0], [1, 1.7, 8], front_bump),
-            zone("FrontCol", [0, -5.05, 0], [1, 1.7, 8], front_bump),
-            zone("FrontCol", [0, 0, 5.05], [1, 8, 1.7], front_bump),
-            zone("FrontCol", [0, 0, -5.05], [1, 8, 1.7], front_bump),
             zone("TopCol", [0, 6.4, 0], [1, 0.8, 6]), zone("BottomCol", [0, -3.75, 0], [1, 0.7, 6])]
 
 

@@ -173,7 +173,7 @@ TEST_F(AdsMediationTest, BannerShowsAtTheChosenEdgeAndHides) {
     EXPECT_EQ(e.find("AdsBanner"), nullptr);
 }
 
-TEST_F(AdsMediationTest, AdOnScreenTakesAllInputWhileTheGameRunsOn) {
+TEST_F(AdsMediationTest, AdOnScreenTakesAllInputWhileTheGameStandsStill) {
     GameObject* canvas = e.createObject("GameCanvas");
     canvas->addComponent<Canvas>()->sortingOrder = 100;
     GameObject* b = e.createObject("Play", canvas);
@@ -192,7 +192,7 @@ TEST_F(AdsMediationTest, AdOnScreenTakesAllInputWhileTheGameRunsOn) {
     run(1.6);
     tap({80, 80});
     EXPECT_EQ(clicks, 1);
-    EXPECT_GT(e.time().time(), gameTime + 1.5);
+    EXPECT_EQ(e.time().time(), gameTime);
     e.ads().closeShownAd();
     run(0.1);
     tap({80, 80});

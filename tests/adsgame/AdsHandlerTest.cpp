@@ -8,6 +8,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/UIText.h"
 #include "tests/adsgame/AdsTestUtil.h"
 
 using namespace engine;
@@ -24,7 +25,7 @@ TEST_F(AdsHandlerTest, FirstFrameStartsThePackageKeepsTheObjectAndListensToAppLo
     e.loadSceneNow("Startup");
     EXPECT_FALSE(AdsMediation::instance().isInitialized());
     e.step(0);
-    EXPECT_TRUE(AdsMediation::instance().userConsent());
+    EXPECT_FALSE(AdsMediation::instance().userConsent());  // nobody has consented yet
     EXPECT_TRUE(Log::contains("Ads Initialize calling "));
     EXPECT_TRUE(AdsMediation::instance().isInitialized());
     GameObject* first = e.find("AdsHandler");
@@ -40,6 +41,66 @@ TEST_F(AdsHandlerTest, FirstFrameStartsThePackageKeepsTheObjectAndListensToAppLo
     e.loadSceneNow("Other");
     EXPECT_EQ(e.findObjectsOfType<AdsHandler>().size(), 2u);
     EXPECT_EQ(countLines("Ads Initialize calling "), 2u);
+}
+
+// The package starts with the consent the player gave: stored "GDPR" 1, nothing else, and
+// never granted on the player's behalf, however the package's own record reads.
+TEST_F(AdsHandlerTest, StartsThePackageWithTheConsentThePlayerGave) {
+    struct Case {
+        int gdpr;  // -1: absent
+        int packageRecord;  // the package's own stored consent before the start
+        bool granted;
+    };
+    const Case cases[] = {{-1, 1, false}, {0, 1, false}, {2, 1, false}, {1, 0, true}, {1, -1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("GDPR " + std::to_string(c.gdpr) + ", package record " + std::to_string(c.packageRecord));
+        Engine fresh;
+        quick(fresh);
+        if (c.gdpr >= 0) fresh.prefs().setInt("GDPR", c.gdpr);
+        if (c.packageRecord >= 0) fresh.prefs().setInt(AdsMediation::kConsentKey, c.packageRecord);
+        Log::clear();
+        fresh.createObject("AdsHandler")->addComponent<AdsHandler>();
+        fresh.step(0);
+        EXPECT_EQ(AdsMediation::instance().userConsent(), c.granted);
+        EXPECT_TRUE(AdsMediation::instance().isInitialized());
+        EXPECT_EQ(countLines("Ads Initialize calling "), 1u);
+        // What the player then sees says so.
+        advance(fresh, 0.5f);
+        AdsHandler::Instance()->ShowIntestitial();
+        ASSERT_TRUE(fresh.ads().adShowing());
+        EXPECT_EQ(fresh.ads().showingPersonalised(), c.granted);
+        GameObject* label = fresh.find("AdsOverlay/AdInterstitial/Card/Personalisation");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getComponent<UIText>()->text, c.granted ? "Personalised ad" : "Non-personalised ad");
+        AdsHandler::resetForTests();
+    }
+}
+
+// Taken back, consent is gone at once, from the next ad on, and stays gone at the next start.
+TEST_F(AdsHandlerTest, WithdrawnConsentTakesEffectAtOnceAndOutlastsARestart) {
+    e.prefs().setInt("GDPR", 1);
+    startDispatcher();
+    ASSERT_TRUE(AdsMediation::instance().userConsent());
+    advance(e, 0.5f);
+    AdsHandler::Instance()->ShowIntestitial();
+    ASSERT_TRUE(e.ads().adShowing());
+    EXPECT_TRUE(e.ads().showingPersonalised());
+    ASSERT_TRUE(closeAd());
+
+    AdsHandler::Instance()->WithdrawConsent();
+    EXPECT_FALSE(AdsMediation::instance().userConsent());
+    EXPECT_EQ(e.prefs().getInt("GDPR"), 0);
+    EXPECT_TRUE(Log::contains("Consent withdrawn"));
+    advance(e, 0.5f);
+    AdsHandler::Instance()->ShowIntestitial();
+    ASSERT_TRUE(e.ads().adShowing());
+    EXPECT_FALSE(e.ads().showingPersonalised());
+    ASSERT_TRUE(closeAd());
+
+    // The next start of the dispatcher does not grant it back.
+    e.createObject("AdsHandler")->addComponent<AdsHandler>();
+    e.step(0);
+    EXPECT_FALSE(AdsMediation::instance().userConsent());
 }
 
 TEST_F(AdsHandlerTest, ShowChartboostReportsEachEntryAndShowsOnlyAReadyChartboost) {

@@ -32,7 +32,11 @@ TEST(Kitchen, GalleryButtonOpensTheKitchenThroughTheOverlay) {
         "tap Canvas/ButtonManager/Panel/Gallery\n"
         "wait 0.3\n"
         "expect active \"LoadingCanvas(Clone)\" true\n"
-        "wait 1.6\n"
+        // The interstitial holds the switch until it is closed (1.5 s after it showed).
+        "expect active AdsOverlay/AdInterstitial true\n"
+        "wait 1.4\n"
+        "tap AdsOverlay/AdInterstitial/Card/AdClose\n"
+        "wait 1.5\n"
         "expect scene MorvelActivities\n"
         "frames 2\n"
         "expect log InitiateObject\n"

@@ -2,6 +2,8 @@
 // rewarded ring and the not-enough-coins message, the level selection with its lock badges
 // and the level switch with its alternating interstitial, and the whole loop from a fresh
 // install through a won level, a bought skin and the next level, remembered by the next run.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/e2e/Harness.h"
@@ -74,7 +76,8 @@ std::string winLevelOne() {
 }
 
 // A level button tapped in the selection: the overlay covers the switch, the ad asked for
-// 0.1 s in shows over it, and the level opens 1.5 s after the tap.
+// 0.1 s in shows over it and stands the game still, and the level opens 1.4 s after the ad
+// closes (it can be closed 1.5 s after it showed).
 std::string switchToLevel(int level, int switchAdAfter) {
     std::string n = std::to_string(level);
     return "tap Canvas/Levels/Level" + n + "\n"
@@ -83,12 +86,13 @@ std::string switchToLevel(int level, int switchAdAfter) {
            "wait 0.2\n"
            "expect active " + kInterstitial + " true\n"
            "expect pref switchAd " + std::to_string(switchAdAfter) + "\n"
+           "wait 1.5\n"
            "expect scene SelectionLevel\n"
+           "tap " + kInterstitial + "/Card/AdClose\n"
            "wait 1.3\n"
-           "expect scene CusLevel_" + n + "\n"
-           // The test ad outlives the switch; it can be closed 1.5 s after it showed.
-           "wait 0.5\n"
-           "tap " + kInterstitial + "/Card/AdClose\n";
+           "expect scene SelectionLevel\n"
+           "frames 6\n"
+           "expect scene CusLevel_" + n + "\n";
 }
 
 TEST(Menus, FreshInstallOpensOnlyLevelOne) {
@@ -131,6 +135,44 @@ TEST(Menus, LevelSwitchesAlternateTheirInterstitialSource) {
     auto second = game.script(std::string(kStartToMenu) + kPlay + "wait 2.5\n" + switchToLevel(1, 0) +
                               "expect log \"HandleAdOpened event received\"\n");
     EXPECT_EQ(second.status, 0) << second.report();
+}
+
+// The level switch's interstitial is a screen of its own: for the 5 s it stays open nothing
+// behind it moves (the switch waits, so no level runs, no ring travels, nothing is lost),
+// neither the back key nor a tap reaches the game, and the back key closes it once it may
+// be closed; then the switch goes on and the level plays.
+TEST(Menus, TheLevelSwitchsInterstitialStandsTheGameStill) {
+    e2e::Game game;
+    for (auto [key, value] : {std::pair{"GDPR", 1}, {"FirstPlay", 1}, {"setPlayerIndexOnceOnly", 1},
+                              {"playerIndex", -1}, {"levelUnlockedIndex", 3}}) {
+        ASSERT_EQ(game.storeInt(key, value).status, 0);
+    }
+    const std::string log = game.dir().file("game.log");
+    auto r = game.script(std::string(kStartToMenu) + kPlay +
+                             "wait 2.5\n"
+                             "tap Canvas/Levels/Level1\n"
+                             "wait 0.2\n"
+                             "expect active " + kInterstitial + " true\n"
+                             "key back\n"               // not closable yet: nothing happens
+                             "tap Canvas/Levels/Level2\n"  // behind the ad
+                             "wait 5\n"
+                             "expect active " + kInterstitial + " true\n"
+                             "expect scene SelectionLevel\n"
+                             "expect active \"LoadingCanvas(Clone)\" true\n"
+                             "screenshot ad.png\n"
+                             "key back\n"
+                             "wait 1.5\n"
+                             "expect scene CusLevel_1\n"
+                             "expect log PlayerAnim\n"
+                             "wait 2\n"
+                             "expect log cusPlayerColliderController->Cube\n",
+                         {"--log", log});
+    ASSERT_EQ(r.status, 0) << r.report();
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("CusLevel_2"), std::string::npos);
+    EXPECT_EQ(text.find("You Lose"), std::string::npos);
+    EXPECT_EQ(text.find("FrontCol"), std::string::npos);
 }
 
 TEST(Menus, ShopBuysWithTheCounterBalanceAndRemembersIt) {

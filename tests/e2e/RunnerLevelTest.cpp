@@ -160,13 +160,25 @@ TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
     EXPECT_EQ(r.status, 0) << r.report();
 }
 
-// No drags: the ring at its starting size hits the first hurdle head on; Replay starts over.
+// Lines of the debug log file FILE that read exactly TEXT.
+size_t linesReading(const std::string& file, const std::string& text) {
+    std::ifstream in(file);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) n += line == text;
+    return n;
+}
+
+// No drags: the ring at its starting size hits the first hurdle head on, once (one loss, one
+// break, whatever parts of the wall meet the ring); Replay starts over.
 TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
     const Level& l = level(GetParam());
     e2e::Game game;
     const Skins skins = skinsFor(l.number);
     seed(game, skins);
     const std::string ring = std::string("PlayerParent/") + kRings[skins.ring];
+    const std::string log = game.dir().file("game.log");
+    std::vector<std::string> extra = args(l);
+    extra.insert(extra.end(), {"--log", log});
     auto r = game.script("frames " + std::to_string(frameAt(l, l.hurdles.front().x) + 150) + "\n" +
                              "expect log FrontCol\n"
                              "expect log \"You Lose\"\n"
@@ -181,8 +193,10 @@ TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
                              "expect scene " + l.scene() + "\n"
                              "expect active EndCanvas/LosingPanel false\n"
                              "expect active " + ring + "/Visible true\n",
-                         args(l));
+                         extra);
     EXPECT_EQ(r.status, 0) << r.report();
+    EXPECT_EQ(linesReading(log, "FrontCol"), 1u);
+    EXPECT_EQ(linesReading(log, "You Lose"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunnerLevel, EveryLevel, ::testing::Range(1, 16),

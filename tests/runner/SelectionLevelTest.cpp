@@ -208,10 +208,13 @@ TEST(SelectionLevel, SwitchesAlternateBetweenTheDispatcherAndTheDirectAdMobAd) {
     EXPECT_EQ(s.e.ads().showingNetwork(), "Admob");
     EXPECT_FALSE(Log::contains(kDispatcherLine));
     EXPECT_EQ(s.e.prefs().getInt("switchAd"), 0);
-    // The switch never waits for the ad: the level opens on time with the ad still up.
-    advance(s.e, 1.4f);
+    // The switch keeps its fixed waits in game time, which stands still while the ad is up:
+    // the level opens 1.4 s after the ad has closed.
+    advance(s.e, 1.6f);
+    EXPECT_EQ(s.e.activeSceneName(), "SelectionLevel");
+    ASSERT_TRUE(s.e.ads().closeShownAd());
+    advance(s.e, 1.45f);
     EXPECT_EQ(s.e.activeSceneName(), "CusLevel_3");
-    EXPECT_TRUE(s.e.ads().adShowing());
 }
 
 TEST(SelectionLevel, StoredSwitchAdChoosesTheSourceAndOtherValuesAskForNothing) {

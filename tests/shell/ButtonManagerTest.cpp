@@ -128,7 +128,9 @@ TEST_F(ButtonManagerTest, OverlaySwitchRunsOnFixedWaits) {
     }
 }
 
-TEST_F(ButtonManagerTest, OverlaySwitchNeverWaitsForTheAdOnScreen) {
+// The switch keeps its fixed waits in game time, which stands still while the ad is up: it
+// never looks at the ad, but goes on only once the ad has closed.
+TEST_F(ButtonManagerTest, OverlaySwitchGoesOnOnceTheAdOnScreenCloses) {
     e.settings().set("ads.engineads.loadDelay", "0");
     e.settings().set("ads.closeDelay", "30");
     enterMenu();
@@ -140,9 +142,16 @@ TEST_F(ButtonManagerTest, OverlaySwitchNeverWaitsForTheAdOnScreen) {
     advance(e, 0.1f);
     ASSERT_TRUE(e.ads().adShowing());
     EXPECT_FALSE(Log::contains("Load Request again"));
+    const std::string menu = e.activeSceneName();
     advance(e, 1.4f);
+    EXPECT_EQ(e.activeSceneName(), menu);
+    EXPECT_TRUE(e.ads().adShowing());
+    advance(e, 30);
+    ASSERT_TRUE(e.ads().closeShownAd());
+    advance(e, 1.35f);
+    EXPECT_EQ(e.activeSceneName(), menu);
+    advance(e, 0.1f);
     EXPECT_EQ(e.activeSceneName(), "MainMenu");
-    EXPECT_TRUE(e.ads().adShowing());  // the ad stays up over the new scene
 }
 
 TEST_F(ButtonManagerTest, RepeatedTapsRunSideBySideAndTheFirstSwitches) {
