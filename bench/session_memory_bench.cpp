@@ -1,9 +1,10 @@
-// A long session's memory: the real app (headless, at the scripts' fixed step) driven by an
-// automation script through menu-level cycles: the main menu's play button, level 1 from
-// the level selection (the switch with its overlay and interstitial), a second in the
-// level, and home to the main menu as the end panels' menu button does. Once the first
-// cycles have made what the game keeps, the resident memory grows by what the session
-// retains: figure session_rss_growth_mb_per_1000_cycles (goal under 1 MB).
+// A long session's memory: the real app (headless, at the scripts' fixed step) driven by
+// automation scripts through menu-level cycles: the main menu's play button, level 1 from
+// the level selection (the switch with its overlay and, every other time, an interstitial
+// closed as a player would), the level lost at its first hurdle, and the losing panel's
+// menu button home. Once the warm-up has made what the game keeps (the log's ring of recent
+// lines among it), the resident memory grows by what the session retains:
+// figure session_rss_growth_mb_per_1000_cycles (goal under 1 MB).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -24,7 +25,8 @@
 
 namespace {
 
-constexpr int kWarmUpCycles = 100;
+// The warm-up fills the log's ring of recent lines, which then stays as big.
+constexpr int kWarmUpCycles = 200;
 constexpr int kMeasuredCycles = 1000;
 
 double residentMb() {
@@ -49,6 +51,8 @@ private:
     App& app_;
 };
 
+// Level 1 is lost at its first hurdle (the ring is never resized); the losing panel's menu
+// button leads home.
 const char* kCycle =
     "frames 30\n"
     "tap Canvas/BtnPlay\n"
@@ -57,8 +61,13 @@ const char* kCycle =
     "tap Canvas/Levels/Level1\n"
     "expect log CusLevel_1\n"
     "wait 1.6\n"
-    "expect scene CusLevel_1\n"
-    "wait 1\n";
+    "expect scene CusLevel_1\n";
+const char* kLoseAndGoHome =
+    "frames 600\n"
+    "expect active EndCanvas/LosingPanel true\n"
+    "tap EndCanvas/LosingPanel/Menu\n"
+    "frames 2\n"
+    "expect scene MainMenu\n";
 
 void BM_SessionMenuLevelCycles(benchmark::State& state) {
     char tmpl[] = "/tmp/pelvano-session-bench-XXXXXX";
@@ -90,7 +99,7 @@ void BM_SessionMenuLevelCycles(benchmark::State& state) {
             return p.steps;
         };
         const auto start = parse("wait 3\nexpect scene MainMenu\n");
-        const auto cycle = parse(kCycle);
+        const auto cycle = parse(kCycle), loseAndGoHome = parse(kLoseAndGoHome);
         // Every other switch shows a test interstitial over the level; it is closed as a player would.
         const auto closeAd = parse("tap AdsOverlay/AdInterstitial/Card/AdClose\nframes 1\n");
         if (auto f = script::run(host, start)) {
@@ -114,8 +123,11 @@ void BM_SessionMenuLevelCycles(benchmark::State& state) {
                     failed = true;
                 }
             }
-            e.loadSceneNow("MainMenu");
-            app.fixedFrame();
+            if (failed) break;
+            if (auto f = script::run(host, loseAndGoHome)) {
+                state.SkipWithError(("cycle " + std::to_string(i) + ": " + script::describe(*f, "session")).c_str());
+                failed = true;
+            }
         }
         if (failed) break;
         growthMb = (residentMb() - before) * 1000.0 / kMeasuredCycles;
