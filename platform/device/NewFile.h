@@ -24,8 +24,9 @@ bool syncFolder(const std::string& folder);
 std::string folderOf(const std::string& path);
 
 // Writes BYTES as the file PATH the way described above (the temporary name is a hidden
-// one made from PATH's own name). False with ERROR naming the step that failed; the
-// temporary file is then removed and PATH is as it was.
+// one made from PATH's own name). False with ERROR naming the step that failed: before the
+// rename the temporary file is removed and PATH is as it was; when only the folder's fsync
+// fails, PATH is the new file but may not survive a crash.
 bool writeFileWhole(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace engine
