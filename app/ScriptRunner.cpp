@@ -194,10 +194,9 @@ private:
     }
 
     std::optional<Failure> expectLog(const Step& s) {
+        if (engine::Log::contains(s.a)) return std::nullopt;
         const auto& lines = engine::Log::lines();
-        for (const auto& l : lines)
-            if (l.text.find(s.a) != std::string::npos) return std::nullopt;
-        std::string found = "no such line among " + std::to_string(lines.size());
+        std::string found = "no such line among " + std::to_string(engine::Log::written());
         if (!lines.empty()) found += "; the last: " + quoted(lines.back().text);
         return fail("a debug-log line containing " + quoted(s.a), found);
     }
@@ -219,7 +218,20 @@ private:
 
 }  // namespace
 
-std::optional<Failure> run(Host& host, const std::vector<Step>& steps) { return Runner(host).run(steps); }
+LogWatch::LogWatch(const std::vector<Step>& steps) {
+    for (const auto& s : steps)
+        if (s.op == Op::ExpectLog) texts_.push_back(s.a);
+    for (const auto& t : texts_) engine::Log::watch(t);
+}
+
+LogWatch::~LogWatch() {
+    for (const auto& t : texts_) engine::Log::unwatch(t);
+}
+
+std::optional<Failure> run(Host& host, const std::vector<Step>& steps) {
+    LogWatch watch(steps);
+    return Runner(host).run(steps);
+}
 
 std::string describe(const Failure& f, std::string_view file) {
     std::string out = std::string(file) + ":" + std::to_string(f.line) + ": " + f.source + "\n";

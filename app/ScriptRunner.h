@@ -39,6 +39,20 @@ struct Failure {
     std::string found;      // what was found, or why the line could not be carried out
 };
 
+// While alive, the debug log watches for the text of every `expect log` of STEPS, so that
+// such a line is found however many lines the log has let go since. The app makes one before
+// the game starts, so its start-up lines count too; run() makes its own.
+class LogWatch {
+public:
+    explicit LogWatch(const std::vector<Step>& steps);
+    ~LogWatch();
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+
+private:
+    std::vector<std::string> texts_;
+};
+
 // Runs STEPS in order and stops at the first failure, which it returns.
 std::optional<Failure> run(Host& host, const std::vector<Step>& steps);
 

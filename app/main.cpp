@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameTypes.h"
 #include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     script::Parsed steps;
     if (!opt.script.empty())
         if (int status = loadScript(opt.script, steps)) return status;
+    script::LogWatch watch(steps.steps);  // before the game writes its first line
     App app(opt);
     if (int status = app.start()) return status;
     if (!opt.script.empty()) return runScript(app, opt.script, steps);

@@ -1,10 +1,23 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
+#include <map>
+
 namespace engine {
 namespace {
 
+struct Watch {
+    int watchers = 0;
+    bool seen = false;
+};
+
 struct LogState {
-    std::vector<LogLine> lines;
+    std::deque<LogLine> lines;
+    size_t bytes = 0;  // text held by LINES
+    uint64_t written = 0;
+    size_t counts[3] = {};
+    std::map<std::string, Watch, std::less<>> watches;
+    size_t unseen = 0;  // watches not seen yet: lines are matched only while there are some
     FILE* sink = stderr;
     bool ownsSink = false;
     bool echoProblems = false;
@@ -15,6 +28,18 @@ struct LogState {
         sink = nullptr;
     }
     ~LogState() { closeSink(); }
+
+    void markSeen(std::string_view text) {
+        for (auto& [fragment, w] : watches)
+            if (!w.seen && text.find(fragment) != std::string_view::npos) {
+                w.seen = true;
+                --unseen;
+            }
+    }
+    bool recentHolds(std::string_view fragment) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+    }
 };
 
 LogState& state() {
@@ -35,7 +60,15 @@ const char* prefix(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
+    ++s.written;
+    ++s.counts[static_cast<int>(level)];
+    if (s.unseen > 0) s.markSeen(text);
     s.lines.push_back({level, std::string(text)});
+    s.bytes += text.size();
+    while (s.lines.size() > 1 && (s.lines.size() > kRecentLines || s.bytes > kRecentBytes)) {
+        s.bytes -= s.lines.front().text.size();
+        s.lines.pop_front();
+    }
     if (s.sink) {
         std::fprintf(s.sink, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
         std::fflush(s.sink);
@@ -57,7 +90,7 @@ void Log::toStdout() {
 }
 
 bool Log::toFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "a");
+    FILE* f = std::fopen(path.c_str(), "ae");  // e: O_CLOEXEC
     if (!f) return false;
     auto& s = state();
     s.closeSink();
@@ -70,20 +103,47 @@ void Log::silence() { state().closeSink(); }
 
 void Log::echoProblemsToStderr(bool on) { state().echoProblems = on; }
 
-const std::vector<LogLine>& Log::lines() { return state().lines; }
+const std::deque<LogLine>& Log::lines() { return state().lines; }
 
-void Log::clear() { state().lines.clear(); }
-
-bool Log::contains(std::string_view fragment) {
-    for (const auto& l : state().lines)
-        if (l.text.find(fragment) != std::string::npos) return true;
-    return false;
+void Log::clear() {
+    auto& s = state();
+    s.lines.clear();
+    s.bytes = 0;
+    s.written = 0;
+    std::fill(std::begin(s.counts), std::end(s.counts), 0);
+    for (auto& [fragment, w] : s.watches) w.seen = false;
+    s.unseen = s.watches.size();
 }
 
-size_t Log::count(LogLevel level) {
-    size_t n = 0;
-    for (const auto& l : state().lines) n += l.level == level;
-    return n;
+bool Log::contains(std::string_view fragment) {
+    auto& s = state();
+    auto it = s.watches.find(fragment);
+    if (it != s.watches.end() && it->second.seen) return true;
+    return s.recentHolds(fragment);
+}
+
+size_t Log::count(LogLevel level) { return state().counts[static_cast<int>(level)]; }
+
+uint64_t Log::written() { return state().written; }
+
+void Log::watch(std::string_view fragment) {
+    auto& s = state();
+    auto it = s.watches.find(fragment);
+    if (it == s.watches.end()) {
+        it = s.watches.emplace(std::string(fragment), Watch{}).first;
+        it->second.seen = s.recentHolds(fragment);
+        if (!it->second.seen) ++s.unseen;
+    }
+    ++it->second.watchers;
+}
+
+void Log::unwatch(std::string_view fragment) {
+    auto& s = state();
+    auto it = s.watches.find(fragment);
+    if (it == s.watches.end()) return;
+    if (--it->second.watchers > 0) return;
+    if (!it->second.seen) --s.unseen;
+    s.watches.erase(it);
 }
 
 }  // namespace engine

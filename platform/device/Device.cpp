@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -32,14 +36,26 @@ bool Device::openURL(const std::string& url) {
     }
     opened_.push_back(url);
     if (!opensLinks_) return true;
-    // xdg-open gets the address as its only argument; no shell sees it.
+    // The opener gets the address as its only argument; no shell sees it.
     pid_t pid;
-    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::warning("Could not start xdg-open to open a link");
+    char* argv[] = {opener_.data(), const_cast<char*>(url.c_str()), nullptr};
+    if (int err = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv, environ); err != 0) {
+        Log::warning("Could not start " + opener_ + " to open a link: " + std::strerror(err));
         return false;
     }
-    return true;  // the child is reaped by SIGCHLD handling of the front end or at exit
+    // A thread waits for the child, so it is reaped the moment it ends, however long the
+    // opener runs; no signal handler is needed and other children of the process are left
+    // to whoever started them.
+    try {
+        std::thread([pid] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error& e) {
+        Log::warning(std::string("Could not wait for the link opener (it stays a zombie until the game ends): ") +
+                     e.what());
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -13,10 +13,15 @@ public:
 
     // Opens an http or https address with the desktop's handler, never through a shell.
     // Anything else is refused with an error line. With opening switched off (tests,
-    // headless runs) the address is only recorded.
+    // headless runs) the address is only recorded. The handler runs as a child process
+    // that is reaped as soon as it ends (no zombie is left), and it inherits none of the
+    // game's files: every file the game holds is opened close-on-exec.
     bool openURL(const std::string& url);
     static bool isWebAddress(const std::string& url);
     void setOpensLinks(bool on) { opensLinks_ = on; }
+    // The program started with the address as its only argument, looked up in PATH
+    // unless it holds a "/" (default "xdg-open"; tests start their own).
+    void setLinkOpener(std::string program) { opener_ = std::move(program); }
     const std::vector<std::string>& openedLinks() const { return opened_; }
 
     void quit() { quitRequested_ = true; }
@@ -29,6 +34,7 @@ private:
     std::vector<int> vibrations_;
     std::vector<std::string> opened_;
     bool opensLinks_ = false;
+    std::string opener_ = "xdg-open";
     bool quitRequested_ = false;
     std::string dataPath_;
 };

@@ -153,6 +153,13 @@ public:
         }
 
         size_t off = kFileHeaderBytes;
+        // Every file the store writes holds a record, if only an empty one: a header alone
+        // (or followed by zeros only) is what is left of a cut or wiped file.
+        if (!resync && firstNonZero(b_, off) == std::string_view::npos)
+            return fail(n == kFileHeaderBytes
+                            ? "truncated: the file ends after its " + std::to_string(kFileHeaderBytes) +
+                                  "-byte header, with no record"
+                            : "truncated: the file holds its header and then zeros only, no record");
         while (off + kRecordHeaderBytes <= n) {
             RecordHeader h = readHeader(b_, off);
             if (resync) {

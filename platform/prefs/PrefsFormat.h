@@ -20,7 +20,8 @@
 // kCommitted, then fdatasyncs. A record header never crosses a page boundary, so a killed
 // process leaves either no record, an unfinished one (skipped on reading) or a committed
 // one; anything else is damage. The store compacts the log by writing a new file (one
-// record holding every key) to prefs.store.tmp, fsyncing it, renaming it over prefs.store
+// record holding every key), created exclusively under the name prefs.store.tmp- and
+// random letters (platform/device/NewFile.h), fsyncing it, renaming it over prefs.store
 // and fsyncing the folder.
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/device/NewFile.h"
 #include "platform/prefs/PrefsFormat.h"
 
 namespace engine {
@@ -23,7 +25,10 @@ using namespace prefs_detail;
 namespace {
 
 constexpr const char* kFileName = "prefs.store";
+// A compaction writes a new file named prefs.store.tmp- and random letters; earlier builds
+// used prefs.store.tmp itself. Both are leftovers of an interrupted write when found at start.
 constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kTempInfix = ".tmp-";
 // The file is written ahead with zeros, and commits overwrite them: a commit then changes
 // neither the file's size nor its block map, so its fdatasync writes data only. A compaction
 // writes zeros up to where the next compaction is due; the log holds at least this much...
@@ -120,7 +125,7 @@ std::string baseName(const std::string& path) {
 
 struct PrefsStore::Impl {
     bool durable = false;
-    std::string folder, path, tempPath;
+    std::string folder, path;
 
     Map map;
     std::vector<Map::value_type*> dirty;
@@ -239,7 +244,6 @@ struct PrefsStore::Impl {
         folder = folderPath.empty() ? "." : folderPath;
         while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
         path = folder + "/" + kFileName;
-        tempPath = path + kTempSuffix;
 
         std::error_code ec;
         if (std::filesystem::create_directories(folder, ec)) {
@@ -253,20 +257,33 @@ struct PrefsStore::Impl {
         }
         if (ec) Log::error("prefs: cannot create the folder " + folder + ": " + ec.message());
 
-        removeLeftoverTemp();
+        removeLeftoverTemps();
         load();
     }
 
-    void removeLeftoverTemp() {
-        struct stat st{};
-        if (::lstat(tempPath.c_str(), &st) != 0) return;
-        if (::unlink(tempPath.c_str()) == 0 || (S_ISDIR(st.st_mode) && ::rmdir(tempPath.c_str()) == 0))
-            Log::warning("prefs: removed the leftover temporary file " + tempPath +
-                         " of an interrupted write (the store file itself is intact)");
-        else
-        {
-            const int err = errno;
-            Log::warning("prefs: cannot remove the leftover temporary file " + tempPath + ": " + errnoText(err));
+    // Removing a name never follows it: a link found there goes, what it points at stays.
+    void removeLeftoverTemps() {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(folder.c_str())) {
+            const std::string old = std::string(kFileName) + kTempSuffix, prefix = std::string(kFileName) + kTempInfix;
+            while (dirent* e = ::readdir(d)) {
+                std::string n = e->d_name;
+                if (n == old || n.rfind(prefix, 0) == 0) names.push_back(std::move(n));
+            }
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        for (const auto& name : names) {
+            const std::string temp = folder + "/" + name;
+            struct stat st{};
+            if (::lstat(temp.c_str(), &st) != 0) continue;
+            if (::unlink(temp.c_str()) == 0 || (S_ISDIR(st.st_mode) && ::rmdir(temp.c_str()) == 0)) {
+                Log::warning("prefs: removed the leftover temporary file " + temp +
+                             " of an interrupted write (the store file itself is intact)");
+            } else {
+                const int err = errno;
+                Log::warning("prefs: cannot remove the leftover temporary file " + temp + ": " + errnoText(err));
+            }
         }
     }
 
@@ -420,11 +437,8 @@ struct PrefsStore::Impl {
     // --- Writing --------------------------------------------------------------------------
 
     bool syncFolder() {
-        int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (d < 0) return false;
-        int r = syncAll(d);
-        ::close(d);
-        return r == 0;
+        ++mutableDiskCounters().syncs;
+        return engine::syncFolder(folder);
     }
 
     bool commit() {
@@ -555,10 +569,10 @@ struct PrefsStore::Impl {
         const size_t used = buffer.size();
         size_t total = std::max(std::min((compactAt() + 4095) & ~size_t(4095), kMaxWrittenBytes), used);
 
-        int t = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+        std::string tempPath, error;
+        int t = createNewFile(folder, std::string(kFileName) + kTempInfix, tempPath, error);
         if (t < 0) {
-            const int err = errno;
-            lastError = "creating " + tempPath + ": " + errnoText(err);
+            lastError = error;
             return false;
         }
         auto fail = [&](const char* doing, const char* after = "") {

@@ -36,8 +36,9 @@ public:
     virtual void present() = 0;
     // Mixes SECONDS of the audio model's sources into the output (nothing headless).
     virtual void mixAudio(float seconds) = 0;
-    // Writes the last drawn frame as a PNG of the game's screen size; written to a
-    // temporary file renamed over PATH, so a crash never leaves a broken file.
+    // Writes the last drawn frame as a PNG of the game's screen size, through a new file
+    // renamed over PATH (platform/device/NewFile.h): a crash never leaves a broken file, and
+    // a link planted in the folder is never written through.
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     // The last drawn frame's pixels (RGBA, bottom row first), for in-game captures.
     virtual bool readPixels(int x, int y, int w, int h, std::vector<unsigned char>& rgba) = 0;

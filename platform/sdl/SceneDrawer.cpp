@@ -1,7 +1,13 @@
 #include "platform/sdl/SceneDrawer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -340,11 +346,26 @@ TTF_Font* SceneDrawer::fontOf(const std::string& file, int size, int outline) {
     key.append("\n").append(std::to_string(size)).append("\n").append(std::to_string(outline));
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+    // The font stays open while it is used; SDL's own file opening would leave its
+    // descriptor to child processes (the link opener), so the file is opened here.
+    std::string why;
+    TTF_Font* f = nullptr;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+    } else if (FILE* fp = ::fdopen(fd, "rb"); !fp) {
+        why = std::strerror(errno);
+        ::close(fd);
+    } else if (SDL_RWops* rw = SDL_RWFromFP(fp, SDL_TRUE); !rw) {
+        why = SDL_GetError();
+        std::fclose(fp);
+    } else if (f = TTF_OpenFontRW(rw, 1, size); !f) {
+        why = TTF_GetError();
+    }
     if (f)
         TTF_SetFontOutline(f, outline);
     else
-        warnOnce("ttf:" + file, "cannot open the font " + file + ": " + TTF_GetError());
+        warnOnce("ttf:" + file, "cannot open the font " + file + ": " + why);
     fonts_.emplace(key, f);
     return f;
 }

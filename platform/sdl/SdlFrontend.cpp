@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/NewFile.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/sdl/Frontend.h"
@@ -60,6 +60,34 @@ constexpr int kFrameRate = 60;
 
 // SDL_image keeps global decoder state; front ends may come and go (tests make several).
 int imageUsers = 0;
+
+// An SDL stream that appends what is written to a string, so that a PNG is encoded in
+// memory and reaches the disk through writeFileWhole only. It only appends: the PNG
+// encoder never seeks back.
+SDL_RWops* appendingTo(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+        return SDL_SetError("the PNG buffer only appends");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
 
 class SdlFrontend final : public Frontend, public ScreenReader {
 public:
@@ -483,23 +511,17 @@ bool SdlFrontend::screenshot(const std::string& path, std::string& error) {
         SDL_FreeSurface(image);
         return false;
     }
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    std::string tempName = ".";
-    tempName.append(target.filename().string()).append(".tmp").append(std::to_string(static_cast<long>(getpid())));
-    fs::path temp = target.parent_path() / tempName;
-    bool saved = IMG_SavePNG(image, temp.c_str()) == 0;
+    std::string png;
+    SDL_RWops* out = appendingTo(png);
+    bool encoded = out && IMG_SavePNG_RW(image, out, 1) == 0;
     SDL_FreeSurface(image);
-    std::error_code ec;
-    if (!saved) {
-        error = "cannot write " + temp.string() + ": " + IMG_GetError();
-        fs::remove(temp, ec);
+    if (!encoded) {
+        error = std::string("cannot encode the screenshot: ") + IMG_GetError();
         return false;
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        fs::remove(temp, ec);
+    std::string why;
+    if (!writeFileWhole(path, png, why)) {
+        error = "cannot write " + path + " (" + why + ")";
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // taps and drags land, how paths find objects, and what a failed line reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ public:
     }
     bool quitOnBack = false;
     int64_t quitAfter = -1;  // frames seen
+};
+
+// Writes "started" on its first frame, then FILLER lines every frame.
+class Chatter : public Behaviour {
+public:
+    int filler = 0;
+    void onStart() override { Log::info("started"); }
+    void onUpdate() override {
+        for (int i = 0; i < filler; ++i) Log::info("filler line " + std::to_string(i));
+    }
 };
 
 class TestHost : public script::Host {
@@ -292,3 +303,19 @@ TEST_F(ScriptRunnerTest, StopsAtTheFirstFailureAndSaysWhere) {
 }
 
 }  // namespace
+
+// The log keeps only its recent lines, yet `expect log` means "a line written so far":
+// a line the script asks for is found however many lines followed it.
+TEST_F(ScriptRunnerTest, ExpectLogFindsALineLongSinceLetGoByTheLog) {
+    host.e.createObject("Chatter")->addComponent<Chatter>()->filler = 200;
+    const int frames = static_cast<int>(Log::kRecentLines / 200) + 5;
+    ASSERT_FALSE(run("frames 1\nexpect log started\nframes " + std::to_string(frames) + "\nexpect log started\n" +
+                     "expect log \"filler line 199\""));
+    EXPECT_FALSE(std::any_of(Log::lines().begin(), Log::lines().end(),
+                             [](const LogLine& l) { return l.text == "started"; }))
+        << "the line is no longer among the recent ones";
+    auto f = run("expect log \"filler line 200\"");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->found.substr(0, 20 + std::to_string(Log::written()).size()),
+              "no such line among " + std::to_string(Log::written()) + ";");
+}

@@ -166,6 +166,36 @@ TEST_F(PrefsBasic, TheFolderIsCreatedAndHoldsTheFile) {
     EXPECT_EQ(s.getInt("a"), 1);
 }
 
+// A link planted under the temporary name of earlier builds, once the store is open, is
+// neither followed nor written through: what it points at keeps its bytes, the link stays.
+TEST_F(PrefsBasic, ALinkPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {
+    for (bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        TempDir folder;
+        const std::string victim = folder / "victim", planted = folder / "prefs.store.tmp";
+        prefs_test::writeFile(victim, "not the store's");
+        PrefsStore s(folder.path());
+        ASSERT_EQ(symbolic ? ::symlink(victim.c_str(), planted.c_str()) : ::link(victim.c_str(), planted.c_str()), 0);
+        s.setInt("a", 1);
+        EXPECT_TRUE(s.commit()) << prefs_test::problemLines();
+        EXPECT_EQ(prefs_test::readFile(victim), "not the store's");
+        EXPECT_EQ(prefs_test::readFile(planted), "not the store's");
+        struct stat st{};
+        ASSERT_EQ(::lstat(planted.c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), symbolic);
+        EXPECT_TRUE(prefs_test::namesStartingWith(folder.path(), "prefs.store.tmp-").empty());
+        PrefsStore again(folder.path());
+        EXPECT_EQ(again.getInt("a"), 1);
+    }
+}
+
+TEST_F(PrefsBasic, ALeftoverOfAnInterruptedCompactionIsRemoved) {
+    prefs_test::writeFile(dir / "prefs.store.tmp-Xy12Ab34Cd56", "half a file");
+    PrefsStore s(dir.path());
+    EXPECT_TRUE(prefs_test::problemLineWith({"leftover temporary", "prefs.store.tmp-Xy12Ab34Cd56"}));
+    EXPECT_TRUE(prefs_test::namesStartingWith(dir.path(), "prefs.store.tmp").empty());
+}
+
 TEST_F(PrefsBasic, AMemoryStoreWorksWithoutADisk) {
     PrefsStore s;
     EXPECT_EQ(s.filePath(), "");

@@ -88,6 +88,14 @@ std::vector<DamageCase> damageCases() {
     cases.push_back({"TruncatedInsideTheHeader",
                      [](const std::string& p) { put(p, fourFrames().bytes.substr(0, 10)); },
                      {"truncated"}, {}, {"a"}});
+    cases.push_back({"TruncatedToTheHeader",
+                     [](const std::string& p) { put(p, fourFrames().bytes.substr(0, pd::kFileHeaderBytes)); },
+                     {"truncated", "header"}, {}, {"a"}});
+    cases.push_back({"HeaderThenZerosOnly",
+                     [](const std::string& p) {
+                         put(p, fourFrames().bytes.substr(0, pd::kFileHeaderBytes) + std::string(4080, '\0'));
+                     },
+                     {"truncated", "zeros only"}, {}, {"a"}});
     cases.push_back({"TruncatedInsideARecord",
                      [](const std::string& p) {
                          Built b = fourFrames(0);

@@ -2,6 +2,7 @@
 // at the right pixels in the right order, and screenshots and pixel reads give back exactly
 // the game's frame. Every case runs on the software renderer, with no display.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -446,6 +447,49 @@ TEST_F(DrawTest, ReadPixelsGivesTheExactFrameBottomRowFirst) {
     EXPECT_EQ(v.size(), 360u * 640 * 4);
     for (auto [x, y, w, h] : {std::array<int, 4>{0, 0, 361, 1}, {0, 630, 1, 11}, {-1, 0, 1, 1}, {5, 5, 0, 1}})
         EXPECT_FALSE(frontend->readPixels(x, y, w, h, v)) << x << " " << y << " " << w << " " << h;
+}
+
+// The temporary name of earlier builds was predictable; a link planted under it (or any
+// name) is never written through: the screenshot goes to its own new file only.
+TEST_F(DrawTest, ScreenshotNeverWritesThroughALinkPlantedUnderItsTemporaryName) {
+    open();
+    camera();
+    draw();
+    const fs::path victim = dir / "victim", planted = dir / (".shot.png.tmp" + std::to_string(getpid()));
+    std::ofstream(victim) << "not a screenshot";
+    fs::create_symlink(victim, planted);
+    std::string error;
+    ASSERT_TRUE(frontend->screenshot((dir / "shot.png").string(), error)) << error;
+    EXPECT_EQ(testpng::size((dir / "shot.png").string()), std::make_pair(720, 1280));
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "not a screenshot");
+    EXPECT_TRUE(fs::is_symlink(planted));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".shot.png.tmp-"), std::string::npos) << "left behind";
+}
+
+// Files the front end holds open (fonts) are close-on-exec, so a link opener started
+// while the game runs does not inherit them.
+TEST_F(DrawTest, FontsAreHeldCloseOnExec) {
+    if (!fs::exists(kFontFile)) GTEST_SKIP() << "no " << kFontFile;
+    e.assets().addFont({"Body", kFontFile});
+    open();
+    camera();
+    UIText* text = element(canvas(), {100, 600, 520, 120})->addComponent<UIText>();
+    text->text = "Hello";
+    text->fontSize = 60;
+    draw();
+    const std::string font = fs::canonical(kFontFile).string();
+    int held = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(entry.path(), ec).string() != font) continue;
+        ++held;
+        const int flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+        EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC)) << "descriptor " << entry.path().filename();
+    }
+    EXPECT_GT(held, 0) << "the font is held open while it is used";
 }
 
 TEST_F(DrawTest, ScreenshotWritesTheFrameAsAPngOfTheScreenSize) {
