@@ -13,6 +13,7 @@ void ToolEntrance::describe(engine::TypeBuilder<ToolEntrance>& b) {
         .field("fromOffset", &ToolEntrance::fromOffset)
         .field("time", &ToolEntrance::time)
         .field("clip", &ToolEntrance::clip)
+        .field("onStage", &ToolEntrance::onStage)
         .field("previous", &ToolEntrance::previous)
         .field("arrivedTarget", &ToolEntrance::arrivedTarget)
         .field("arrivedEvent", &ToolEntrance::arrivedEvent)
@@ -34,6 +35,7 @@ engine::TweenHandle ToolEntrance::slideTo(engine::Vector3 to) {
 
 void ToolEntrance::onCreate() {
     place_ = position();
+    if (onStage) return;
     const engine::Vector3 away = place_ + fromOffset;
     if (auto* rect = gameObject()->getComponent<engine::RectTransform>()) rect->anchoredPosition = {away.x, away.y};
     else gameObject()->setLocalPosition(away);
@@ -41,7 +43,8 @@ void ToolEntrance::onCreate() {
 
 void ToolEntrance::InitiateObject() {
     engine::Log::info(gameObject()->path() + " comes on stage");
-    if (previous) engine().sendMessage(previous, "Leave");
+    for (engine::GameObject* station : previous)
+        if (station) engine().sendMessage(station, "Leave");
     if (clip)
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlayIndependentSound(clip);
     engine::TweenHandle in = slideTo(place_);

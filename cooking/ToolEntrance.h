@@ -3,14 +3,17 @@
 // stage, shifted by `fromOffset` from the place the scene gives it; the hand-over of the
 // tool before it (the named message "InitiateObject", which also starts any tool behaviour
 // on the same object) slides it to its place, with `clip` playing as it comes. Optionally
-// the previous station slides off stage at the same moment, and a named message goes out
-// once it has arrived (a hint to show, a tool to start). On a UI element (an object with a
+// the stations before it slide off stage at the same moment, and a named message goes out
+// once it has arrived (a hint to show, a tool to start). A station that is on stage from
+// the start (`onStage`) only ever leaves. On a UI element (an object with a
 // RectTransform) the anchored position moves instead, since the layout places UI by it.
 // The debug log says "PATH comes on stage" as it starts.
 //
 // Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s), clip
-// (none), previous (none: the station to send "Leave"), arrivedTarget / arrivedEvent (none).
+// (none), onStage (false), previous (none: the stations to send "Leave"), arrivedTarget /
+// arrivedEvent (none).
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -26,7 +29,8 @@ public:
     engine::Vector3 fromOffset{8, 0, 0};
     float time = 0.6f;
     engine::AudioClip* clip = nullptr;
-    engine::GameObject* previous = nullptr;
+    bool onStage = false;
+    std::vector<engine::GameObject*> previous;
     engine::GameObject* arrivedTarget = nullptr;
     std::string arrivedEvent;
 

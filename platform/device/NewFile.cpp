@@ -100,7 +100,10 @@ bool syncFolder(const std::string& folder) {
 bool writeFileWhole(const std::string& path, std::string_view bytes, std::string& error) {
     const std::string folder = folderOf(path);
     std::string temp;
-    int fd = createNewFile(folder, "." + baseName(path) + ".tmp-", temp, error);
+    std::string prefix = ".";  // built up in place: GCC 12 misreads "text" + string as overlapping
+    prefix += baseName(path);
+    prefix += ".tmp-";
+    int fd = createNewFile(folder, prefix, temp, error);
     if (fd < 0) return false;
     auto fail = [&](const std::string& doing) {
         const int err = errno;

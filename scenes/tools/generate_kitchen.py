@@ -54,10 +54,12 @@ def dust(name, pos, color, rotation):
          "maxParticles": 80, "inSpriteOrder": True, "sortingOrder": 15}]}
 
 
-def entrance(offset, previous=None, arrived=None, clip="whoosh"):
+def entrance(offset, previous=(), arrived=None, clip="whoosh", on_stage=False):
     e = {"type": "ToolEntrance", "fromOffset": offset, "time": 0.6, "clip": clip}
+    if on_stage:
+        e["onStage"] = True
     if previous:
-        e["previous"] = ref(previous)
+        e["previous"] = [ref(p) for p in ([previous] if isinstance(previous, str) else previous)]
     if arrived:
         e["arrivedTarget"], e["arrivedEvent"] = ref(arrived[0]), arrived[1]
     return e
@@ -88,7 +90,8 @@ def bowl():
         {"name": "SpoonTR", "position": [1.3, 0.7, 0]},
         dust("FlourDust", [0, 1.3, 0], "#FFF8EE", [0, 0, 180]),
         dust("SugarGrains", [0.1, 1.4, 0], "#FFFFFF", [0, 0, 180]),
-        dust("CocoaDust", [0.5, 1.4, 0], "#7A4A2A", [0, 0, 180])]}
+        dust("CocoaDust", [0.5, 1.4, 0], "#7A4A2A", [0, 0, 180]),
+        mixing_spoon()]}
 
 
 MIX_SECONDS = 6.0
@@ -193,19 +196,19 @@ def packets():
                "butter_plop", "Cocoa", "Milk",
                extra={"bowlMaterial": ref("Bowl/Mixture/Contents"), "bowlMaterialMove": [0, 0.08, 0]}),
         packet("Cocoa", "cocoa_box", [1.5, 2.0], home, [1.5, 0.7, 0], [0, 0, 110], 3, "Cocoa", 1.6,
-               "cocoa_pour", "MixSpoon", "Butter", particles="Bowl/CocoaDust",
+               "cocoa_pour", "Bowl/MixSpoon", "Butter", particles="Bowl/CocoaDust",
                extra={"targetScale": [0.8, 0.8, 1]}),
     ]
 
 
 def mixing_spoon():
     """Station 4: slides into the bowl and stirs while it moves inside it. Its origin is the
-    spoon's head, which stays inside the bowl."""
-    return {"name": "MixSpoon", "position": [0, 9, 0], "components": [
+    spoon's head, which stays inside the bowl; it belongs to the bowl and leaves with it."""
+    return {"name": "MixSpoon", "position": [0, 10.4, 0], "components": [
         {"type": "BoxCollider2D", "offset": [0, 1.28], "size": [0.9, 3.8]},
         {"type": "DragForSpoon", "IsDragWork": False, "bowlPostionParent": ref("Bowl/BowlArea"),
          "TR": ref("Bowl/SpoonTR"), "BL": ref("Bowl/SpoonBL"), "materialInBowl": [ref("Bowl/Mixture")],
-         "toolUpBowlPos": [0, -1.0, 0], "trigger": "Mix", "audioClip": "stir"}],
+         "toolUpBowlPos": [0, 0.4, 0], "trigger": "Mix", "audioClip": "stir"}],
         "children": [sprite("Picture", "mixing_spoon", [0, 1.28, 0], [0.9, 3.8], 12)]}
 
 
@@ -263,7 +266,7 @@ def scene():
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
         chef(),
-    ] + packets() + [mixing_spoon()] + ui()
+    ] + packets() + ui()
     return {"objects": objects}
 
 

@@ -45,7 +45,7 @@ TEST(ToolEntrance, WaitsOffStageThenSlidesInWithTheToolOnItsObject) {
         auto* entrance = station->addComponent<ToolEntrance>();
         entrance->fromOffset = {0, 10, 0};
         entrance->time = 0.5f;
-        entrance->previous = first;
+        entrance->previous = {first};
         entrance->arrivedTarget = hint;
         entrance->arrivedEvent = "ShowSwipeHint";
         tool = station->addComponent<Counter>();
@@ -67,25 +67,32 @@ TEST(ToolEntrance, WaitsOffStageThenSlidesInWithTheToolOnItsObject) {
     EXPECT_EQ(first->localPosition(), Vector3(9, 0, 0));
 }
 
-TEST(ToolEntrance, PreviousStationLeavesTheWayItCame) {
+TEST(ToolEntrance, StationsBeforeLeaveTheWayTheyCame) {
     Engine e;
     e.time().setFixedStep(kStep);
-    GameObject* first;
+    GameObject *first, *bowl;
     {
         Engine::CreationBatch batch(e);
         first = e.createObject("Egg");
         first->addComponent<ToolEntrance>()->fromOffset = {-8, 0, 0};
+        bowl = e.createObject("Bowl");
+        bowl->setLocalPosition({0, -1, 0});
+        auto* stays = bowl->addComponent<ToolEntrance>();
+        stays->onStage = true;
+        stays->fromOffset = {0, -9, 0};
     }
     e.step(kStep);
+    EXPECT_EQ(bowl->localPosition(), Vector3(0, -1, 0));  // on stage from the start
     e.sendMessage(first, "InitiateObject");
     run(e, 0.7f);
     EXPECT_EQ(first->localPosition(), Vector3(0, 0, 0));
     GameObject* next = e.createObject("Flour");
-    next->addComponent<ToolEntrance>()->previous = first;
+    next->addComponent<ToolEntrance>()->previous = {first, bowl};
     e.step(kStep);
     e.sendMessage(next, "InitiateObject");
     run(e, 0.7f);
     EXPECT_EQ(first->localPosition(), Vector3(-8, 0, 0));
+    EXPECT_EQ(bowl->localPosition(), Vector3(0, -10, 0));
     EXPECT_EQ(next->localPosition(), Vector3(0, 0, 0));
 }
 
