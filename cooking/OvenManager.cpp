@@ -23,7 +23,7 @@ void OvenManager::describe(engine::TypeBuilder<OvenManager>& b) {
 
 void OvenManager::onCreate() {
     auto report = [this](const std::string& what) {
-        engine::Log::error("OvenManager on \"" + gameObject()->path() + "\": " + what);
+        engine::Log::error(type().name + " on \"" + gameObject()->path() + "\": " + what);
     };
     if (!ovenDoor) report("ovenDoor is not set");
     if (!ovenHint) report("ovenHint is not set");

@@ -27,7 +27,7 @@ void ProgressBarManager::describe(engine::TypeBuilder<ProgressBarManager>& b) {
 
 void ProgressBarManager::onCreate() {
     auto report = [this](const std::string& what) {
-        engine::Log::error("ProgressBarManager on \"" + gameObject()->path() + "\": " + what);
+        engine::Log::error(type().name + " on \"" + gameObject()->path() + "\": " + what);
     };
     if (!progressbar) report("progressbar is not set");
     if (!(timeToReachTarget > 0)) report("timeToReachTarget must be above 0");
