@@ -12,7 +12,16 @@
 #include "cooking/DragForEggs.h"
 #include "cooking/DragForFlourSpoon.h"
 #include "cooking/DragForSpoon.h"
+#include "cooking/DragDual.h"
+#include "cooking/DragForVelna.h"
+#include "cooking/DragKnife.h"
+#include "cooking/DragTray.h"
+#include "cooking/OvenButton.h"
+#include "cooking/OvenManager.h"
+#include "masks/DragMultipleObjs.h"
 #include "masks/DragPacket.h"
+#include "masks/SimpleDrag.h"
+#include "masks/SimpleDrag3D.h"
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
@@ -51,8 +60,12 @@
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
 #include "shell/SoundManager.h"
+#include "ui/BlueLightFlicker.h"
 #include "ui/HandHint.h"
 #include "ui/HandHintMeshes.h"
+#include "ui/ProgressBarManager.h"
+#include "ui/RedLightFlicker.h"
+#include "ui/RotateCircle.h"
 
 void registerGameTypes() {
     engine::registerPlatformTypes();
@@ -105,4 +118,17 @@ void registerGameTypes() {
     engine::Registry::add<DragForSpoon>();
     engine::Registry::add<DragPacket>();
     engine::Registry::add<AnimationCompleted>();
+    engine::Registry::add<DragMultipleObjs>();
+    engine::Registry::add<DragForVelna>();
+    engine::Registry::add<DragKnife>();
+    engine::Registry::add<DragTray>();
+    engine::Registry::add<DragDual>();
+    engine::Registry::add<SimpleDrag>();
+    engine::Registry::add<SimpleDrag3D>();
+    engine::Registry::add<OvenManager>();
+    engine::Registry::add<OvenButton>();
+    engine::Registry::add<ProgressBarManager>();
+    engine::Registry::add<RotateCircle>();
+    engine::Registry::add<RedLightFlicker>();
+    engine::Registry::add<BlueLightFlicker>();
 }

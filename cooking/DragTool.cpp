@@ -54,6 +54,12 @@ void DragTool::followPointer(bool gateOpen, float depth) {
     if (gateOpen) gameObject()->setPosition(target);
 }
 
+bool DragTool::dragOnChange(bool gateOpen, engine::Vector3& current, float depth, engine::Vector3& target) {
+    target = dragTarget(depth);
+    ActionMoveEvent.raise();
+    return gateOpen && pointerMoved(current);
+}
+
 engine::Vector3 DragTool::pointerScreen() const { return engine().input().mousePosition(); }
 
 // Without a camera the tool stays where it is.
@@ -74,12 +80,11 @@ bool DragTool::pointerMoved(engine::Vector3& current) const {
     return true;
 }
 
-void DragTool::findCorners(engine::GameObject* area, const char* field) {
+void DragTool::findCorners(engine::GameObject* area, const char* field, Corners slots) {
     if (!area) {
         reportWiring(std::string(field) + " is not set");
         return;
     }
-    engine::Ref<engine::GameObject>* slots[] = {&bowlBL, &bowlBR, &bowlTR, &bowlTL};
     const char* names[] = {"BL", "BR", "TR", "TL"};
     for (int i = 0; i < 4; ++i) {
         *slots[i] = area->findChild(names[i]);

@@ -17,6 +17,7 @@
 //
 // The world point of the pointer is the main camera's screen-to-world conversion at depth
 // 0; with the kitchen's orthographic camera its x and y do not depend on that depth.
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -100,6 +101,9 @@ protected:
     // The drag frame of the tools that move on every frame: ActionMoveEvent, then, while
     // GATEOPEN, the tool goes to the target with DEPTH as its z.
     void followPointer(bool gateOpen, float depth);
+    // A frame of a tool that moves on change: ActionMoveEvent, then true (and the target in
+    // TARGET, at DEPTH) while GATEOPEN and the pointer left CURRENT since the last move.
+    bool dragOnChange(bool gateOpen, engine::Vector3& current, float depth, engine::Vector3& target);
     // The pointer's screen position, for the tools that move only when it changed.
     engine::Vector3 pointerScreen() const;
     // True, and CURRENT updated, when the pointer left CURRENT since the last moved frame.
@@ -107,7 +111,11 @@ protected:
 
     // Finds "BL", "BR", "TR", "TL" under AREA into bowlBL..bowlTL; a missing one is
     // reported against FIELD (the tool's name for its area parent).
-    void findCorners(engine::GameObject* area, const char* field);
+    void findCorners(engine::GameObject* area, const char* field) { findCorners(area, field, corners()); }
+    // The same into four other slots, BL, BR, TR, TL in that order (a tool's second area).
+    using Corners = std::array<engine::Ref<engine::GameObject>*, 4>;
+    void findCorners(engine::GameObject* area, const char* field, Corners into);
+    Corners corners() { return {&bowlBL, &bowlBR, &bowlTR, &bowlTL}; }
     bool insideDropArea(engine::Vector3 p) const { return insideArea(p, bowlBL.get(), bowlTR.get()); }
 
     // The punch-scale pulse: (0.1, 0.1, 0.1) over 0.5 s, no vibrato or elasticity, yoyo

@@ -23,71 +23,34 @@
 // the moment a drop is accepted).
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "cooking/DragTool.h"
-#include "platform/audio/Audio.h"
+#include "masks/PourTool.h"
 
-namespace engine {
-class ParticleSystem;
-}
-
-class DragPacket : public DragTool {
+class DragPacket : public PourTool {
 public:
-    enum class Turn : int32_t { AmIFirst = 0, AmILast = 1, Middle = 2 };
-    enum class TYPE : int32_t { Type1 = 0, Type2 = 1, Type3 = 2, None = 3 };
     enum class ComPosition : int32_t { oldPos = 0, newPos = 1 };
 
-    static constexpr float kDragDepth = 15;
-
-    engine::Vector3 oldPos;
-    engine::GameObject* area = nullptr;
-    engine::Vector3 targetRotation;
     engine::Vector3 targetPosition;
-    engine::Vector3 targetScale;
     bool isTrgtMatMove = false;
     engine::GameObject* targetMaterial = nullptr;
-    engine::Vector3 targetMaterialScale;
-    float targetMaterialScaleTime = 0;
     engine::Vector3 targetMaterialPos;
-    bool IsDragWork = false;
-    engine::GameObject* nextTool = nullptr;
-    std::string nextToolEvent;
-    engine::GameObject* bowlMaterial = nullptr;
     engine::Vector3 bowlMaterialMove;
-    Turn turn = Turn::Middle;
-    TYPE Type = TYPE::None;
-    std::vector<std::string> toolSprite;
-    engine::ParticleSystem* particles = nullptr;
-    bool TESTMODE = false;
-    engine::AudioClip* audioClip = nullptr;
-    InitDelegate initDelegate;
     ComPosition comPosition = ComPosition::oldPos;
     engine::Vector3 oldPosNew;
     bool EventJustBeforeDrag = false;
     engine::GameObject* justBeforeDrag_EventObj = nullptr;
     std::string justBeforeDrag_EventName;
 
-    void InitiateObject();
-    void ActivateTheHint();
-    void DeActivateTheHint();
-    void ObjectReachedTargetPosition();
-    void ObjectReachedTargetRotation();
-    void TargetMaterialScaleCompleted();
-    void TaskDone();
-    // Takes two arguments, so it is not reachable by name.
-    void JumpTheBottle(float time, int loops);
-    engine::Task ChangeSprites();
+    void ActivateTheHint() override;
+    void DeActivateTheHint() override;
+    void ObjectReachedTargetRotation() override;
+    void TaskDone() override;
 
     void onCreate() override;
-    void onStart() override;
-    void onPointerDown() override;
-    void onPointerDrag() override;
     void onPointerUp() override;
 
     static void describe(engine::TypeBuilder<DragPacket>& b);
 
 private:
-    void startChangeSprites() { startSequence("ChangeSprites", ChangeSprites()); }
     void setShadow(bool shown);
 };

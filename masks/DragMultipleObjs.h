@@ -1,0 +1,40 @@
+#pragma once
+// A container poured several times in a row (the batter jug into the tins): each accepted
+// drop pours into the next entry of `targetMaterial`, from the matching `targetPosition`,
+// growing it to `targetMaterialScale`. Between pours it flies home and can be grabbed again
+// at once (no pulse); after the last target it leaves for (50, 50, 0) and hands over,
+// unless it is the last tool. In style None a finished pour only counts: the container
+// stays at its pour position with its gate closed. Otherwise the pour of DragPacket, with
+// these differences: no shadow, ActionUpEvent on every release (before the drop test), no
+// message as a drop is accepted, the target always grows, and Type3 grows `bowlMaterial`
+// by `bowlMaterialScale` at every pour.
+//
+// Scene keys: oldPos, area, targetRotation, targetPosition (one per target, at least as
+// many as targetMaterial), targetScale, targetMaterial (one or more), targetMaterialScale,
+// targetMaterialScaleTime, IsDragWork (false), nextTool, nextToolEvent, bowlMaterial,
+// bowlMaterialScale, turn (0 AmIFirst, 1 AmILast, 2 Middle), Type (0 Type1, 1 Type2,
+// 2 Type3, 3 None), toolSprite, particles, TESTMODE, audioClip.
+#include <vector>
+
+#include "masks/PourTool.h"
+
+class DragMultipleObjs : public PourTool {
+public:
+    std::vector<engine::Vector3> targetPosition;
+    std::vector<engine::GameObject*> targetMaterial;
+    engine::Vector3 bowlMaterialScale;
+
+    void ObjectReachedTargetRotation() override;
+    void TaskDone() override;
+
+    void onCreate() override;
+    void onPointerUp() override;
+
+    static void describe(engine::TypeBuilder<DragMultipleObjs>& b);
+
+private:
+    // The current target, while one is left.
+    engine::GameObject* target() const;
+
+    int index = 0;
+};
