@@ -59,6 +59,7 @@
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
+#include "shell/SoundCue.h"
 #include "shell/SoundManager.h"
 #include "ui/BlueLightFlicker.h"
 #include "ui/HandHint.h"
@@ -72,6 +73,7 @@ void registerGameTypes() {
     engine::Registry::add<CoinsManager>();
     engine::Registry::add<SoundManager>();
     engine::Registry::add<SceneMusic>();
+    engine::Registry::add<SoundCue>();
     engine::Registry::add<DontDestroy>();
     engine::Registry::add<DisableMultitouch>();
     engine::Registry::add<DetermineIsMouseMoving>();

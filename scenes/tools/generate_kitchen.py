@@ -9,8 +9,8 @@ story station by station.
 
 Drawing order (sortingOrder): wall -100; jar 5-6; the bowl's back 0, its contents 1-9 with
 the mixture on top, particles 15, the bowl's front 20 (so what is poured sits inside it);
-the mixing spoon 12 (its head dips behind the front rim); tools carried over the bowl 25-30;
-hints 40.
+the mixing spoon 12 (its head dips behind the front rim); a tin's back 0, drops 1, batter 2,
+front 3; the fondant 5-6; tools carried over the bowl or the counter 25-30; hints 40.
 
 Run: python3 scenes/tools/generate_kitchen.py (the output depends on this file alone).
 """
@@ -81,7 +81,7 @@ def bowl():
         sprite("ButterInBowl", "butter_in_bowl", [0, 0, 0], [3.0, 1.2], 5, scale=[0, 0, 1]),
         sprite("CocoaInBowl", "cocoa_in_bowl", [0, 0, 0], [3.0, 1.2], 6, scale=[0, 0, 1]),
     ]
-    return {"name": "Bowl", "position": BOWL, "children": [
+    return {"name": "Bowl", "position": BOWL, "components": [entrance([-8, 0, 0], on_stage=True)], "children": [
         sprite("BowlBack", "bowl_back", [0, 0, 0], [4.2, 2.6], 0),
         mixture(contents),
         sprite("BowlFront", "bowl_front", [0, 0, 0], [4.2, 2.6], 20),
@@ -104,7 +104,7 @@ def mixture(contents):
     m = sprite("Mixture", "batter_1", [0, 0.4, 0], [3.0, 1.4], 9, color=[1, 1, 1, 0], extra=[
         mixing_animator(),
         {"type": "SpriteWobble", "enabled": False},
-        {"type": "AnimationCompleted", "lastSprite": "batter_6", "nextTool": ref("ContinueCanvas/Card"),
+        {"type": "AnimationCompleted", "lastSprite": "batter_6", "nextTool": ref("TinStation"),
          "nextToolEvent": "InitiateObject"}])
     m["children"] = [{"name": "Contents", "children": contents}]
     return m
@@ -222,6 +222,94 @@ def chef():
         sprite("PupilRight", "chef_pupil", [0.22, -0.1, 0], [0.16, 0.16], 32)]}
 
 
+TINS_X = [-2.1, 0, 2.1]
+TIN_Y = -1.4  # the tins' bases on the counter
+
+
+def tin(k):
+    """A cake tin in two layers with its batter between them, growing from nothing."""
+    return {"name": "Tin%d" % (k + 1), "position": [TINS_X[k], TIN_Y, 0], "scale": [0.9, 0.9, 1], "children": [
+        sprite("Back", "cake_tin_back", [0, 0, 0], [2.0, 1.4], 0),
+        sprite("Batter", "batter_in_tin", [0, 0.2, 0], [1.7, 0.48], 2, scale=[0, 0, 1]),
+        sprite("Front", "cake_tin_front", [0, 0, 0], [2.0, 1.4], 3)]}
+
+
+def tins():
+    """Station 5: the batter jug pours into three tins in turn, then flies off and hands over."""
+    station = {"name": "TinStation", "components": [
+        entrance([8, 0, 0], previous=["Bowl", "Cocoa"], arrived=("Jug", "InitiateObject"))],
+               "children": [tin(k) for k in range(3)] + [
+                   corners("TinArea", [0, TIN_Y, 0], [-3.4, -0.7], [3.4, 2.4])]}
+    # Tilted 50 degrees the jug's spout (0.72 left, 0.67 up at 0.8 size) sits 0.9 left and
+    # level with its centre; each pour puts the spout 0.75 above a tin.
+    pours = [[x + 0.9, TIN_Y + 0.75, 0] for x in TINS_X]
+    drops = {"name": "Drops", "position": [-0.72, 0.67, 0], "rotation": [0, 0, 130], "components": [
+        {"type": "ParticleSystem", "loop": True, "duration": 1, "rate": 30, "lifetime": 0.45, "speed": 1.4,
+         "spread": 8, "gravity": 0.4, "size": 0.12, "startColor": "#5A2E14", "endColor": "#7A4424",
+         "maxParticles": 40, "inSpriteOrder": True, "sortingOrder": 1}]}
+    jug = {"name": "Jug", "position": [2.3, 1.5, 0], "components": [
+        {"type": "BoxCollider2D", "size": [1.6, 1.92]},
+        {"type": "DragMultipleObjs", "oldPos": [2.3, 1.5, 0], "area": ref("TinStation/TinArea"),
+         "targetRotation": [0, 0, 50], "targetPosition": pours,
+         "targetMaterial": [ref("TinStation/Tin%d/Batter" % (k + 1)) for k in range(3)],
+         "targetMaterialScale": [1, 1, 1], "targetMaterialScaleTime": 1.5, "IsDragWork": False,
+         "nextTool": ref("FondantStation"), "nextToolEvent": "InitiateObject", "turn": 2, "Type": 2,
+         "particles": ref("Jug/Drops"), "audioClip": "batter_pour"},
+        entrance([8, 0, 0])],
+        "children": [sprite("Picture", "batter_jug", [0, 0, 0], [1.6, 1.92], 28), drops]}
+    return [station, jug]
+
+
+FONDANT_Y = -1.8  # the rolled sheet's centre; its underside rests on the counter
+
+
+def fondant():
+    """Station 6: the pin rolls the fondant flat only while the finger moves; the knife then
+    cuts a round out of it. Each animation's end hands over."""
+    def animator(trigger, state, clip, frames, seconds, fade_in, cue):
+        keys = [{"time": round(seconds * k / (len(frames) - 1), 3), "sprite": f} for k, f in enumerate(frames)]
+        tracks = [{"property": "sprite", "keys": keys}]
+        if fade_in:
+            tracks.append({"property": "color", "keys": [{"time": 0, "color": "#FFFFFF00"},
+                                                        {"time": 0.05, "color": "#FFFFFF"}]})
+        events = [{"time": 0.05, "call": "PlayCue", "arg": cue}, {"atEnd": True, "call": "OnAnimationCompleted"}]
+        return {"type": "Animator", "speed": 0, "controller": {
+            "entry": "Idle",
+            "clips": [{"name": clip, "length": seconds, "loop": False, "tracks": tracks, "events": events}],
+            "states": [{"name": "Idle"}, {"name": state, "clip": clip}],
+            "transitions": [{"from": "Idle", "trigger": trigger, "to": state}]}}
+
+    rolls = ["fondant_roll_%d" % k for k in range(1, 5)]
+    cuts = ["fondant_cut_%d" % k for k in range(1, 4)]
+    sheet = sprite("Fondant", rolls[0], [0, FONDANT_Y, 0], [4.2, 2.0], 5, extra=[
+        animator("Roll", "Rolling", "Roll", rolls, 2.4, False, "rolling"),
+        {"type": "SoundCue"},
+        {"type": "AnimationCompleted", "lastSprite": rolls[-1], "nextTool": ref("FondantStation/Knife"),
+         "nextToolEvent": "InitiateObject"}])
+    cut = sprite("Cut", cuts[0], [0, FONDANT_Y, 0], [4.2, 2.0], 6, color=[1, 1, 1, 0], extra=[
+        animator("Cut", "Cutting", "Cut", cuts, 1.2, True, "chop"),
+        {"type": "SoundCue"},
+        {"type": "AnimationCompleted", "lastSprite": cuts[-1], "nextTool": ref("ContinueCanvas/Card"),
+         "nextToolEvent": "InitiateObject"}])
+    pin = {"name": "Pin", "position": [0, 0.9, 0], "components": [
+        {"type": "BoxCollider2D", "size": [3.8, 0.8]},
+        {"type": "DragForVelna", "isDragWork": False, "bowlPostionParent": ref("FondantStation/RollArea"),
+         "oldPosInScene": [0, 0.9, 0], "material": ref("FondantStation/Fondant"), "trigger": "Roll"}],
+        "children": [sprite("Picture", "rolling_pin", [0, 0, 0], [3.8, 0.8], 26)]}
+    # The knife's point is 1.22 below its centre: the cut runs while the point is over the round.
+    knife = {"name": "Knife", "position": [2.4, 1.5, 0], "components": [
+        {"type": "BoxCollider2D", "size": [0.7, 2.6]},
+        {"type": "DragKnife", "oldPos": [2.4, 1.5, 0], "area": ref("FondantStation/CutArea"),
+         "targetMaterial": ref("FondantStation/Cut"), "isInstantiate": False, "triggerName": "Cut",
+         "IsDragWork": False}],
+        "children": [sprite("Picture", "knife", [0, 0, 0], [0.7, 2.6], 27)]}
+    return [{"name": "FondantStation", "components": [
+        entrance([8, 0, 0], previous=["TinStation"], arrived=("FondantStation/Pin", "InitiateObject"))],
+        "children": [sheet, cut, pin, knife,
+                     corners("RollArea", [0, FONDANT_Y, 0], [-2.2, -0.8], [2.2, 1.0]),
+                     corners("CutArea", [0, FONDANT_Y + 1.0, 0], [-1.3, -0.6], [1.3, 0.8])]}]
+
+
 def ui():
     """A back button over the kitchen, and the card the chain ends on for now."""
     back = {"name": "Back", "components": [
@@ -266,7 +354,9 @@ def scene():
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
         chef(),
-    ] + packets() + ui()
+    ] + packets() + tins() + fondant() + [
+        {"name": "PointerMoves", "components": [{"type": "DetermineIsMouseMoving", "threshold": 2}]},
+    ] + ui()
     return {"objects": objects}
 
 

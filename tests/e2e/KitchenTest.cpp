@@ -1,8 +1,8 @@
 // The kitchen "MorvelActivities" played through the real binary: reached from the main
-// menu's gallery button through the overlay switch, then its first stations played by
-// dragging the tools onto the bowl's real drop area, each hand-over seen as the next
-// station comes on stage, a failed drop sending the tool home, and the card the chain ends
-// on taking the player back to the menu.
+// menu's gallery button through the overlay switch, then its stations played by dragging
+// the tools onto their real drop areas, rolling and cutting as a player would, each
+// hand-over seen as the next station comes on stage, a failed drop sending the tool home,
+// and the card the chain ends on taking the player back to the menu.
 #include <cmath>
 #include <string>
 
@@ -44,7 +44,7 @@ TEST(Kitchen, GalleryButtonOpensTheKitchenThroughTheOverlay) {
     EXPECT_EQ(r.status, 0) << r.report();
 }
 
-TEST(Kitchen, FirstStationsHandOverOneAfterAnother) {
+TEST(Kitchen, StationsHandOverOneAfterAnother) {
     e2e::Game game;
     std::string s =
         "wait 1\n"
@@ -74,8 +74,24 @@ TEST(Kitchen, FirstStationsHandOverOneAfterAnother) {
         if (k < 3) s += std::string("expect log \"") + next[k] + " comes on stage\"\n";
     }
     // Station 4: the batter mixes only while the spoon stirs inside the bowl; its end hands
-    // over to the card.
-    s += "wait 1\n" + stir(420) + "wait 0.8\n";
+    // over to the tins.
+    s += "wait 1\n" + stir(420) + "wait 1.5\n";
+    s += "expect log \"TinStation comes on stage\"\n"
+         "expect log \"Jug comes on stage\"\n";
+    // Station 5: the jug pours into the three tins in turn, then the fondant comes.
+    for (int k = 1; k <= 3; ++k) s += "drag Jug TinStation/Tin" + std::to_string(k) + " 20\nwait 3.8\n";
+    s += "wait 0.5\nexpect log \"FondantStation comes on stage\"\n";
+    // Station 6: the pin rolls the fondant while the finger moves (its release on the sheet
+    // is "In Area"), then the knife cuts the round while its point is over it.
+    s += "press 360 730\n";
+    for (int i = 0; i < 30; ++i) s += "move 360 " + std::to_string(730 - 7 * i) + "\n";
+    for (int i = 0; i < 200; ++i) s += "move " + std::to_string(360 + 120 * std::sin(i * 0.15)) + " 520\n";
+    s += "release 360 520\nwait 0.5\nexpect log \"In Area\"\n";
+    s += "press 600 790\n";
+    for (int i = 0; i < 30; ++i)
+        s += "move " + std::to_string(600 - 240 * i / 29.f) + " " + std::to_string(790 - 230 * i / 29.f) + "\n";
+    for (int i = 0; i < 100; ++i) s += "move " + std::to_string(360 + 40 * std::sin(i * 0.2)) + " 560\n";
+    s += "release 360 560\nwait 1.5\n";
     s += "expect log \"ContinueCanvas/Card comes on stage\"\n"
          "screenshot kitchen-end.png\n"
          "tap ContinueCanvas/Card/Menu\n"
