@@ -31,6 +31,7 @@
 
 #include "bench/Figures.h"
 #include "bench/GameSession.h"
+#include "bench/SoftDisc.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Animator.h"
@@ -57,18 +58,6 @@ const char* const kPourEffects[] = {"Bowl/FlourDust", "Bowl/SugarGrains", "Bowl/
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// A soft disc N pixels across: the peeling stamp's mask.
-std::shared_ptr<Texture> disc(int n) {
-    auto t = std::make_shared<Texture>(n, n);
-    const float c = (static_cast<float>(n) - 1) / 2, r = static_cast<float>(n) / 2;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float d = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c);
-            t->SetPixel(x, y, Color(1, 1, 1, clamp01((r - d) / 2)));
-        }
-    t->Apply();
-    return t;
-}
 
 // The kitchen driven to its mixing station with the peeling stamps alive; play() is the
 // player's part of each later frame.
@@ -195,7 +184,8 @@ private:
         Sprite peel;
         peel.name = "bench_peel";
         peel.width = peel.height = 32;
-        peel.texture = disc(32);
+        peel.texture = bench::softDisc(32);  // the peeling stamp's mask
+        peel.texture->Apply();
         e.assets().addSprite(peel);
         GameObject* cake = e.createObject("PeelCake");
         cake->setPosition({0, kBowlY + 0.5f, 0});

@@ -19,6 +19,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/Figures.h"
+#include "bench/SoftDisc.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -116,17 +117,6 @@ PELVANO_FIGURE(({"texture_block_upload_vs_memcpy", 2, true,
 PELVANO_FIGURE(({"texture_whole_upload_vs_memcpy", 2, true,
                  [] { return bench::ratio("BM_TextureUploadWhole", "BM_MemcpyWholeTexture"); }}));
 
-// A soft disc mask N pixels across.
-std::shared_ptr<Texture> disc(int n) {
-    auto t = std::make_shared<Texture>(n, n);
-    const float c = (static_cast<float>(n) - 1) / 2, r = static_cast<float>(n) / 2;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float d = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c);
-            t->SetPixel(x, y, Color(1, 1, 1, clamp01((r - d) / 2)));
-        }
-    return t;
-}
 
 // A kitchen-like 2D scene: an orthographic camera, a counter and a bowl, a cake of 512 x 512
 // pixels shown inside peeling stamps 64 pixels across, a pour in sprite order, a mesh, and
@@ -168,7 +158,7 @@ struct MaskScene {
         Sprite mask;
         mask.name = "peel";
         mask.width = mask.height = 64;
-        mask.texture = disc(64);
+        mask.texture = bench::softDisc(64);
         e.assets().addSprite(mask);
         stamp = e.createTemplate("PeelMask");
         stamp->addComponent<SpriteMask>()->sprite = "peel";
