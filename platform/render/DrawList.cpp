@@ -101,8 +101,10 @@ void sliceStops(float a, float b, float lo, float hi, int texLo, int texHi, int 
     xs[3] = b;
     const float size = static_cast<float>(std::max(texSize, 1));
     us[0] = 0;
-    us[1] = (static_cast<float>(texLo) + 1e-3f) / size;
-    us[2] = (static_cast<float>(texSize - texHi) + 1e-3f) / size;
+    // Texture stops stay within 0..1: the renderer refuses geometry whose texture
+    // coordinates leave it (an edge without a border would reach past 1).
+    us[1] = std::min(1.f, (static_cast<float>(texLo) + 1e-3f) / size);
+    us[2] = std::min(1.f, (static_cast<float>(texSize - texHi) + 1e-3f) / size);
     us[3] = 1;
 }
 

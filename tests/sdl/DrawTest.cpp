@@ -184,6 +184,27 @@ TEST_F(DrawTest, WorldAndUIComposeAtTheirPlaces) {
     EXPECT_NE(e.assets().sprite("red")->texture, nullptr);  // loaded on first use, kept
 }
 
+TEST_F(DrawTest, SlicedWorldSpritesStretchTheirMiddleAndKeepTheirBorders) {
+    open();
+    camera();
+    // 8 x 4: a red column either side of a green middle, borders of 2 pixels.
+    std::vector<Texel> texels(32, Texel{0, 255, 0, 255});
+    for (int y = 0; y < 4; ++y)
+        for (int x : {0, 1, 6, 7}) texels[static_cast<size_t>(y * 8 + x)] = {255, 0, 0, 255};
+    sprite("bar", 8, 4, texels, {2, 0, 2, 0})->pixelsPerUnit = 20;  // borders 0.1 wide
+    GameObject* s = e.createObject("bar");
+    auto* sr = s->addComponent<SpriteRenderer>();
+    sr->sprite = "bar";
+    sr->sliced = true;
+    sr->size = {3, 0.5f};  // x 210..510, y 615..665
+    draw();
+    EXPECT_TRUE(at(360, 640, kGreen));
+    EXPECT_TRUE(at(225, 640, kGreen));
+    EXPECT_TRUE(at(214, 640, kRed));
+    EXPECT_TRUE(at(505, 640, kRed));
+    EXPECT_TRUE(at(205, 640, kBlue));
+}
+
 TEST_F(DrawTest, ImagesFillSliceTintAndKeepTheirAspect) {
     open();
     camera();
