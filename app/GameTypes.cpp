@@ -7,6 +7,7 @@
 #include "ads/Policy1.h"
 #include "ads/Rateus.h"
 #include "ads/ShowRewardVideo.h"
+#include "cooking/OvenRun.h"
 #include "cooking/ToolEntrance.h"
 #include "cooking/AnimationCompleted.h"
 #include "cooking/DragForEggs.h"
@@ -63,6 +64,7 @@
 #include "shell/SoundManager.h"
 #include "ui/BlueLightFlicker.h"
 #include "ui/HandHint.h"
+#include "ui/LightGlow.h"
 #include "ui/HandHintMeshes.h"
 #include "ui/ProgressBarManager.h"
 #include "ui/RedLightFlicker.h"
@@ -133,4 +135,6 @@ void registerGameTypes() {
     engine::Registry::add<RotateCircle>();
     engine::Registry::add<RedLightFlicker>();
     engine::Registry::add<BlueLightFlicker>();
+    engine::Registry::add<OvenRun>();
+    engine::Registry::add<LightGlow>();
 }

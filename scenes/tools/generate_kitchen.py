@@ -289,7 +289,7 @@ def fondant():
     cut = sprite("Cut", cuts[0], [0, FONDANT_Y, 0], [4.2, 2.0], 6, color=[1, 1, 1, 0], extra=[
         animator("Cut", "Cutting", "Cut", cuts, 1.2, True, "chop"),
         {"type": "SoundCue"},
-        {"type": "AnimationCompleted", "lastSprite": cuts[-1], "nextTool": ref("ContinueCanvas/Card"),
+        {"type": "AnimationCompleted", "lastSprite": cuts[-1], "nextTool": ref("OvenStation"),
          "nextToolEvent": "InitiateObject"}])
     pin = {"name": "Pin", "position": [0, 0.9, 0], "components": [
         {"type": "BoxCollider2D", "size": [3.8, 0.8]},
@@ -308,6 +308,71 @@ def fondant():
         "children": [sheet, cut, pin, knife,
                      corners("RollArea", [0, FONDANT_Y, 0], [-2.2, -0.8], [2.2, 1.0]),
                      corners("CutArea", [0, FONDANT_Y + 1.0, 0], [-1.3, -0.6], [1.3, 0.8])]}]
+
+
+OVEN = [0, -0.44, 0]  # on the counter; its baking space is 0.8 left of its centre
+
+
+def oven():
+    """Station 7: a tap opens the oven (a hand shows the tap), the tray goes onto the rack,
+    the dial is turned to its mark; the light flickers and hums while the bar fills and its
+    stars light, then the oven dings and the door opens. OvenRun ties the pieces together."""
+    def light(name, art, pos, flicker, active=True):
+        o = sprite(name, art, pos, [0.8, 0.8], 7, extra=[
+            {"type": "Light", "intensity": 0}, {"type": flicker}, {"type": "LightGlow"}])
+        if not active:
+            o["active"] = False
+        return o
+
+    body = {"name": "Oven", "position": OVEN, "components": [
+        {"type": "SpriteRenderer", "sprite": "oven_body", "size": [6.0, 4.4], "sortingOrder": 4},
+        {"type": "BoxCollider2D", "enabled": False, "size": [6.0, 4.4]},
+        {"type": "OvenManager", "ovenDoor": ref("OvenStation/Oven/Door"), "ovenHint": ref("OvenHand"),
+         "posOpenOvenDoor": [-0.8, -4.2, 0], "posCloseOvenDoor": [-0.8, 0, 0]}],
+        "children": [
+            sprite("Door", "oven_door", [-0.8, 0, 0], [3.92, 3.52], 8,
+                   extra=[{"type": "AudioSource", "clip": "oven_door"}]),
+            corners("RackArea", [-0.8, -0.33, 0], [-1.7, -0.9], [1.7, 1.4]),
+            sprite("Marks", "oven_dial_marks", [1.94, 0.48, 0], [1.5, 1.5], 6),
+            sprite("Dial", "oven_dial", [1.94, 0.48, 0], [1.0, 1.0], 7, extra=[
+                {"type": "BoxCollider2D", "enabled": False, "size": [1.5, 1.5]},
+                {"type": "RotateCircle", "TargetRotate": -180, "CompleteRotation": -170,
+                 "reciverObject": ref("OvenStation"), "MethodName": "StartBaking"}]),
+            sprite("Knob", "oven_knob", [1.94, -0.92, 0], [0.64, 0.64], 7, extra=[{"type": "OvenButton"}]),
+            light("LightRed", "oven_light_red", [1.64, 1.5, 0], "RedLightFlicker"),
+            light("LightBlue", "oven_light_blue", [2.24, 1.5, 0], "BlueLightFlicker", active=False)]}
+    tray = {"name": "Tray", "position": [0, 3.9, 0], "components": [
+        {"type": "BoxCollider2D", "size": [3.4, 1.1]},
+        {"type": "DragTray", "IsDragWork": False, "oldPos": [0, 3.9, 0], "toopupPos": [-0.8, -0.77, 0],
+         "toopupScale": [1, 1, 1], "toopupRotation": [0, 0, 0], "nextTool": ref("OvenStation"),
+         "nextToolEvent": "TrayIn", "bowlPostionParent": ref("OvenStation/Oven/RackArea"), "turn": 2}],
+        "children": [sprite("Picture", "oven_tray", [0, 0, 0], [3.4, 1.1], 6)]}
+    stars = [sprite("Star (%d)" % (k + 1), "star_off", [-1.4 + 1.4 * k, 0.72, 0], [0.96, 0.96], 12,
+                    color=[1, 1, 1, 100 / 255]) for k in range(3)]
+    bar = {"name": "BakeBar", "position": [0, 2.3, 0], "components": [
+        {"type": "ProgressBarManager", "progressbar": ref("OvenStation/BakeBar/Fill"), "timeToReachTarget": 5,
+         "currentWidth": 4.12, "currentHieght": 0.44}],
+        "children": [sprite("Back", "progress_bar_back", [0, 0, 0], [4.4, 0.72], 10),
+                     {"name": "Fill", "components": [
+                         {"type": "SpriteRenderer", "sprite": "progress_bar_fill", "size": [4.12, 0.44],
+                          "sortingOrder": 11, "sliced": True}]}] + stars}
+    run = {"type": "OvenRun", "oven": ref("OvenStation/Oven"), "tray": ref("OvenStation/Tray"),
+           "dial": ref("OvenStation/Oven/Dial"), "bar": ref("OvenStation/BakeBar"),
+           "flickerLight": ref("OvenStation/Oven/LightRed"), "bakeLight": ref("OvenStation/Oven/LightBlue"),
+           "stars": [ref("OvenStation/BakeBar/Star (%d)" % (k + 1)) for k in range(3)], "starLit": "star_on",
+           "hum": ref("OvenStation"), "doneClip": "ding",
+           "nextTool": ref("ContinueCanvas/Card"), "nextToolEvent": "InitiateObject"}
+    station = {"name": "OvenStation", "components": [
+        entrance([8, 0, 0], previous=["FondantStation"], arrived=("OvenStation/Oven", "Instantiate")),
+        {"type": "AudioSource", "clip": "oven_hum", "loop": True}, run],
+        "children": [body, tray, bar]}
+    # The tap hint: the fingertip (0.48 left of and 0.58 above the hand's centre) on the door.
+    hand = {"name": "OvenHand", "position": [-0.32, -1.02, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "hint_hand", "size": [1.4, 1.6], "sortingOrder": 40,
+         "color": [1, 1, 1, 0]},
+        {"type": "HandHint", "swipeHandToPos": [-0.32, -1.02, 0], "time": 1}]}
+    front = sprite("CounterFront", "kitchen_counter_front", [0, -4.6, 0], [7.2, 3.6], 9)
+    return [station, hand, front]
 
 
 def ui():
@@ -354,7 +419,7 @@ def scene():
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
         chef(),
-    ] + packets() + tins() + fondant() + [
+    ] + packets() + tins() + fondant() + oven() + [
         {"name": "PointerMoves", "components": [{"type": "DetermineIsMouseMoving", "threshold": 2}]},
     ] + ui()
     return {"objects": objects}

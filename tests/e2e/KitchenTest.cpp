@@ -92,6 +92,22 @@ TEST(Kitchen, StationsHandOverOneAfterAnother) {
         s += "move " + std::to_string(600 - 240 * i / 29.f) + " " + std::to_string(790 - 230 * i / 29.f) + "\n";
     for (int i = 0; i < 100; ++i) s += "move " + std::to_string(360 + 40 * std::sin(i * 0.2)) + " 560\n";
     s += "release 360 560\nwait 1.5\n";
+    // Station 7: the oven is tapped open, the tray set on the rack, the dial turned
+    // clockwise to its mark; the bar fills in 5 s and the door opens.
+    s += "expect log \"OvenStation comes on stage\"\n"
+         "press 300 600\nrelease 300 600\nwait 0.8\n"
+         "drag OvenStation/Tray OvenStation/Oven/RackArea 25\nwait 1.2\n"
+         "expect log InArea\n";
+    const float dialX = 554, dialY = 644;  // the dial's centre on screen
+    s += "press " + std::to_string(dialX) + " " + std::to_string(dialY + 50) + "\n";
+    for (int i = 1; i < 60; ++i) {
+        const float a = 3.14159265f / 2 - static_cast<float>(i) * 3.14159265f / 55;
+        s += "move " + std::to_string(dialX + 50 * std::cos(a)) + " " + std::to_string(dialY + 50 * std::sin(a)) + "\n";
+    }
+    s += "release " + std::to_string(dialX) + " " + std::to_string(dialY - 50) + "\n"
+         "expect log Complete\n"
+         "wait 6\n"
+         "expect log Completed\n";
     s += "expect log \"ContinueCanvas/Card comes on stage\"\n"
          "screenshot kitchen-end.png\n"
          "tap ContinueCanvas/Card/Menu\n"
