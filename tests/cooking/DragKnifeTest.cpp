@@ -11,14 +11,14 @@ namespace {
 
 class DragKnifeTest : public KitchenTest {
 protected:
-    void loadKnife(const char* extra) {
+    void loadKnife(const char* extra, const std::string& trigger = "Cut") {
         ASSERT_TRUE(load(std::string(R"({"name": "Fondant", "components": [{"type": "Animator", "speed": 0,
             "controller": {"clips": [{"name": "cut", "length": 2}, {"name": "roll", "length": 1}],
                            "states": [{"name": "Idle"}]}}]},
           {"name": "Knife", "position": [3, 3, 0], "components": [
             {"type": "BoxCollider2D", "size": [1, 1]},
             {"type": "DragKnife", "oldPos": [3, 3, 0], "area": {"ref": "Bowl"},
-             "targetMaterial": {"ref": "Fondant"}, "triggerName": "Cut")") + extra + "}]}"));
+             "targetMaterial": {"ref": "Fondant"}, "triggerName": ")") + trigger + "\"" + extra + "}]}"));
         knife = find("Knife");
         tool = knife->getComponent<DragKnife>();
         cut = find("Fondant")->getComponent<Animator>();
@@ -85,7 +85,7 @@ TEST_F(DragKnifeTest, EveryReleaseGoesHomeWithoutAnEvent) {
 }
 
 TEST_F(DragKnifeTest, EmptyTriggerNeverStartsTheCut) {
-    loadKnife(R"(, "isInstantiate": true, "triggerName": "")");
+    loadKnife(R"(, "isInstantiate": true)", "");
     cut->speed = 0.5f;
     press(knife);
     hold({0, -2, 0});

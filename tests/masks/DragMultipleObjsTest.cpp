@@ -9,7 +9,7 @@ using namespace kitchen;
 namespace {
 
 // The jug rests at (3, 3, 0) and pours for 1 s: back home (or gone) 2.5 s after a drop.
-std::string jugScene(const std::string& extra) {
+std::string jugScene(const std::string& extra, int turn = 0) {
     return R"({"name": "Tin1", "scale": [0.1, 0.1, 0.1]}, {"name": "Tin2", "scale": [0.1, 0.1, 0.1]},
       {"name": "Tin3", "scale": [0.1, 0.1, 0.1]}, {"name": "Batter", "scale": [1, 1, 1]},
       {"name": "Jug", "position": [3, 3, 0], "components": [
@@ -19,14 +19,14 @@ std::string jugScene(const std::string& extra) {
          "targetMaterial": [{"ref": "Tin1"}, {"ref": "Tin2"}, {"ref": "Tin3"}],
          "targetMaterialScale": [1, 1, 1], "targetMaterialScaleTime": 1,
          "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject",
-         "bowlMaterial": {"ref": "Batter"}, "bowlMaterialScale": [-0.2, -0.2, 0], "turn": 0)" +
-           extra + "}]}";
+         "bowlMaterial": {"ref": "Batter"}, "bowlMaterialScale": [-0.2, -0.2, 0], "turn": )" +
+           std::to_string(turn) + extra + "}]}";
 }
 
 class DragMultipleObjsTest : public KitchenTest {
 protected:
-    void loadJug(const std::string& extra) {
-        ASSERT_TRUE(load(jugScene(extra)));
+    void loadJug(const std::string& extra, int turn = 0) {
+        ASSERT_TRUE(load(jugScene(extra, turn)));
         jug = find("Jug");
         tool = jug->getComponent<DragMultipleObjs>();
         tool->addActionUpEvent([this] { ++ups; });
@@ -76,7 +76,7 @@ TEST_F(DragMultipleObjsTest, PoursEachTargetInTurnAndHandsOverAfterTheLast) {
 }
 
 TEST_F(DragMultipleObjsTest, LastToolLeavesWithoutAMessage) {
-    loadJug(R"(, "Type": 2, "turn": 1)");
+    loadJug(R"(, "Type": 2)", 1);
     e.sendMessage(jug, "InitiateObject");
     for (int i = 0; i < 3; ++i) {
         dropAt(jug, {0, -2, 0});
