@@ -44,26 +44,20 @@ bool readScriptFile(const std::string& path, std::string& out, std::string& why)
     return ok;
 }
 
-class AppHost : public script::Host {
-public:
-    explicit AppHost(App& app) : app_(app) {}
-    engine::Engine& engine() override { return app_.engine(); }
-    void frame() override { app_.fixedFrame(); }
-    bool quitting() override { return app_.quitting(); }
-    bool screenshot(const std::string& path, std::string& error) override {
-        engine::Frontend* frontend = app_.frontend();
-        if (!frontend) {
-            error = "there is no front end";
-            return false;
-        }
-        return frontend->screenshot(path, error);
-    }
-
-private:
-    App& app_;
-};
-
 }  // namespace
+
+engine::Engine& AppHost::engine() { return app_.engine(); }
+void AppHost::frame() { app_.fixedFrame(); }
+bool AppHost::quitting() { return app_.quitting(); }
+
+bool AppHost::screenshot(const std::string& path, std::string& error) {
+    engine::Frontend* frontend = app_.frontend();
+    if (!frontend) {
+        error = "there is no front end";
+        return false;
+    }
+    return frontend->screenshot(path, error);
+}
 
 int loadScript(const std::string& path, script::Parsed& parsed) {
     std::string text, why;

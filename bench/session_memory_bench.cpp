@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Script.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "bench/Figures.h"
@@ -36,21 +37,6 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-class AppHost : public script::Host {
-public:
-    explicit AppHost(App& app) : app_(app) {}
-    engine::Engine& engine() override { return app_.engine(); }
-    void frame() override { app_.fixedFrame(); }
-    bool quitting() override { return app_.quitting(); }
-    bool screenshot(const std::string&, std::string& error) override {
-        error = "no screenshots here";
-        return false;
-    }
-
-private:
-    App& app_;
-};
-
 // Level 1 is lost at its first hurdle (the ring is never resized); the losing panel's menu
 // button leads home.
 const char* kCycle =
@@ -60,8 +46,7 @@ const char* kCycle =
     "expect scene SelectionLevel\n"
     "tap Canvas/Levels/Level1\n"
     "expect log CusLevel_1\n"
-    "wait 1.6\n"
-    "expect scene CusLevel_1\n";
+    "wait 1.6\n";
 const char* kLoseAndGoHome =
     "frames 600\n"
     "expect active EndCanvas/LosingPanel true\n"
@@ -100,8 +85,10 @@ void BM_SessionMenuLevelCycles(benchmark::State& state) {
         };
         const auto start = parse("wait 3\nexpect scene MainMenu\n");
         const auto cycle = parse(kCycle), loseAndGoHome = parse(kLoseAndGoHome);
-        // Every other switch shows a test interstitial over the level; it is closed as a player would.
-        const auto closeAd = parse("tap AdsOverlay/AdInterstitial/Card/AdClose\nframes 1\n");
+        // Every other switch shows a test interstitial before the level; it is closed as a player would.
+        // The switch goes on once the ad is closed (the game stands still behind it).
+        const auto closeAd = parse("tap AdsOverlay/AdInterstitial/Card/AdClose\nwait 1.6\n");
+        const auto inLevel = parse("expect scene CusLevel_1\n");
         if (auto f = script::run(host, start)) {
             state.SkipWithError(("start: " + script::describe(*f, "session")).c_str());
             break;
@@ -124,6 +111,11 @@ void BM_SessionMenuLevelCycles(benchmark::State& state) {
                 }
             }
             if (failed) break;
+            if (auto f = script::run(host, inLevel)) {
+                state.SkipWithError(("cycle " + std::to_string(i) + ": " + script::describe(*f, "session")).c_str());
+                failed = true;
+                break;
+            }
             if (auto f = script::run(host, loseAndGoHome)) {
                 state.SkipWithError(("cycle " + std::to_string(i) + ": " + script::describe(*f, "session")).c_str());
                 failed = true;
