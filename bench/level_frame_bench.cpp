@@ -265,8 +265,13 @@ void BM_LevelTapToFirstFrame(benchmark::State& state) {
         g.frame();
         double seconds = secondsSince(t0);
         // The sequence's own frames are its fixed waits; the one that ends in the switch counts.
+        // The switch's interstitial stands the game still until it is closed, as a player
+        // would close it; the waits are not the engine's work and are left out as before.
         double last = 0;
-        for (int i = 0; i < 200 && e.activeSceneName() == "SelectionLevel"; ++i) last = timedFrame();
+        for (int i = 0; i < 400 && e.activeSceneName() == "SelectionLevel"; ++i) {
+            if (e.ads().adShowing()) e.ads().closeShownAd();
+            last = timedFrame();
+        }
         if (e.activeSceneName() != "CusLevel_15") {
             state.SkipWithError("the level selection did not switch to CusLevel_15");
             return;
