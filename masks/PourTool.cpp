@@ -11,9 +11,6 @@ void PourTool::checkPourWiring() {
     findCorners(area, "area");
     if (Type == TYPE::Type1 && !(gameObject()->child(0) && gameObject()->child(0)->getComponent<engine::SpriteRenderer>()))
         reportWiring("style Type1 needs a SpriteRenderer on the first child to cycle toolSprite on");
-    for (size_t i = 0; i < toolSprite.size(); ++i)
-        if (!engine().assets().sprite(toolSprite[i]))
-            reportWiring("toolSprite[" + std::to_string(i) + "]: no sprite \"" + toolSprite[i] + "\"");
 }
 
 void PourTool::onStart() {
