@@ -60,12 +60,7 @@ const PickCase kPicks[] = {
 class PickTest : public UIFixture, public ::testing::WithParamInterface<PickCase> {
 protected:
     PickTest() {
-        GameObject* c = e.createObject("Main Camera");
-        c->setTag("MainCamera");
-        c->setPosition({0, 0, -10});
-        auto* cam = c->addComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5;
+        orthographicCamera();
     }
 };
 

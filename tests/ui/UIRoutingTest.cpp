@@ -163,12 +163,7 @@ public:
 class UIOverWorldTest : public UIRoutingTest {
 protected:
     UIOverWorldTest() {
-        GameObject* c = e.createObject("Main Camera");
-        c->setTag("MainCamera");
-        c->setPosition({0, 0, -10});
-        auto* cam = c->addComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5;
+        orthographicCamera();
         GameObject* box = e.createObject("Box");
         box->addComponent<BoxCollider2D>();
         probe = box->addComponent<PointerProbe>();

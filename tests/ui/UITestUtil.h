@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/UIImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISystem.h"
 #include "tests/support/PointerDriver.h"
@@ -47,6 +48,16 @@ public:  // tables of cases build scenes through these
                      GameObject* parent = nullptr) {
         GameObject* o = image(name, center, size, parent)->gameObject();
         return o->addComponent<UIButton>();
+    }
+    // The main camera: orthographic, 5 units above and below the screen's centre, at z = -10.
+    Camera* orthographicCamera() {
+        GameObject* c = e.createObject("Main Camera");
+        c->setTag("MainCamera");
+        c->setPosition({0, 0, -10});
+        auto* cam = c->addComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 5;
+        return cam;
     }
     // Counts the clicks of B in CLICKS.
     static void count(UIButton* b, int& clicks) {
