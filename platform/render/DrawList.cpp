@@ -497,6 +497,9 @@ void DrawList::drawSprite(const Camera&, const Matrix4& vp, SpriteRenderer& sr) 
             DrawVertex& v = grid[j * n + i];
             v = {(p.x / p.w * 0.5f + 0.5f) * width_, (0.5f - p.y / p.w * 0.5f) * height_, color.r, color.g, color.b,
                  color.a, us[i], vs[j]};
+            // A sliced sprite's cells meet on whole pixels: a software rasteriser leaves a
+            // seam where two textured triangles share an edge between pixels.
+            if (n == 4) v.x = std::round(v.x), v.y = std::round(v.y);
             minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
             minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
         }
