@@ -8,6 +8,8 @@
 #include "ads/Rateus.h"
 #include "ads/ShowRewardVideo.h"
 #include "cooking/OvenRun.h"
+#include "cooking/DragGoal.h"
+#include "cooking/PassOn.h"
 #include "cooking/ToolEntrance.h"
 #include "cooking/AnimationCompleted.h"
 #include "cooking/DragForEggs.h"
@@ -115,6 +117,8 @@ void registerGameTypes() {
     engine::Registry::add<WaypointDistanceFromPlayer>();
     engine::Registry::add<CreateLevel>();
     engine::Registry::add<ToolEntrance>();
+    engine::Registry::add<DragGoal>();
+    engine::Registry::add<PassOn>();
     engine::Registry::add<HandHint>();
     engine::Registry::add<HandHintMeshes>();
     engine::Registry::add<DragForEggs>();
