@@ -60,6 +60,7 @@
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
+#include "shell/SettingsCard.h"
 #include "shell/SoundCue.h"
 #include "shell/SoundManager.h"
 #include "ui/BlueLightFlicker.h"
@@ -84,6 +85,7 @@ void registerGameTypes() {
     engine::Registry::add<FadeScreen>();
     engine::Registry::add<ExitGame>();
     engine::Registry::add<GoBack>();
+    engine::Registry::add<SettingsCard>();
     engine::Registry::add<ButtonManager>();
     engine::Registry::add<AdsHandler>();
     engine::Registry::add<ADMobCalling>();
