@@ -46,6 +46,7 @@
 #include "runner/SelectionLevelManager.h"
 #include "runner/SelectItemLockManager.h"
 #include "runner/SetHurdles.h"
+#include "runner/SetRingLook.h"
 #include "runner/SetPlayer.h"
 #include "runner/Shatter.h"
 #include "runner/StageCreater.h"
@@ -105,6 +106,7 @@ void registerGameTypes() {
     engine::Registry::add<SelectItemLockManager>();
     engine::Registry::add<SetPlayer>();
     engine::Registry::add<SetHurdles>();
+    engine::Registry::add<SetRingLook>();
     engine::Registry::add<FollowPlayer>();
     engine::Registry::add<Explosion>();
     engine::Registry::add<Shatter>();
