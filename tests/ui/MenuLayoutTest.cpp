@@ -79,6 +79,8 @@ std::vector<LayoutCase> cases() {
          {"Canvas/Card/Title", "Canvas/Card/Message", "Canvas/Card/PrivacyPolicy", "Canvas/Card/Terms"},
          "Canvas/Card"},
         {"level selection", "SelectionLevel", {}, levelSelection(), ""},
+        {"how to play", "SelectionLevel", {"PanelCanvas/HowToPlay"},
+         under("PanelCanvas/HowToPlay/", {"Picture", "Up", "Down", "Goal", "GotIt"}), "PanelCanvas/HowToPlay/Card"},
     };
 }
 
