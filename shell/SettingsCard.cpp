@@ -88,6 +88,9 @@ void SettingsCard::ConfirmReset() {
     engine::PrefsStore& prefs = engine().prefs();
     for (const std::string& key : prefs.keys())
         if (!PlayerSettings::isKeptOnReset(key)) prefs.deleteKey(key);
+    // The run's cube sound follows the hurdle skin, which is gone now.
+    SoundManager* sound = SoundManager::instance.get();
+    if (sound && sound->scenePopup()) sound->popup = sound->scenePopup();
     engine::Log::info("Progress reset");
     engine().loadScene(menuScene);
 }

@@ -143,6 +143,9 @@ TEST_F(SettingsCardTest, ResetAsksFirstThenKeepsOnlyConsentAndSwitches) {
     prefs.setString("ring2", "unlocked");
     prefs.setString("RainbowRing", "Unlocked");
     openCard();
+    SoundManager* sound = SoundManager::instance.get();
+    AudioClip* scenePopup = sound->popup;
+    sound->popup = sound->hairPopup;  // as a hurdle skin chosen in this run leaves it
     const std::string confirm = kCard + "/Confirm";
     EXPECT_FALSE(object(confirm)->activeInHierarchy());
 
@@ -156,6 +159,7 @@ TEST_F(SettingsCardTest, ResetAsksFirstThenKeepsOnlyConsentAndSwitches) {
     press(kRows + "Reset");
     press(confirm + "/Reset");
     EXPECT_TRUE(Log::contains("Progress reset"));
+    EXPECT_EQ(sound->popup, scenePopup);
     e.step(0);  // the menu opens again, and the old wallet stores what it holds
     EXPECT_EQ(e.activeSceneName(), "MainMenu");
     std::vector<std::string> keys = prefs.keys();
