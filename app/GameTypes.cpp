@@ -21,6 +21,7 @@
 #include "cooking/OvenManager.h"
 #include "cooking/DragForPipebag.h"
 #include "cooking/PlayTweensInArea.h"
+#include "cooking/ActivateOnCall.h"
 #include "masks/DragMultipleObjs.h"
 #include "masks/DragPacket.h"
 #include "masks/SimpleDrag.h"
@@ -149,6 +150,7 @@ void registerGameTypes() {
     engine::Registry::add<PeelingCompleteCheck>();
     engine::Registry::add<DragForPipebag>();
     engine::Registry::add<PlayTweensInArea>();
+    engine::Registry::add<ActivateOnCall>();
     engine::Registry::add<PeelingPipebag>();
     engine::Registry::add<CreateEatingMasks>();
     engine::Registry::add<Eat>();

@@ -411,7 +411,8 @@ def cream():
         {"type": "PeelingPipebag", "IsDragWork": False, "mask": {"template": "IcingDab"},
          "maskParent": ref("CreamStation/IcingMasks"), "totalMask": 70,
          "nextTool": ref("CreamStation/Berries"), "nextToolEvent": "InitiateObject"},
-        {"type": "DragForPipebag", "IsDragWork": False, "bowlPostionParent": ref("CreamStation/CakeArea")}],
+        {"type": "DragForPipebag", "IsDragWork": False, "bowlPostionParent": ref("CreamStation/CakeArea")},
+        {"type": "ActivateOnCall", "deactivate": [ref("CreamStation/CreamRub")]}],
         "children": [sprite("Picture", "piping_bag", [0, 1.22, 0], [1.6, 2.6], 30, extra=[
             {"type": "TweenAnimation", "property": "localScale", "endValue": [1.08, 0.92, 1], "duration": 0.18,
              "loops": -1, "loopType": "Yoyo", "id": "idPipebagAnim", "autoplay": False}])]}
@@ -424,7 +425,8 @@ def cream():
     berries = {"name": "Berries", "position": [2.0, 1.4, 0], "components": [entrance([4, 0, 0])],
                "children": [sprite("Dish", "berry_bowl", [0, 0, 0], [2.6, 1.2], 26)] + halves}
     station = {"name": "CreamStation", "components": [
-        entrance([8, 0, 0], previous=[BEFORE_CREAM], arrived=("CreamHand", "ShowSwipeHint"))],
+        entrance([8, 0, 0], previous=[BEFORE_CREAM], arrived=("CreamHand", "ShowSwipeHint")),
+        {"type": "ActivateOnCall", "activate": [ref("CreamStation/CreamRub")]}],
         "children": [
             sprite("Plate", "cake_plate", [0, -2.45, 0], [4.4, 1.3], 2),
             sprite("Cake", "baked_cake", cake_at, [3.6, 2.4], 3),
@@ -432,7 +434,9 @@ def cream():
             layer("Icing", "cake_icing", 5),
             {"name": "CreamMasks"}, {"name": "IcingMasks"},
             corners("CakeArea", top, [-1.9, -0.6], [1.9, 0.6]),
-            {"name": "CreamRub", "components": [
+            # The finger's peeling works from its first frame on whatever lies under the finger:
+            # it is switched on when the station is called and off when the bag is.
+            {"name": "CreamRub", "active": False, "components": [
                 {"component": "CreatePeelingMasks", "type": 1, "mask": {"template": "CreamDab"},
                  "maskParent": ref("CreamStation/CreamMasks"), "handHint": ref("CreamHand"), "efxSounds": "stir",
                  "totalMask": 80, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
@@ -450,8 +454,8 @@ def cream():
 def taste():
     """Station 12: the cupcake made from the leftover batter is eaten bite by bite where the
     player taps it (a hand shows the tap); after the last bite the chain goes on. The bites
-    hide the cupcake (it shows outside masks) and nothing else."""
-    cupcake = sprite("EatingParent", "cupcake", [0, -1.4, 0], [2.0, 2.2], 4,
+    hide the cupcake (order 7, shown outside masks) and nothing else."""
+    cupcake = sprite("EatingParent", "cupcake", [0, -1.4, 0], [2.0, 2.2], 7,
                      extra=[{"type": "BoxCollider2D", "size": [1.7, 2.1]}, {"type": "Eat"}])
     cupcake["components"][0]["maskInteraction"] = 2
     station = {"name": "TasteStation", "components": [
@@ -464,11 +468,11 @@ def taste():
                 {"component": "CreateEatingMasks", "type": 1, "mask": {"template": "CupcakeBite"},
                  "maskParent": ref("TasteStation/Bites"), "hint": ref("TasteHand"), "efxSounds": "chop",
                  "totalMask": 7, "nextTool": ref("PlateStation"), "nextToolEvent": "InitiateObject"}]}]}
-    # The fingertip on the cupcake's cream.
-    hint = hand("TasteHand", [0.48, -1.12, 0], [0.48, -1.12, 0], 1.0)
+    # The fingertip on the cupcake's right shoulder, the hand beside it.
+    hint = hand("TasteHand", [1.23, -1.58, 0], [1.23, -1.58, 0], 1.0)
     bite = {"object": {"name": "CupcakeBite", "components": [
         {"type": "SpriteMask", "sprite": "bite_mask", "isCustomRangeActive": True,
-         "backSortingOrder": 3, "frontSortingOrder": 4}]}}
+         "backSortingOrder": 6, "frontSortingOrder": 7}]}}
     return [station, hint], {"CupcakeBite": bite}
 
 
