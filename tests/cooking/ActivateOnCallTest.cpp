@@ -13,7 +13,9 @@ TEST_F(ActivateOnCallTest, CallSwitchesOnAndOffAndLeavingSwitchesOff) {
     ASSERT_TRUE(load(R"({"name": "Station", "components": [
         {"type": "ActivateOnCall", "activate": [{"ref": "Rub"}], "deactivate": [{"ref": "Old"}]}]},
       {"name": "Rub", "active": false}, {"name": "Old"})"));
-    GameObject *station = find("Station"), *rub = find("Rub"), *old = find("Old");
+    GameObject* station = find("Station");
+    // An inactive object is not found by path; the behaviour's own reference reaches it.
+    GameObject *rub = station->getComponent<ActivateOnCall>()->activate.at(0), *old = find("Old");
     frame();
     e.sendMessage(station, "InitiateObject");
     EXPECT_TRUE(rub->activeSelf());
