@@ -25,14 +25,11 @@ void CreateEatingMasks::describe(engine::TypeBuilder<CreateEatingMasks>& b) {
         .op("MaskingCompleted", &Self::MaskingCompleted);
 }
 
+// Mode None uses nothing; the tool is needed only in its own mode.
 void CreateEatingMasks::onCreate() {
-    auto missing = [this](const char* field) {
-        engine::Log::error("CreateEatingMasks on \"" + gameObject()->path() + "\": " + field + " is not set");
-    };
     if (type == Type::None) return;
-    if (!mask) missing("mask");
-    if (!maskParent) missing("maskParent");
-    if (type == Type::PeelingTool && !tool) missing("tool");
+    stamping::requireWiring(*this, {{"mask", mask}, {"maskParent", maskParent}});
+    if (type == Type::PeelingTool) stamping::requireWiring(*this, {{"tool", tool}});
 }
 
 void CreateEatingMasks::onUpdate() {

@@ -26,14 +26,11 @@ void CreatePeelingMasks::describe(engine::TypeBuilder<CreatePeelingMasks>& b) {
         .op("ResetPeeling", &Self::ResetPeeling);
 }
 
+// Mode None uses nothing; the tool is needed only in its own mode.
 void CreatePeelingMasks::onCreate() {
-    auto missing = [this](const char* field) {
-        engine::Log::error("CreatePeelingMasks on \"" + gameObject()->path() + "\": " + field + " is not set");
-    };
     if (type == Type::None) return;
-    if (!mask) missing("mask");
-    if (!maskParent) missing("maskParent");
-    if (type == Type::PeelingTool && !tool) missing("tool");
+    stamping::requireWiring(*this, {{"mask", mask}, {"maskParent", maskParent}});
+    if (type == Type::PeelingTool) stamping::requireWiring(*this, {{"tool", tool}});
 }
 
 void CreatePeelingMasks::onUpdate() {

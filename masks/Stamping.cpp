@@ -23,6 +23,14 @@ std::optional<engine::Vector3> pointerWorld(const engine::Behaviour& owner, bool
     return camera->screenToWorldPoint({screen.x, screen.y, 0});
 }
 
+void requireWiring(const engine::Behaviour& owner,
+                   std::initializer_list<std::pair<const char*, const void*>> required) {
+    for (const auto& [field, reference] : required)
+        if (!reference)
+            engine::Log::error(owner.type().name + " on \"" + owner.gameObject()->path() + "\": " + field +
+                               " is not set");
+}
+
 std::optional<engine::RaycastHit2D> pointQuery(engine::Engine& e, engine::Vector2 at) {
     auto hit = e.physics().raycast2D(at, {0, 0}, 0, engine::kDefaultRaycastLayers);
     if (!hit || !hit->collider) return std::nullopt;

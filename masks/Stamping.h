@@ -2,7 +2,9 @@
 // What the stamping behaviours (peeling, eating, the icing bag) share: the pointer's world
 // point, the point query under a world point, and the stamp itself, a clone of a mask
 // template placed at a hit point under a parent.
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -18,6 +20,10 @@ namespace stamping {
 // The pointer's world point through the main camera (screen z 0). Without a main camera
 // there is none; OWNER reports that once (through REPORTED).
 std::optional<engine::Vector3> pointerWorld(const engine::Behaviour& owner, bool& reported);
+
+// Logs one error, naming OWNER, for each unset reference in REQUIRED ({field, reference}).
+void requireWiring(const engine::Behaviour& owner,
+                   std::initializer_list<std::pair<const char*, const void*>> required);
 
 // Positions count as the same when their squared distance is below 1e-10.
 inline bool samePosition(engine::Vector3 a, engine::Vector3 b) { return (a - b).sqrLength() < 1e-10f; }

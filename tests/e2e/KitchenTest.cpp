@@ -234,6 +234,8 @@ TEST(Kitchen, StationsHandOverOneAfterAnother) {
     engine::Pixel32 edge = iced.at(static_cast<int>(sx(-1.6f)), static_cast<int>(sy(-1.29f)));
     EXPECT_GT(edge.r, edge.g + 60);
     EXPECT_TRUE(same(rubbed.at(300, 515), iced.at(300, 515)));
+    // Nothing else changed but where the bag went and where the berries came in.
+    EXPECT_EQ(changedOutside(rubbed, iced, {{150, 440, 610, 1000}, {420, 700, 700, 900}}), 0);
 
     // Bitten: the kitchen shows through where the taps went; the case's far corner is
     // untouched, and so is everything away from the cupcake and its pulsing hint.
