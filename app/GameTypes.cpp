@@ -19,11 +19,20 @@
 #include "cooking/DragTray.h"
 #include "cooking/OvenButton.h"
 #include "cooking/OvenManager.h"
+#include "cooking/DragForPipebag.h"
+#include "cooking/PlayTweensInArea.h"
+#include "cooking/ActivateOnCall.h"
 #include "masks/DragMultipleObjs.h"
 #include "masks/DragPacket.h"
 #include "masks/SimpleDrag.h"
 #include "masks/SimpleDrag3D.h"
 #include "masks/DetermineIsMouseMoving.h"
+#include "masks/BitmapMask.h"
+#include "masks/CreateEatingMasks.h"
+#include "masks/CreatePeelingMasks.h"
+#include "masks/Eat.h"
+#include "masks/PeelingCompleteCheck.h"
+#include "masks/PeelingPipebag.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
 #include "runner/CreateLevel.h"
@@ -141,4 +150,13 @@ void registerGameTypes() {
     engine::Registry::add<BlueLightFlicker>();
     engine::Registry::add<OvenRun>();
     engine::Registry::add<LightGlow>();
+    engine::Registry::add<CreatePeelingMasks>();
+    engine::Registry::add<PeelingCompleteCheck>();
+    engine::Registry::add<DragForPipebag>();
+    engine::Registry::add<PlayTweensInArea>();
+    engine::Registry::add<ActivateOnCall>();
+    engine::Registry::add<PeelingPipebag>();
+    engine::Registry::add<CreateEatingMasks>();
+    engine::Registry::add<Eat>();
+    engine::Registry::add<BitmapMask>();
 }
