@@ -104,9 +104,9 @@ inline std::vector<std::string> stations() {
          "expect log BakedTin\n"
          "drag BakedTin CoolingStation/RackArea 20\nwait 0.7\n"
          "expect log InArea\n"
-         "expect log \"PlateStation comes on stage\"\n"
+         "expect log \"StandStation comes on stage\"\n"
          "wait 0.7\n"
-         "drag BakedTin PlateStation/StandArea 20\nwait 0.7\n"
+         "drag BakedTin StandStation/StandArea 20\nwait 0.7\n"
          "expect log \"ChocolateStation comes on stage\"\n"
          "wait 0.8\n";
     s = &stations[8];
