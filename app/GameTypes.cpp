@@ -25,6 +25,7 @@
 #include "masks/SimpleDrag3D.h"
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/PlatformTypes.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "runner/CreateLevel.h"
 #include "runner/cusLevel1Manager.h"
@@ -56,6 +57,7 @@
 #include "shell/DontDestroy.h"
 #include "shell/ExitGame.h"
 #include "shell/FadeScreen.h"
+#include "shell/GameManager.h"
 #include "shell/GoBack.h"
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
@@ -137,4 +139,17 @@ void registerGameTypes() {
     engine::Registry::add<BlueLightFlicker>();
     engine::Registry::add<OvenRun>();
     engine::Registry::add<LightGlow>();
+}
+
+void resetProcessStatics() {
+    CoinsManager::resetForTests();           // myDelegate, delegateAddCoin, delegateAddCoinHidden
+    SoundManager::resetForTests();           // instance
+    GameManager::resetForTests();            // instance
+    DontDestroy::resetForTests();            // created
+    DetermineIsMouseMoving::resetForTests(); // isMouseMoving
+    ProgressCanvas::resetForTests();         // delegateFillAmount
+    AdsHandler::resetForTests();             // instance, callback
+    engine::Log::clear();                    // recent lines, counts, watched fragments
+    engine::Log::toStderr();                 // the sink, as a fresh process has it
+    engine::Log::echoProblemsToStderr(false);
 }

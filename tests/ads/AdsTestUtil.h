@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/UIText.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/TestKit.h"
 
 namespace adstest {
 
@@ -38,10 +39,7 @@ public:
         e.settings().set("ads.mediation.order", "Admob,AppLovin,Chartboost,EngineAds");
     }
 
-    void run(double seconds) {
-        int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) e.step(0);
-    }
+    void run(double seconds) { testkit::advance(e, static_cast<float>(seconds)); }
 
     // Inactive objects included.
     GameObject* overlay(const std::string& path) {

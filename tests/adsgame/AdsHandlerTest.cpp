@@ -72,7 +72,6 @@ TEST_F(AdsHandlerTest, StartsThePackageWithTheConsentThePlayerGave) {
         GameObject* label = fresh.find("AdsOverlay/AdInterstitial/Card/Personalisation");
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getComponent<UIText>()->text, c.granted ? "Personalised ad" : "Non-personalised ad");
-        AdsHandler::resetForTests();
     }
 }
 

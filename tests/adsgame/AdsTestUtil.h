@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up for the ad behaviour tests: a fresh engine at 60 frames a second, quick
-// simulated networks, and the game's process-wide state reset.
+// Shared set-up for the ad behaviour tests: a fresh engine at 60 frames a second and quick
+// simulated networks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,29 +14,19 @@
 #include "platform/core/Log.h"
 #include "shell/GameManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/TestKit.h"
 
 namespace adstest {
 
 constexpr float kStep = 1.f / 60;
 
-inline void advance(engine::Engine& e, float seconds) {
-    int frames = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < frames; ++i) e.step(0);
-}
+using testkit::advance;
 
-// Lines of the debug log that read exactly TEXT.
-inline size_t countLines(std::string_view text) {
-    size_t n = 0;
-    for (const auto& l : engine::Log::lines()) n += l.text == text;
-    return n;
-}
+using testkit::countLines;
 
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AdsHandler::resetForTests();
-        GameManager::resetForTests();
-        SoundManager::resetForTests();
         engine::Log::clear();
         quick(e);
     }
@@ -50,8 +40,6 @@ protected:
         en.settings().set("ads.rewardedLength", "0.5");
     }
     void TearDown() override {
-        AdsHandler::resetForTests();
-        GameManager::resetForTests();
         engine::Log::clear();
     }
 

@@ -15,6 +15,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "tests/support/TestKit.h"
 
 namespace fs = std::filesystem;
 using engine::Assets;
@@ -38,19 +39,7 @@ void spit(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-// A folder of its own per test, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() /
-               ("pelvano_assets_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                std::to_string(::getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using testkit::TempDir;
 
 std::pair<int, int> pngSize(const std::string& file) {
     std::string b = slurp(file).substr(0, 24);
@@ -237,10 +226,10 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        fs::copy_file(kBuilt + "/sprites/coin.png", dir.path / "coin.png");
-        fs::copy_file(kBuilt + "/sounds/click.wav", dir.path / "click.wav");
-        spit(dir.path / "bad.wav", "RIFX not a wave at all");
-        if (!c.manifest.empty()) spit(dir.path / "manifest.json", c.manifest);
+        fs::copy_file(kBuilt + "/sprites/coin.png", fs::path(dir.path()) / "coin.png");
+        fs::copy_file(kBuilt + "/sounds/click.wav", fs::path(dir.path()) / "click.wav");
+        spit(fs::path(dir.path()) / "bad.wav", "RIFX not a wave at all");
+        if (!c.manifest.empty()) spit(fs::path(dir.path()) / "manifest.json", c.manifest);
 
         Assets assets;
         engine::Sprite kept;
@@ -248,7 +237,7 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
         assets.addSprite(kept);
         Audio audio;
         std::string error;
-        EXPECT_FALSE(assets.load(dir.path.string(), audio, error));
+        EXPECT_FALSE(assets.load(dir.path(), audio, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         const std::string named = std::string(c.what) == "broken wav" ? "bad.wav" : "manifest.json";
         EXPECT_NE(error.find(named), std::string::npos) << error;
@@ -261,17 +250,17 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
 // silent with an error naming it, and the game goes on.
 TEST(AssetsLoad, ASoundDecodesWhenFirstWantedAndABrokenOneStaysSilent) {
     TempDir dir;
-    fs::copy_file(kBuilt + "/sounds/click.wav", dir.path / "click.wav");
-    spit(dir.path / "manifest.json", R"({"sprites": [], "sounds": [{"name": "click", "file": "click.wav"}], "fonts": []})");
+    fs::copy_file(kBuilt + "/sounds/click.wav", fs::path(dir.path()) / "click.wav");
+    spit(fs::path(dir.path()) / "manifest.json", R"({"sprites": [], "sounds": [{"name": "click", "file": "click.wav"}], "fonts": []})");
     Assets assets;
     Audio audio;
     std::string error;
-    ASSERT_TRUE(assets.load(dir.path.string(), audio, error)) << error;
+    ASSERT_TRUE(assets.load(dir.path(), audio, error)) << error;
     AudioClip* clip = audio.clip("click");
     ASSERT_NE(clip, nullptr);
     const float length = clip->length;
     EXPECT_GT(length, 0.f);
-    spit(dir.path / "click.wav", "RIFX gone bad since");
+    spit(fs::path(dir.path()) / "click.wav", "RIFX gone bad since");
     Log::clear();
     EXPECT_TRUE(clip->pcm().empty());
     EXPECT_TRUE(Log::contains("Sound 'click' is silent"));
@@ -372,7 +361,7 @@ TEST(Soundgen, RendersTheSameBytesEveryTime) {
     for (const char* name : {"click", "whoosh"}) {
         SCOPED_TRACE(name);
         const std::string recipe = kSource + "/sounds/" + name + ".txt";
-        const fs::path a = dir.path / "a.wav", b = dir.path / "b.wav";
+        const fs::path a = fs::path(dir.path()) / "a.wav", b = fs::path(dir.path()) / "b.wav";
         ASSERT_EQ(run(kSoundgen + " " + recipe + " " + a.string(), out), 0) << out;
         ASSERT_EQ(run(kSoundgen + " " + recipe + " " + b.string(), out), 0) << out;
         const std::string bytes = slurp(a);
@@ -389,15 +378,15 @@ TEST(Soundgen, RendersTheSameBytesEveryTime) {
 TEST(Soundgen, ALoopWrapsTailsToTheStart) {
     // One held tone in the last step whose release runs past the end of the loop.
     TempDir dir;
-    spit(dir.path / "loop.txt",
+    spit(fs::path(dir.path()) / "loop.txt",
          "tempo 120\nloop\npeak -1\ninstrument a\n  wave sine\n  env 0.001 0 1 0.2\nend\n"
          "pattern p a\n  r:3 A4\nend\nsequence p\n");
     std::string out;
-    ASSERT_EQ(run(kSoundgen + " " + (dir.path / "loop.txt").string() + " " + (dir.path / "o.wav").string(), out), 0)
+    ASSERT_EQ(run(kSoundgen + " " + (fs::path(dir.path()) / "loop.txt").string() + " " + (fs::path(dir.path()) / "o.wav").string(), out), 0)
         << out;
     AudioClip clip;
     std::string error;
-    ASSERT_TRUE(engine::readWav((dir.path / "o.wav").string(), clip, error)) << error;
+    ASSERT_TRUE(engine::readWav((fs::path(dir.path()) / "o.wav").string(), clip, error)) << error;
     EXPECT_FLOAT_EQ(clip.length, 0.5f);  // four sixteenths at 120 bpm
 
     const auto& s = clip.samples;
@@ -411,10 +400,10 @@ TEST(Soundgen, ALoopWrapsTailsToTheStart) {
 
 // Renders recipe text with soundgen into CLIP; false (with soundgen's output) on failure.
 bool renderRecipe(const TempDir& dir, const std::string& recipe, AudioClip& clip, std::string& out) {
-    spit(dir.path / "r.txt", recipe);
-    if (run(kSoundgen + " " + (dir.path / "r.txt").string() + " " + (dir.path / "r.wav").string(), out) != 0)
+    spit(fs::path(dir.path()) / "r.txt", recipe);
+    if (run(kSoundgen + " " + (fs::path(dir.path()) / "r.txt").string() + " " + (fs::path(dir.path()) / "r.wav").string(), out) != 0)
         return false;
-    return engine::readWav((dir.path / "r.wav").string(), clip, out);
+    return engine::readWav((fs::path(dir.path()) / "r.wav").string(), clip, out);
 }
 
 // Power of the left channel at HZ over frames [from, to) (Goertzel), per frame.
@@ -523,11 +512,11 @@ TEST(Soundgen, RefusesBadRecipesNamingFileAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        spit(dir.path / "bad.txt", c.recipe);
+        spit(fs::path(dir.path()) / "bad.txt", c.recipe);
         std::string out;
-        EXPECT_NE(run(kSoundgen + " " + (dir.path / "bad.txt").string() + " " + (dir.path / "o.wav").string(), out), 0);
+        EXPECT_NE(run(kSoundgen + " " + (fs::path(dir.path()) / "bad.txt").string() + " " + (fs::path(dir.path()) / "o.wav").string(), out), 0);
         EXPECT_NE(out.find(c.error), std::string::npos) << out;
-        EXPECT_FALSE(fs::exists(dir.path / "o.wav"));
+        EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "o.wav"));
     }
 }
 

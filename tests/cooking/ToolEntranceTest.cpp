@@ -6,6 +6,7 @@
 #include "cooking/ToolEntrance.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -23,9 +24,7 @@ struct Counter : Behaviour {
     }
 };
 
-void run(Engine& e, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) e.step(kStep);
-}
+void run(Engine& e, float seconds) { testkit::advance(e, seconds); }
 
 TEST(ToolEntrance, WaitsOffStageThenSlidesInWithTheToolOnItsObject) {
     Registry::add<Counter>();

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -55,9 +56,7 @@ bool within(std::chrono::seconds limit, F done) {
 class LinkOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/pelvano-links-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        dir = tmpl;
+        dir = folder.path();
         report = dir + "/report";
         ::setenv("PELVANO_LINK_REPORT", report.c_str(), 1);
         Log::clear();
@@ -67,8 +66,6 @@ protected:
     void TearDown() override {
         Log::toStderr();
         ::unsetenv("PELVANO_LINK_REPORT");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     std::vector<std::string> reportLines() {
         std::ifstream in(report);
@@ -77,6 +74,7 @@ protected:
         return lines;
     }
 
+    testkit::TempDir folder;
     std::string dir, report;
     Device device;
 };

@@ -153,7 +153,7 @@ TEST_F(PrefsBasic, OversizedKeysAndValuesAreRefusedWithAnError) {
 }
 
 TEST_F(PrefsBasic, TheFolderIsCreatedAndHoldsTheFile) {
-    const std::string folder = dir / "nested/deeper";
+    const std::string folder = dir.file("nested/deeper");
     {
         PrefsStore s(folder);
         EXPECT_EQ(s.filePath(), folder + "/prefs.store");
@@ -172,7 +172,7 @@ TEST_F(PrefsBasic, ALinkPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {
     for (bool symbolic : {true, false}) {
         SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
         TempDir folder;
-        const std::string victim = folder / "victim", planted = folder / "prefs.store.tmp";
+        const std::string victim = folder.file("victim"), planted = folder.file("prefs.store.tmp");
         prefs_test::writeFile(victim, "not the store's");
         PrefsStore s(folder.path());
         ASSERT_EQ(symbolic ? ::symlink(victim.c_str(), planted.c_str()) : ::link(victim.c_str(), planted.c_str()), 0);
@@ -190,7 +190,7 @@ TEST_F(PrefsBasic, ALinkPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {
 }
 
 TEST_F(PrefsBasic, ALeftoverOfAnInterruptedCompactionIsRemoved) {
-    prefs_test::writeFile(dir / "prefs.store.tmp-Xy12Ab34Cd56", "half a file");
+    prefs_test::writeFile(dir.file("prefs.store.tmp-Xy12Ab34Cd56"), "half a file");
     PrefsStore s(dir.path());
     EXPECT_TRUE(prefs_test::problemLineWith({"leftover temporary", "prefs.store.tmp-Xy12Ab34Cd56"}));
     EXPECT_TRUE(prefs_test::namesStartingWith(dir.path(), "prefs.store.tmp").empty());

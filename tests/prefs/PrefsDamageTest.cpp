@@ -234,7 +234,7 @@ protected:
         ASSERT_FALSE(dir.path().empty());
         Log::clear();
     }
-    std::string storePath() const { return dir / "prefs.store"; }
+    std::string storePath() const { return dir.file("prefs.store"); }
     TempDir dir;
 };
 
@@ -254,7 +254,7 @@ TEST_P(PrefsDamage, IsReportedMovedAsideAndWhatCouldBeReadIsKept) {
         auto copies = prefs_test::damagedCopies(dir.path());
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_TRUE(prefs_test::problemLineWith({copies[0]})) << "the log names the copy";
-        EXPECT_EQ(snapshot(dir / copies[0]), original) << "the damaged copy is intact";
+        EXPECT_EQ(snapshot(dir.file(copies[0])), original) << "the damaged copy is intact";
 
         // The store file is sound again (what could be read), and commits work.
         s.setInt("after", 1);
@@ -280,9 +280,9 @@ TEST_P(PrefsDamage, IsReportedMovedAsideAndWhatCouldBeReadIsKept) {
         EXPECT_GE(prefs_test::warningsAndErrors(), 1u);
         auto copies = prefs_test::damagedCopies(dir.path());
         ASSERT_EQ(copies.size(), 2u);
-        EXPECT_EQ(snapshot(dir / firstCopies[0]), original);
+        EXPECT_EQ(snapshot(dir.file(firstCopies[0])), original);
         std::string other = copies[0] == firstCopies[0] ? copies[1] : copies[0];
-        EXPECT_EQ(prefs_test::readFile(dir / other), second);
+        EXPECT_EQ(prefs_test::readFile(dir.file(other)), second);
         s.setInt("again", 2);
         EXPECT_TRUE(s.commit());
     }
@@ -297,7 +297,7 @@ protected:
         ASSERT_FALSE(dir.path().empty());
         Log::clear();
     }
-    std::string storePath() const { return dir / "prefs.store"; }
+    std::string storePath() const { return dir.file("prefs.store"); }
     TempDir dir;
 };
 
@@ -311,7 +311,7 @@ TEST_F(PrefsDamageMisc, ADamagedCopyIsNeverOverwritten) {
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
         std::string name = std::string("prefs.store.damaged-") + stamp;
-        put(dir / name, "decoy " + name);
+        put(dir.file(name), "decoy " + name);
         decoys.push_back(name);
     }
     put(storePath(), "garbage that is not a store");
@@ -319,11 +319,11 @@ TEST_F(PrefsDamageMisc, ADamagedCopyIsNeverOverwritten) {
         PrefsStore s(dir.path());
         EXPECT_TRUE(prefs_test::problemLineWith({"garbage", storePath()})) << prefs_test::problemLines();
     }
-    for (const auto& name : decoys) EXPECT_EQ(prefs_test::readFile(dir / name), "decoy " + name);
+    for (const auto& name : decoys) EXPECT_EQ(prefs_test::readFile(dir.file(name)), "decoy " + name);
     auto copies = prefs_test::damagedCopies(dir.path());
     ASSERT_EQ(copies.size(), decoys.size() + 1);
     bool found = false;
-    for (const auto& c : copies) found = found || prefs_test::readFile(dir / c) == "garbage that is not a store";
+    for (const auto& c : copies) found = found || prefs_test::readFile(dir.file(c)) == "garbage that is not a store";
     EXPECT_TRUE(found);
 }
 
@@ -528,7 +528,7 @@ TEST_F(PrefsReadOnly, ADamagedFileThereIsReadAndKeptUntilItCanBeMovedAside) {
         EXPECT_TRUE(s.commit());
         auto copies = prefs_test::damagedCopies(dir.path());
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(prefs_test::readFile(dir / copies[0]), damaged);
+        EXPECT_EQ(prefs_test::readFile(dir.file(copies[0])), damaged);
     }
     Log::clear();
     PrefsStore s(dir.path());

@@ -14,6 +14,7 @@
 #include "platform/prefs/PrefsFormat.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/support/Mutation.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine::prefs_detail;
 
@@ -49,8 +50,8 @@ TEST(Fuzz, StoreFilesReadAnyDamageSafely) {
     const std::vector<std::string> tokens = {std::string(kMagic, sizeof kMagic), std::string(16, '\0'),
                                              "PCM1", "PEND", std::string("\xff\xff\xff\x7f", 4), "\x80\x80\x80\x80\x80"};
     const std::string bytes = std::string("\0\x01\x7f\x80\xff", 5);
-    char folder[] = "/tmp/pelvano-store-fuzz-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
+    testkit::TempDir dir;
+    const std::string& folder = dir.path();
     const auto until = mutation::deadline();
     long round = 0, sound = 0;
     for (; std::chrono::steady_clock::now() < until; ++round) {
@@ -67,15 +68,13 @@ TEST(Fuzz, StoreFilesReadAnyDamageSafely) {
         if (round % 20 == 0) {
             std::error_code ec;
             for (const auto& f : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(f, ec);
-            std::ofstream(std::string(folder) + "/prefs.store", std::ios::binary) << damaged;
+            std::ofstream(folder + "/prefs.store", std::ios::binary) << damaged;
             engine::PrefsStore store(folder);
             store.setInt("afterDamage", 1);
             ASSERT_TRUE(store.commit()) << where;
             ASSERT_EQ(store.getInt("afterDamage"), 1) << where;
         }
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     std::printf("store files: %ld rounds, %ld read sound (seed %u)\n", round, sound, seed);
 }
 

@@ -17,38 +17,11 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "tests/support/TestKit.h"
 
 namespace prefs_test {
 
-// A fresh folder under /tmp, unique across parallel test processes, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/pelvano-prefs-test-XXXXXX";
-        char* p = ::mkdtemp(tmpl);
-        if (p) path_ = p;
-    }
-    ~TempDir() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        // Make everything removable again (tests make folders read-only).
-        for (auto it = std::filesystem::recursive_directory_iterator(
-                 path_, std::filesystem::directory_options::skip_permission_denied, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            ::chmod(it->path().c_str(), it->is_directory(ec) ? 0755 : 0644);
-        }
-        ::chmod(path_.c_str(), 0755);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = testkit::TempDir;
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

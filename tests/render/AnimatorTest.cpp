@@ -14,6 +14,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/SceneFiles.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -92,9 +93,7 @@ protected:
         swirl = e.find("Bowl/Batter/Swirl")->getComponent<SpriteRenderer>();
         frames(1);  // started, in its entry state
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) e.step(kStep);
-    }
+    void frames(int n) { testkit::frames(e, n, kStep); }
     // Into "Mixing" by its trigger, then N more frames: N/64 s into the clip.
     void mixFor(int n) {
         anim->SetTrigger("stir");

@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -32,9 +33,7 @@ protected:
         ps = emitter->addComponent<ParticleSystem>();
         ps->lifetime = 100;  // counts are about emission unless a case says otherwise
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) e.step(kStep);
-    }
+    void frames(int n) { testkit::frames(e, n); }
     std::vector<ParticleSystem::Particle> alive() const {
         return {ps->particles(), ps->particles() + ps->aliveCount()};
     }

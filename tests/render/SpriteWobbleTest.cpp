@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SpriteWobble.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -26,9 +27,7 @@ protected:
         below = child->addComponent<SpriteRenderer>();
         wobble = batter->addComponent<SpriteWobble>();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) e.step(kStep);
-    }
+    void frames(int n) { testkit::frames(e, n); }
     static bool plain(const SpriteRenderer* r) { return r->drawScale == Vector2{1, 1} && r->drawShear == 0; }
     // How far R is from the plain shape.
     static float bent(const SpriteRenderer* r) {

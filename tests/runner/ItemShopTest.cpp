@@ -60,10 +60,8 @@ struct Item {
 class Shop : public ::testing::Test {
 protected:
     void SetUp() override {
-        menutest::resetStatics();
         e.time().setFixedStep(kStep);
     }
-    void TearDown() override { menutest::resetStatics(); }
 
     // The wallet "CoinsCanvas" showing COINS, the "LockCanvas" message, the receiver and ITEMS.
     void open(int coins, const std::vector<ItemSpec>& specs) {

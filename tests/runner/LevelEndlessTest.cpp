@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "LevelTestUtil.h"
 #include "runner/Level1Manager.h"
 #include "runner/PlayerColliderController.h"
@@ -23,7 +24,7 @@ struct Stage {
     std::vector<GameObject*> templates;
 
     explicit Stage(int target) {
-        resetStatics();
+        resetProcessStatics();  // each stage is a run of its own
         e.time().setFixedStep(kStep);
         Engine::CreationBatch batch(e);
         ring = e.createObject("Ring");
@@ -43,7 +44,7 @@ struct Stage {
         manager->stageParts = templates;
         manager->stagePartParent = e.createObject("Tiles");
     }
-    ~Stage() { resetStatics(); }
+    ~Stage() { resetProcessStatics(); }
 
     Collider* other(const std::string& name) {
         GameObject* o = e.createObject(name);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -27,6 +28,7 @@
 #include "runner/playerTweenControllder.h"
 #include "shell/CoinsManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/TestKit.h"
 
 namespace leveltest {
 
@@ -44,17 +46,7 @@ public:
     }
 };
 
-inline void resetStatics() {
-    CoinsManager::resetForTests();
-    SoundManager::resetForTests();
-    DetermineIsMouseMoving::resetForTests();
-    engine::Log::clear();
-}
-
-inline void advance(engine::Engine& e, float seconds) {
-    int frames = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < frames; ++i) e.step(0);
-}
+using testkit::advance;
 
 inline engine::UIText* addText(engine::Engine& e, engine::GameObject* parent, const char* name) {
     return e.createObject(name, parent)->addComponent<engine::UIText>();
@@ -86,14 +78,15 @@ struct Level {
 // One engine per world, so table cases start from nothing.
 class World {
 public:
+    // Each world is a run of its own: it starts, and leaves, as a fresh process.
     World() {
-        resetStatics();
+        resetProcessStatics();
         e.time().setFixedStep(kStep);
         lv.popup = e.audio().addClip("popup", 0.2f);
         lv.yeahKids = e.audio().addClip("yeahKids", 1);
         lv.playerdestroy = e.audio().addClip("playerdestroy", 0.5f);
     }
-    ~World() { resetStatics(); }
+    ~World() { resetProcessStatics(); }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 

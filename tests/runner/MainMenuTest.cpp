@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/UIImage.h"
 #include "runner/MainMenuManager.h"
 #include "tests/runner/MenuTestUtil.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 using menutest::countLines;
@@ -29,8 +31,9 @@ const std::vector<bool> kAuthoredHurdles = {false, true, false};
 
 class MainMenu {
 public:
+    // Each menu is a run of its own: it starts, and leaves, as a fresh process.
     explicit MainMenu(std::unique_ptr<PrefsStore> store = nullptr) {
-        menutest::resetStatics();
+        resetProcessStatics();
         if (store) e.setPrefs(std::move(store));
         e.time().setFixedStep(kStep);
         e.addScene("MainMenu", [this](Engine& en) {
@@ -44,7 +47,7 @@ public:
         });
         e.addScene("SelectionLevel", [](Engine& en) { en.createObject("Levels"); });
     }
-    ~MainMenu() { menutest::resetStatics(); }
+    ~MainMenu() { resetProcessStatics(); }
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
@@ -186,8 +189,8 @@ TEST(MainMenu, SelectHardleStoresBothIndicesInOppositeOrdersAndSwapsTheCubeSound
 }
 
 TEST(MainMenu, ChosenCubeSoundLastsForTheRunOnly) {
-    std::string dir = (std::filesystem::temp_directory_path() / "pelvano-popup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    testkit::TempDir folder;
+    const std::string& dir = folder.path();
     {
         MainMenu m(std::make_unique<PrefsStore>(dir));
         m.sound.create(m.e);
@@ -205,7 +208,6 @@ TEST(MainMenu, ChosenCubeSoundLastsForTheRunOnly) {
     EXPECT_EQ(next.e.prefs().getInt("hurdleIndex"), 1);
     EXPECT_EQ(next.e.prefs().getInt("lastHurdleIndex"), 3);
     EXPECT_EQ(next.hurdleTicks(), only(3, 3));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MainMenu, PlayButtonAndPanelsClick) {

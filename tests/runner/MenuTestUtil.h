@@ -1,6 +1,5 @@
 #pragma once
-// Shared by the menu tests: the fixed step, the game's process-wide state, the run's sound
-// manager, and fields set through the registered names, as the scene loader sets them.
+// Shared by the menu tests: the fixed step, the run's sound manager, and fields set through the registered names, as the scene loader sets them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,28 +14,15 @@
 #include "platform/core/Registry.h"
 #include "shell/CoinsManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/TestKit.h"
 
 namespace menutest {
 
 constexpr float kStep = 1.f / 60;
 
-inline void resetStatics() {
-    CoinsManager::resetForTests();
-    SoundManager::resetForTests();
-    AdsHandler::resetForTests();
-    engine::Log::clear();
-}
+using testkit::advance;
 
-inline void advance(engine::Engine& e, float seconds) {
-    int frames = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < frames; ++i) e.step(0);
-}
-
-inline size_t countLines(std::string_view text) {
-    size_t n = 0;
-    for (const auto& l : engine::Log::lines()) n += l.text == text;
-    return n;
-}
+using testkit::countLines;
 
 // Sets FIELD of C by its registered name; fails the test when the name is not registered.
 inline void setField(engine::Component& c, const char* field, const engine::FieldValue& v) {

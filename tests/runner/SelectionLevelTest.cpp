@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "ads/ADMobCalling.h"
 #include "ads/AdsHandler.h"
 #include "platform/ads/Ads.h"
@@ -18,6 +19,7 @@
 #include "runner/SelectionLevelManager.h"
 #include "shell/FadeScreen.h"
 #include "tests/runner/MenuTestUtil.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 using menutest::advance;
@@ -32,8 +34,9 @@ constexpr const char* kDispatcherLine = "Intestitial Calling ";  // start of the
 // optional "AdMobHandler", and the fifteen levels as empty scenes.
 class LevelSelection {
 public:
+    // Each selection is a run of its own: it starts, and leaves, as a fresh process.
     explicit LevelSelection(std::unique_ptr<PrefsStore> store = nullptr) {
-        menutest::resetStatics();
+        resetProcessStatics();
         if (store) e.setPrefs(std::move(store));
         e.time().setFixedStep(kStep);
         for (const char* n : {"admob", "applovin", "chartboost", "engineads"})
@@ -63,7 +66,7 @@ public:
         for (int i = 1; i <= 15; ++i)
             e.addScene("CusLevel_" + std::to_string(i), [](Engine& en) { en.createObject("Level"); });
     }
-    ~LevelSelection() { menutest::resetStatics(); }
+    ~LevelSelection() { resetProcessStatics(); }
     LevelSelection(const LevelSelection&) = delete;
     LevelSelection& operator=(const LevelSelection&) = delete;
 
@@ -241,8 +244,8 @@ TEST(SelectionLevel, StoredSwitchAdChoosesTheSourceAndOtherValuesAskForNothing) 
 }
 
 TEST(SelectionLevel, AlternationCarriesOverToTheNextRun) {
-    std::string dir = (std::filesystem::temp_directory_path() / "pelvano-switchad-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    testkit::TempDir folder;
+    const std::string& dir = folder.path();
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(testing::Message() << "run " << run);
         LevelSelection s(std::make_unique<PrefsStore>(dir));
@@ -256,7 +259,6 @@ TEST(SelectionLevel, AlternationCarriesOverToTheNextRun) {
         advance(s.e, 1.4f);
         EXPECT_EQ(s.e.activeSceneName(), "CusLevel_1");
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SelectionLevel, MissingSoundManagerAndAdMobHandlerOnlySkipTheirSteps) {

@@ -24,11 +24,9 @@ namespace {
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         e.time().setFixedStep(shelltest::kStep);
         e.random().seed(11);
     }
-    void TearDown() override { shelltest::resetGameStatics(); }
 
     Engine e;
 };

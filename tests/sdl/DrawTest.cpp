@@ -26,6 +26,7 @@
 #include "platform/sdl/Frontend.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/sdl/TestPng.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -42,16 +43,9 @@ class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::clear();
-        dir = fs::temp_directory_path() /
-              ("pelvano-draw-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
     void TearDown() override {
         frontend.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     void open(int w = 720, int h = 1280) {
@@ -153,7 +147,8 @@ protected:
     }
 
     Engine e;
-    fs::path dir;
+    testkit::TempDir folder;
+    fs::path dir = folder.path();
     std::unique_ptr<Frontend> frontend;
 };
 

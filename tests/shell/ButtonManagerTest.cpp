@@ -27,8 +27,6 @@ namespace {
 class ButtonManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
-        AdsHandler::resetForTests();
         e.time().setFixedStep(kStep);
         click = e.audio().addClip("click", 0.3f);
 
@@ -50,10 +48,6 @@ protected:
         });
         e.addScene("MainMenu", [](Engine& en) { en.createObject("MainMenuRoot"); });
         e.addScene("MorvelActivities", [](Engine& en) { en.createObject("Kitchen"); });
-    }
-    void TearDown() override {
-        AdsHandler::resetForTests();
-        shelltest::resetGameStatics();
     }
 
     // The sound manager of the run, persistent as in the start-up scene.

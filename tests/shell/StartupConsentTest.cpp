@@ -22,7 +22,6 @@ namespace {
 class StartupConsentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         e.time().setFixedStep(shelltest::kStep);
         // The overlay: a root with the fade, and the two images it fades.
         GameObject* overlay = e.createTemplate("LoadingCanvas");

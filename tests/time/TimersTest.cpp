@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Timers.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -35,9 +36,7 @@ protected:
         e.time().setFixedStep(kStep);
         owner = e.createObject("Light");
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) e.step(kStep);
-    }
+    void frames(int n) { testkit::frames(e, n, kStep); }
 
     Engine e;
     Timers& timers = e.timers();

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
+#include "tests/support/TestKit.h"
 
 namespace tweentest {
 
@@ -16,9 +17,7 @@ protected:
         engine::Log::clear();
         e.time().setFixedStep(kStep);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) e.step(0);
-    }
+    void frames(int n) { testkit::frames(e, n); }
     int64_t frame() { return e.time().frameCount(); }
     static float x(const engine::GameObject* o) { return o->localPosition().x; }
 
