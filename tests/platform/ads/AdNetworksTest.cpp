@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "tests/platform/ads/AdsTestUtil.h"
+#include "tests/support/TestKit.h"
 
 using namespace adstest;
 
@@ -79,7 +80,7 @@ TEST_F(AdNetworksTest, SameSeedGivesTheSameFills) {
             ads.push_back(AdMobInterstitial::create("unit"));
             ads.back()->load();
         }
-        for (int i = 0; i < 150; ++i) e.step(0);
+        testkit::frames(e, 150);
         std::string out;
         for (auto& a : ads) out += a->isLoaded() ? '1' : '0';
         return out;

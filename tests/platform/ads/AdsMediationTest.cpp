@@ -3,6 +3,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/render/UIImage.h"
 #include "tests/platform/ads/AdsTestUtil.h"
+#include "tests/support/TestKit.h"
 
 using namespace adstest;
 
@@ -44,7 +45,7 @@ TEST_F(AdsMediationTest, ShowsTheFirstReadyNetworkInItsOrder) {
             e.settings().set(std::string("ads.") + n + ".fillRate", std::string(c.emptyNetworks).find(n) == std::string::npos ? "1" : "0");
         auto& med = AdsMediation::instance();
         med.initialize();
-        for (int i = 0; i < 130; ++i) e.step(0);  // default delay of 2 s
+        testkit::frames(e, 130);  // default delay of 2 s
         ASSERT_TRUE(med.isInterstitialAvailable()) << c.expected;
         med.showInterstitial();
         EXPECT_EQ(e.ads().showingNetwork(), c.expected);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -152,7 +153,7 @@ TEST_F(LifecycleTest, DelayedDestructionWaitsGameSeconds) {
     GameObject* o = recorded(e, "o");
     Ref<GameObject> ref(o);
     e.destroy(o, 0.5f);
-    for (int i = 0; i < 29; ++i) e.step(0);
+    testkit::frames(e, 29);
     EXPECT_TRUE(ref);
     e.step(0);
     EXPECT_FALSE(ref);

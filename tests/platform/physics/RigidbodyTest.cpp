@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -110,7 +111,7 @@ TEST_F(Bodies, GravityAndItsSettingAndTimeScaleZeroFreezes) {
     e.time().setTimeScale(0);
     Vector3 at = b->gameObject()->position();
     b->addForce({0, 50, 0}, ForceMode::VelocityChange);
-    for (int i = 0; i < 30; ++i) e.step(kFrame);
+    testkit::frames(e, 30, kFrame);
     EXPECT_EQ(b->gameObject()->position(), at);
     e.time().setTimeScale(1);
     e.physics().setGravity({0, 0, 0});
@@ -171,7 +172,7 @@ TEST_F(Bodies, TorqueSpinsAndAngularDragSlows) {
     b->addTorque({0, 1, 0}, ForceMode::VelocityChange);
     e.step(kFrame);
     EXPECT_TRUE(approximately(b->angularVelocity, {0, 1, 0}));
-    for (int i = 0; i < 59; ++i) e.step(kFrame);
+    testkit::frames(e, 59, kFrame);
     // One radian about y after a second.
     EXPECT_NEAR(angle(b->gameObject()->rotation(), Quaternion::identity()), kRad2Deg * 1, 0.5f);
     // A unit cube of mass 1 resists with 1/6.
@@ -181,7 +182,7 @@ TEST_F(Bodies, TorqueSpinsAndAngularDragSlows) {
     c->angularDrag = 2;
     e.step(kFrame);
     EXPECT_NEAR(c->angularVelocity.y, 6 / (1 + 2 * kFrame), 1e-3f);
-    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    testkit::frames(e, 120, kFrame);
     EXPECT_LT(c->angularVelocity.y, 0.2f);
 }
 
@@ -220,7 +221,7 @@ TEST_F(Bodies, SlidingBoxStopsByFrictionAndSlidesOnIce) {
     icy->getComponent<BoxCollider>()->friction = -0.6f;  // the mean with the floor is none
     rough->velocity = {3, 0, 0};
     icy->velocity = {3, 0, 0};
-    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    testkit::frames(e, 120, kFrame);
     EXPECT_LT(rough->velocity.length(), 0.05f);
     EXPECT_LT(rough->gameObject()->position().x, 1.5f);
     EXPECT_GT(icy->velocity.x, 2.9f);
@@ -231,7 +232,7 @@ TEST_F(Bodies, TiltedBoxLandsOnACornerTumblesAndSettlesFlat) {
     floor(0.3f);
     Rigidbody* b = piece({0, 1, 0});
     b->gameObject()->setRotation(Quaternion::euler(30, 0, 20));
-    for (int i = 0; i < 300; ++i) e.step(kFrame);
+    testkit::frames(e, 300, kFrame);
     // Some face points straight up again.
     Quaternion q = b->gameObject()->rotation();
     float best = std::max({std::fabs((q * Vector3::up()).y), std::fabs((q * Vector3::right()).y),
@@ -245,7 +246,7 @@ TEST_F(Bodies, BallRollsOffTheEdgeAndFalls) {
     Rigidbody* b = body({9.5f, 0.2f, 0}, 1, true);
     b->gameObject()->addComponent<SphereCollider>()->radius = 0.2f;
     b->velocity = {2, 0, 0};
-    for (int i = 0; i < 60; ++i) e.step(kFrame);
+    testkit::frames(e, 60, kFrame);
     EXPECT_LT(b->gameObject()->position().y, -0.5f);
 }
 
@@ -254,7 +255,7 @@ TEST_F(Bodies, IgnoredLayersPassThroughTheFloor) {
     e.physics().ignoreLayerCollision(3, 9);
     Rigidbody* b = piece({0, 1, 0});
     b->gameObject()->setLayer(9);
-    for (int i = 0; i < 60; ++i) e.step(kFrame);
+    testkit::frames(e, 60, kFrame);
     EXPECT_LT(b->gameObject()->position().y, -2);
 }
 
@@ -271,7 +272,7 @@ TEST_F(Bodies, PiecesUnderATurnedScaledParentFallAndRestInWorldSpace) {
         b->gameObject()->setLocalScale({0.5f, 0.5f, 0.5f});  // a 0.2 box in the world
         pieces.push_back(b);
     }
-    for (int i = 0; i < 180; ++i) e.step(kFrame);
+    testkit::frames(e, 180, kFrame);
     for (int i = 0; i < 3; ++i) {
         Vector3 at = pieces[i]->gameObject()->position();
         EXPECT_NEAR(at.y, 0.1f, 0.02f) << "piece " << i;
@@ -326,7 +327,7 @@ TEST_F(Bodies, BodyCarriedByAMovingBodyFollowsItsNewPose) {
 TEST_F(Bodies, PushOnASleepingBodyWakesItAndActsOnce) {
     floor();
     Rigidbody* b = piece({0, 0.1f, 0});
-    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    testkit::frames(e, 120, kFrame);
     ASSERT_TRUE(b->isSleeping());
     b->addForce({0, 3, 0}, ForceMode::VelocityChange);
     b->addTorque({0, 2, 0}, ForceMode::VelocityChange);
@@ -394,7 +395,7 @@ TEST(BodiesTogether, PiecesLandTheSameTogetherAloneAndOnATurnedFloor) {
             bodies.push_back(o->addComponent<Rigidbody>());
             bodies.back()->velocity = drops[i].velocity;
         }
-        for (int s = 0; s < 150; ++s) e.step(kFrame);
+        testkit::frames(e, 150, kFrame);
         std::vector<Pose> poses;
         for (Rigidbody* b : bodies) poses.push_back({b->gameObject()->position(), b->gameObject()->rotation()});
         return poses;
@@ -421,14 +422,14 @@ TEST_F(Bodies, TurningKinematicMakesAnObstacleAtOnceAndTurningBackWakesWhatLiesO
     shelf->gameObject()->addComponent<BoxCollider>()->size = {1, 0.2f, 1};
     shelf->isKinematic = true;
     Rigidbody* b = piece({0, 1.5f, 0});
-    for (int i = 0; i < 90; ++i) e.step(kFrame);
+    testkit::frames(e, 90, kFrame);
     EXPECT_NEAR(b->gameObject()->position().y, 1.2f, 0.02f);
     EXPECT_TRUE(b->isSleeping());
 
     shelf->isKinematic = false;
     e.step(kFrame);
     EXPECT_LT(b->velocity.y, -0.1f);  // awake and falling at once
-    for (int i = 0; i < 120; ++i) e.step(kFrame);
+    testkit::frames(e, 120, kFrame);
     // Bodies do not collide with each other: both lie on the floor.
     EXPECT_NEAR(b->gameObject()->position().y, 0.1f, 0.02f);
     EXPECT_NEAR(shelf->gameObject()->position().y, 0.1f, 0.02f);

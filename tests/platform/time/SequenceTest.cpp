@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(SequenceTest, GameSecondsResumeInTheFrameTheClockReachesAndStandStillAtTimeScaleZero) {
     r->startSequence("a", r->waitGame(1.f));
-    for (int i = 0; i < 59; ++i) e.step(0);
+    testkit::frames(e, 59);
     EXPECT_TRUE(std::find(events.begin(), events.end(), "game 60") == events.end());
     e.step(0);
     EXPECT_EQ(events.back(), "game 60");
@@ -71,17 +72,17 @@ TEST_F(SequenceTest, GameSecondsResumeInTheFrameTheClockReachesAndStandStillAtTi
     events.clear();
     r->startSequence("b", r->waitGame(0.5f));
     e.time().setTimeScale(0);
-    for (int i = 0; i < 120; ++i) e.step(0);
+    testkit::frames(e, 120);
     for (auto& ev : events) EXPECT_NE(ev.rfind("game", 0), 0u) << ev;
     e.time().setTimeScale(1);
-    for (int i = 0; i < 30; ++i) e.step(0);
+    testkit::frames(e, 30);
     EXPECT_EQ(events.back(), "game 210");
 }
 
 TEST_F(SequenceTest, RealSecondsIgnoreTheTimeScale) {
     e.time().setTimeScale(0);
     r->startSequence("a", r->waitReal(0.5f));
-    for (int i = 0; i < 30; ++i) e.step(0);
+    testkit::frames(e, 30);
     EXPECT_EQ(events.back(), "real 30");
 }
 
