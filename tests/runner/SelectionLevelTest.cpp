@@ -20,6 +20,7 @@
 #include "runner/SelectionLevelManager.h"
 #include "shell/FadeScreen.h"
 #include "tests/runner/MenuTestUtil.h"
+#include "tests/shell/ShellTestUtil.h"
 #include "tests/support/SceneText.h"
 #include "tests/support/TestKit.h"
 
@@ -69,10 +70,7 @@ public:
             items + "]}], \"children\": [" + buttons + "]}" +
             (withAdMob ? R"(, {"name": "AdMobHandler", "components": [{"type": "ADMobCalling"}]})" : "") +
             R"(, {"name": "SettingsPanel", "active": false}]})";
-        files["resources/LoadingCanvas/LoadingCanvas.json"] = R"({"object": {"name": "LoadingCanvas",
-            "components": [{"type": "FadeScreen"}], "children": [{"name": "Panel", "children": [
-              {"name": "LoadingImg", "components": [{"type": "UIImage", "color": [1, 1, 1, 0]}],
-               "children": [{"name": "Image", "components": [{"type": "UIImage", "color": [1, 1, 1, 0]}]}]}]}]}})";
+        files[shelltest::kLoadingOverlayFile] = shelltest::kLoadingOverlay;
         if (!scenetext::loadFolder(e, files, "SelectionLevel")) return false;
         manager = e.find("LevelSelection")->getComponent<SelectionLevelManager>();
         GameObject* handler = e.find("AdMobHandler");

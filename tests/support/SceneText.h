@@ -16,8 +16,8 @@ namespace scenetext {
 
 // Loads a data folder made of FILES (paths relative to it, such as "scenes.json",
 // "Menu.json", "templates/Cube.json", "resources/Overlay/Overlay.json") into E and enters the
-// scene FIRST. Returns false, with the loader's errors as a test failure, when the data is
-// refused.
+// scene FIRST (none when it is empty). Returns false, with the loader's errors as a test
+// failure, when the data is refused.
 inline bool loadFolder(engine::Engine& e, const std::map<std::string, std::string>& files, const std::string& first) {
     scenefiles::DataDir dir;
     for (const auto& [path, text] : files) dir.write(path, text);
@@ -28,7 +28,7 @@ inline bool loadFolder(engine::Engine& e, const std::map<std::string, std::strin
         return false;
     }
     data.install(e);
-    return e.loadSceneNow(first);
+    return first.empty() || e.loadSceneNow(first);
 }
 
 // Loads SCENE (the text of a scene file) with the named TEMPLATES into E and enters it, as
