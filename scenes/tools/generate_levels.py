@@ -9,13 +9,12 @@ again reproduces every file byte for byte:
     python3 scenes/tools/generate_levels.py
 
 Each level is checked before anything is written: a layout a person cannot play at the level's
-speed (read from the speed table in runner/playerTweenControllder.cpp) is refused with a message.
+speed (from levels.json, where the game reads it too) is refused with a message.
 """
 import functools
 import json
 import math
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # keep scenes/tools free of a bytecode cache
@@ -25,7 +24,6 @@ from scene_parts import (CONFETTI, FULL, H, button, canvas, card, coins_canvas, 
                          road, rt, text, write)
 
 S = parts.SCENES
-ROOT = os.path.join(S, "..")
 LEVELS = 15
 
 # Ring scales (PlayerController limits) and what each hurdle kind needs of them.
@@ -67,16 +65,6 @@ def mesh(name, kind, pos, scale, color, rotation=None, thickness=None, lit=True)
     o["scale"] = [r4(v) for v in scale]
     o["components"] = [r]
     return o
-
-
-# --- speeds ------------------------------------------------------------------------------
-def level_speeds():
-    with open(os.path.join(ROOT, "runner", "playerTweenControllder.cpp")) as f:
-        code = f.read()
-    table = {int(n): float(v) for n, v in re.findall(r'\{"CusLevel_(\d+)",\s*([0-9.]+)f?\}', code)}
-    if sorted(table) != list(range(1, LEVELS + 1)):
-        fail("cannot read the level speed table from runner/playerTweenControllder.cpp")
-    return table
 
 
 # --- the description ---------------------------------------------------------------------
@@ -290,7 +278,6 @@ def ring_parent():
 
 # --- templates ---------------------------------------------------------------------------
 def write_templates():
-    os.makedirs(S + "/templates", exist_ok=True)
     write(S + "/templates/Cube.json", {"object": {
         "name": "Cube", "scale": [0.34, 0.34, 0.34],
         "components": [
@@ -364,14 +351,17 @@ def world(n, level):
                         "position": [r4(x + wob * 2), 0, r4(side * (4.2 + wob * 3))],
                         "scale": [r4(0.8 + wob * 0.5)] * 3})
         x, side = x + 6, -side
+    # The rings come before the camera rig: their SetPlayer does the first-run set-up (the
+    # default ring) as it is created, and the rig's FollowPlayer reads the ring to follow as
+    # it is created, after it.
     return [
         light([50, 60, 0], theme["light"], 0.8, theme["ambient"]),
+        ring_parent(),
         {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
          "children": [main_camera([-7.5, 5.4, 0], theme["sky"], 120, [-6.5, 4.8, 0], 1.5, autoplay=False)]},
         {"name": "Track", "children": road(mid, length, theme["road"], theme["edge"], trigger=False) + [
             box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False)]},
         {"name": "Scenery", "children": scenery},
-        ring_parent(),
         {"name": "Hurdles", "components": [{"type": "SetHurdles"}], "children": sets},
         {"name": "Cubes", "children": [
             {"instance": "Cube", "name": "Cube %d" % (i + 1), "position": [x, H, 0]}
@@ -454,9 +444,11 @@ def main():
         levels = json.load(f)["levels"]
     if [lv.get("level") for lv in levels] != list(range(1, LEVELS + 1)):
         fail("levels.json must list levels 1 to %d in order" % LEVELS)
-    speeds = level_speeds()
     for lv in levels:
-        check(lv["level"], lv, speeds[lv["level"]])
+        speed = lv.get("speed")
+        if not isinstance(speed, (int, float)) or isinstance(speed, bool) or not 0 < speed <= 1000:
+            fail("levels.json level %d: speed must be a number above 0" % lv["level"])
+        check(lv["level"], lv, speed)
     write_templates()
     for lv in levels:
         write(S + "/CusLevel_%d.json" % lv["level"], level_scene(lv["level"], lv))

@@ -8,6 +8,9 @@ import json
 import os
 
 SCENES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# Where the files go: the scene folder itself, or the folder named by PELVANO_SCENES_OUT (the
+# test that checks the committed files are what the generators write sends them there).
+OUT = os.environ.get("PELVANO_SCENES_OUT") or SCENES
 
 H = 2.2  # height of the ring's centre above the track
 # A gate's window round the ring's centre line: a small ring passes through, a big one bumps.
@@ -15,6 +18,9 @@ WINDOW_HALF_Y, WINDOW_HALF_Z = 0.6, 0.9
 
 
 def write(path, obj):
+    """Writes OBJ to PATH, a path in the scene folder, under OUT."""
+    path = os.path.join(OUT, os.path.relpath(path, SCENES))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(obj, f, indent=1)
         f.write("\n")

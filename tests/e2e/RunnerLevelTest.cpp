@@ -1,6 +1,6 @@
 // The fifteen runner levels played through the real binary, started straight into a level
 // (--scene CusLevel_N, so no sound manager is loaded). The runs are computed from the level
-// descriptions in scenes/levels.json and the speed table: the ring travels at the level's
+// descriptions in scenes/levels.json, speeds included: the ring travels at the level's
 // speed from the frame it starts; a "block" floats at the ring's height and needs a big ring,
 // a "gate" is a wall with a window that needs a small one. A drag of 26 moving frames takes
 // the ring across its whole range (0.07 to 0.3, 0.01 per frame), so one drag between two
@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runner/playerTweenControllder.h"
 #include "tests/e2e/Harness.h"
 
 namespace {
@@ -42,7 +41,7 @@ std::vector<Level> readLevels() {
         l.number = entry.at("level").get<int>();
         l.target = entry.at("target").get<int>();
         l.finish = entry.at("finish").get<double>();
-        l.speed = playerTweenControllder::levelSpeed(l.scene()).value_or(0);
+        l.speed = entry.at("speed").get<double>();
         for (const auto& run : entry.at("cubes")) l.cubes += run.at(1).get<int>();
         for (const auto& h : entry.at("hurdles"))
             l.hurdles.push_back({h.at(0).get<std::string>() == "block", h.at(1).get<double>()});
@@ -143,7 +142,6 @@ class EveryLevel : public ::testing::TestWithParam<int> {};
 // the level selection).
 TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
     const Level& l = level(GetParam());
-    ASSERT_GT(l.speed, 0) << l.scene() << " is not in the speed table";
     e2e::Game game;
     const Skins skins = skinsFor(l.number);
     seed(game, skins);

@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/UIText.h"
 #include "platform/tween/TweenAnimation.h"
+#include "runner/LevelTable.h"
 #include "runner/PlayerController.h"
 #include "runner/PlayerLimitCollider.h"
 #include "runner/cusLevel1Manager.h"
@@ -88,6 +89,9 @@ class World {
 public:
     World() {
         resetStatics();
+        // The game's own level table: the levels travel at the speeds the game plays.
+        std::string error;
+        EXPECT_TRUE(LevelTable::installFrom(PELVANO_SOURCE_DIR "/scenes", error)) << error;
         e.time().setFixedStep(kStep);
         lv.popup = e.audio().addClip("popup", 0.2f);
         lv.yeahKids = e.audio().addClip("yeahKids", 1);
