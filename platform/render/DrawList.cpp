@@ -329,6 +329,7 @@ void DrawList::drawMeshes(const Camera& camera) {
         if (outsideView(mvp, mesh)) continue;
         const Matrix4 inv = model.inverse();
         const float side = det3(model) < 0 ? -1.f : 1.f;
+        const float alpha = mr->color.a * mr->seeThroughFactor(dot(mr->gameObject()->position() - eye, forward));
         clip_.resize(mesh.vertices.size());
         world_.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -354,7 +355,7 @@ void DrawList::drawMeshes(const Camera& camera) {
             cv.r = clamp01(c.r);
             cv.g = clamp01(c.g);
             cv.b = clamp01(c.b);
-            cv.a = clamp01(c.a);
+            cv.a = clamp01(alpha);
             clip_[i] = {cv.x, cv.y, cv.z, cv.w, cv.r, cv.g, cv.b, cv.a};
         }
         for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {

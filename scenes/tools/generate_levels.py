@@ -199,6 +199,27 @@ def hurdle_looks():
     return looks
 
 
+# The camera rides behind the ring and above every hurdle, looking down the track, so the
+# ring and the hurdle after the next are in view. Each mesh of a hurdle turns see-through
+# from a little before the ring reaches it (its depth from the camera then, plus a margin),
+# so the top of a gate never hides the ring the camera sees past it.
+CAMERA_AT = [-5.5, 6.6, 0]      # from the ring's track position, once settled
+CAMERA_FROM = [-7.5, 8.2, 0]    # where the level's camera tween starts
+CAMERA_PITCH = 30
+SEE_THROUGH_MARGIN = 0.5
+
+
+def see_through(look):
+    cos, sin = math.cos(math.radians(CAMERA_PITCH)), math.sin(math.radians(CAMERA_PITCH))
+    for o in look["children"]:
+        x, y = o.get("position", [0, 0, 0])[:2]
+        depth = (x - CAMERA_AT[0]) * cos + (CAMERA_AT[1] - y) * sin
+        for c in o["components"]:
+            if c["type"] == "MeshRenderer":
+                c["seeThroughNear"] = r4(round(depth + SEE_THROUGH_MARGIN, 2))
+    return look
+
+
 # Child order of the SetHurdles object: 0 the default, then the values of "hurdleIndex".
 HURDLE_SETS = [("HurdleSet", "HurdleGate", "HurdleBlock"), ("triangle", "TriangleGate", "TriangleBlock"),
                ("spring", "SpringGate", "SpringBlock"), ("hair", "HairGate", "HairBlock"),
@@ -288,7 +309,7 @@ def write_templates():
             {"type": "TweenAnimation", "property": "localRotate", "endValue": [0, 360, 0], "relative": True,
              "duration": 2.5, "ease": "Linear", "loops": -1, "loopType": "Incremental"}]}})
     for name, look in hurdle_looks().items():
-        write(S + "/templates/%s.json" % name, {"object": dict({"name": name}, **look)})
+        write(S + "/templates/%s.json" % name, {"object": dict({"name": name}, **see_through(look))})
     write(S + "/templates/EndingRing.json", {"object": {
         "name": "EndingRing",
         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.5, 3, 4]},
@@ -358,7 +379,7 @@ def world(n, level):
         light([50, 60, 0], theme["light"], 0.8, theme["ambient"]),
         ring_parent(),
         {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
-         "children": [main_camera([-7.5, 5.4, 0], theme["sky"], 120, [-6.5, 4.8, 0], 1.5, autoplay=False)]},
+         "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH)]},
         {"name": "Track", "children": road(mid, length, theme["road"], theme["edge"], trigger=False) + [
             box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False)]},
         {"name": "Scenery", "children": scenery},

@@ -81,14 +81,15 @@ def light(rotation, color, intensity, ambient):
             "components": [{"type": "Light", "color": color, "intensity": intensity, "ambient": ambient}]}
 
 
-def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=None):
-    """The perspective camera; its "MainCamera" tween eases it from POSITION down to SETTLE_TO."""
+def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=None, pitch=20):
+    """The perspective camera looking down the track PITCH degrees; its "MainCamera" tween eases
+    it from POSITION down to SETTLE_TO."""
     settle = {"type": "TweenAnimation", "property": "localMove", "endValue": settle_to,
               "duration": settle_seconds, "ease": "OutSine"}
     if autoplay is not None:
         settle["autoplay"] = autoplay
     settle["id"] = "MainCamera"
-    return {"name": "Main Camera", "tag": "MainCamera", "position": position, "rotation": [20, 90, 0],
+    return {"name": "Main Camera", "tag": "MainCamera", "position": position, "rotation": [pitch, 90, 0],
             "components": [{"type": "Camera", "orthographic": False, "fieldOfView": 60,
                             "backgroundColor": sky, "farClipPlane": far_clip}, settle]}
 

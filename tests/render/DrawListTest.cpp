@@ -209,3 +209,28 @@ TEST_F(DrawListTest, UIDrawsAfterTheWorldByCanvasOrderParentsBeforeChildren) {
 }
 
 }  // namespace
+
+// A mesh marked see-through fades as the camera comes within seeThroughNear of it, down to
+// seeThroughAlpha of its colour's alpha at three quarters of it; unmarked meshes stay opaque.
+TEST_F(DrawListTest, SeeThroughMeshesFadeNearTheCamera) {
+    struct Case {
+        float near, depth, colourAlpha;
+        int alpha;  // of every vertex drawn
+    } cases[] = {
+        {0, 1, 1, 255}, {6, 8, 1, 255}, {6, 6, 1, 255},      {6, 5.25f, 1, 166},
+        {6, 4.5f, 1, 77}, {6, 1, 1, 77}, {6, 4, 0.5f, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seeThroughNear " + std::to_string(c.near) + " at depth " + std::to_string(c.depth));
+        GameObject* o = e.createObject("Wall");
+        o->setPosition({0, 0, -10 + c.depth});
+        o->setLocalScale({0.5f, 0.5f, 0.5f});
+        auto* mr = o->addComponent<MeshRenderer>();
+        mr->color.a = c.colourAlpha;
+        mr->seeThroughNear = c.near;
+        build();
+        ASSERT_FALSE(list.vertices().empty());
+        for (const DrawVertex& v : list.vertices()) EXPECT_EQ(v.a, c.alpha);
+        mr->setEnabled(false);
+    }
+}
