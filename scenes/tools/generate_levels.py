@@ -206,7 +206,7 @@ def hurdle_looks():
 CAMERA_AT = [-5.5, 6.6, 0]      # from the ring's track position, once settled
 CAMERA_FROM = [-7.5, 8.2, 0]    # where the level's camera tween starts
 CAMERA_PITCH = 30
-SEE_THROUGH_MARGIN = 0.5
+SEE_THROUGH_MARGIN = 1
 
 
 def see_through(look):
