@@ -19,11 +19,20 @@
 #include "cooking/DragTray.h"
 #include "cooking/OvenButton.h"
 #include "cooking/OvenManager.h"
+#include "cooking/DragForPipebag.h"
+#include "cooking/PlayTweensInArea.h"
+#include "cooking/ActivateOnCall.h"
 #include "masks/DragMultipleObjs.h"
 #include "masks/DragPacket.h"
 #include "masks/SimpleDrag.h"
 #include "masks/SimpleDrag3D.h"
 #include "masks/DetermineIsMouseMoving.h"
+#include "masks/BitmapMask.h"
+#include "masks/CreateEatingMasks.h"
+#include "masks/CreatePeelingMasks.h"
+#include "masks/Eat.h"
+#include "masks/PeelingCompleteCheck.h"
+#include "masks/PeelingPipebag.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
 #include "runner/CreateLevel.h"
@@ -46,6 +55,7 @@
 #include "runner/SelectionLevelManager.h"
 #include "runner/SelectItemLockManager.h"
 #include "runner/SetHurdles.h"
+#include "runner/SetRingLook.h"
 #include "runner/SetPlayer.h"
 #include "runner/Shatter.h"
 #include "runner/StageCreater.h"
@@ -60,6 +70,7 @@
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
+#include "shell/SettingsCard.h"
 #include "shell/SoundCue.h"
 #include "shell/SoundManager.h"
 #include "ui/BlueLightFlicker.h"
@@ -84,6 +95,7 @@ void registerGameTypes() {
     engine::Registry::add<FadeScreen>();
     engine::Registry::add<ExitGame>();
     engine::Registry::add<GoBack>();
+    engine::Registry::add<SettingsCard>();
     engine::Registry::add<ButtonManager>();
     engine::Registry::add<AdsHandler>();
     engine::Registry::add<ADMobCalling>();
@@ -103,6 +115,7 @@ void registerGameTypes() {
     engine::Registry::add<SelectItemLockManager>();
     engine::Registry::add<SetPlayer>();
     engine::Registry::add<SetHurdles>();
+    engine::Registry::add<SetRingLook>();
     engine::Registry::add<FollowPlayer>();
     engine::Registry::add<Explosion>();
     engine::Registry::add<Shatter>();
@@ -137,4 +150,13 @@ void registerGameTypes() {
     engine::Registry::add<BlueLightFlicker>();
     engine::Registry::add<OvenRun>();
     engine::Registry::add<LightGlow>();
+    engine::Registry::add<CreatePeelingMasks>();
+    engine::Registry::add<PeelingCompleteCheck>();
+    engine::Registry::add<DragForPipebag>();
+    engine::Registry::add<PlayTweensInArea>();
+    engine::Registry::add<ActivateOnCall>();
+    engine::Registry::add<PeelingPipebag>();
+    engine::Registry::add<CreateEatingMasks>();
+    engine::Registry::add<Eat>();
+    engine::Registry::add<BitmapMask>();
 }

@@ -14,7 +14,9 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/OggVorbis.h"
 #include "platform/core/Log.h"
+#include "tests/support/OggDamage.h"
 
 namespace fs = std::filesystem;
 using engine::Assets;
@@ -127,6 +129,7 @@ TEST(BuiltAssets, EverySourceEntryLoadsWithTheFilesItNames) {
 }
 
 TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
+    TempDir dir;
     Assets assets;
     Audio audio;
     std::string error;
@@ -156,17 +159,37 @@ TEST(BuiltAssets, SoundsHaveTheirLengthsAndHealthyLevels) {
         EXPECT_EQ(clip->sampleRate, 48000);
         EXPECT_GE(clip->length, c.minLength);
         EXPECT_LE(clip->length, c.maxLength);
-        // Loading only checks the file; the samples come when first wanted.
+        // Loading only checks the file; the samples come when first wanted, except the
+        // music's, which is read as it plays and never held whole.
         EXPECT_TRUE(clip->samples.empty());
+        const bool music = c.minLength >= 15;
+        EXPECT_EQ(clip->streamed(), music);
+        AudioClip decoded;
+        if (music) {
+            EXPECT_TRUE(clip->pcm().empty());
+            std::string damage;
+            ASSERT_TRUE(engine::decodeVorbis(kBuilt + "/sounds/" + c.name + ".ogg", decoded, error, damage)) << error;
+            EXPECT_EQ(damage, "");
+            clip = &decoded;
+        }
         EXPECT_EQ(clip->pcm().size(), size_t(std::lround(clip->length * 48000)) * 2);
         const Levels l = levels(*clip);
         EXPECT_GT(l.peak, 0.3f) << "too quiet";
         EXPECT_LT(l.peak, 0.99f) << "clips";
         EXPECT_GT(l.rms, 0.02f);
-        // Effects start and end in silence, so they never click in or out.
+        // Effects start and end in silence, so they never click in or out: as rendered,
+        // exactly; as shipped, within the compression's noise (far below the attack).
         if (c.maxLength < 15 && !c.loops) {
-            EXPECT_LT(std::abs(clip->samples.front()), 1e-3f);
-            EXPECT_LT(std::abs(clip->samples.back()), 1e-3f);
+            EXPECT_LT(std::abs(clip->samples.front()), 0.03f);
+            EXPECT_LT(std::abs(clip->samples.back()), 0.03f);
+            const fs::path wav = dir.path / (std::string(c.name) + ".wav");
+            std::string out;
+            ASSERT_EQ(run(kSoundgen + " " + kSource + "/sounds/" + c.name + ".txt " + wav.string(), out), 0) << out;
+            AudioClip rendered;
+            ASSERT_TRUE(engine::readWav(wav.string(), rendered, error)) << error;
+            EXPECT_EQ(rendered.samples.size(), clip->samples.size());
+            EXPECT_LT(std::abs(rendered.samples.front()), 1e-3f);
+            EXPECT_LT(std::abs(rendered.samples.back()), 1e-3f);
         }
     }
 }
@@ -177,8 +200,8 @@ TEST(BuiltAssets, MusicLoopsWithoutAJumpAtTheSeam) {
     for (const char* music : loops) {
         SCOPED_TRACE(music);
         AudioClip clip;
-        std::string error;
-        ASSERT_TRUE(engine::readWav(kBuilt + "/sounds/" + music + ".wav", clip, error)) << error;
+        std::string error, damage;
+        ASSERT_TRUE(engine::decodeVorbis(kBuilt + "/sounds/" + music + ".ogg", clip, error, damage)) << error;
         const auto& s = clip.samples;
         const size_t frames = s.size() / 2;
         ASSERT_GT(frames, 1000u);
@@ -207,7 +230,7 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
         std::string manifest;  // empty: no manifest file at all
         const char* error;
     };
-    const std::string goodSound = R"({"name": "click", "file": "click.wav"})";
+    const std::string goodSound = R"({"name": "click", "file": "click.ogg"})";
     const std::string goodSprite =
         R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "pixelsPerUnit": 100, "border": [0,0,0,0]})";
     auto doc = [](const std::string& sprites, const std::string& sounds, const std::string& fonts) {
@@ -221,7 +244,7 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
          "sprite 'coin': "},
         {"size differs from the png", doc(R"({"name": "coin", "file": "coin.png", "width": 64, "height": 128})", "", ""),
          "coin.png is 128x128, the manifest says 64x128"},
-        {"not a png", doc(R"({"name": "coin", "file": "click.wav", "width": 128, "height": 128})", "", ""),
+        {"not a png", doc(R"({"name": "coin", "file": "click.ogg", "width": 128, "height": 128})", "", ""),
          "is not a PNG"},
         {"border too wide",
          doc(R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "border": [70, 0, 70, 0]})", "", ""),
@@ -230,16 +253,24 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
                                 "", ""),
          "border must be [left, bottom, right, top]"},
         {"duplicate sprite", doc(goodSprite + "," + goodSprite, "", ""), "sprite 'coin' listed twice"},
-        {"nameless sound", doc(goodSprite, R"({"file": "click.wav"})", ""), "a sound without a name"},
+        {"nameless sound", doc(goodSprite, R"({"file": "click.ogg"})", ""), "a sound without a name"},
         {"broken wav", doc(goodSprite, R"({"name": "bad", "file": "bad.wav"})", ""), "bad.wav: not a RIFF/WAVE file"},
+        {"broken ogg", doc(goodSprite, R"({"name": "bad", "file": "bad.ogg"})", ""), "bad.ogg: not an Ogg Vorbis file"},
+        {"unknown sound format", doc(goodSprite, R"({"name": "coin", "file": "coin.png"})", ""),
+         "coin.png is neither Ogg Vorbis (.ogg) nor WAV (.wav)"},
+        {"stream not a flag", doc(goodSprite, R"({"name": "click", "file": "click.ogg", "stream": 1})", ""),
+         "sound 'click': stream must be true or false"},
+        {"streamed wav", doc(goodSprite, R"({"name": "bad", "file": "bad.wav", "stream": true})", ""),
+         "sound 'bad': only Ogg Vorbis sounds (.ogg) stream"},
         {"missing font", doc(goodSprite, goodSound, R"({"name": "Body", "file": "nope.ttf"})"), "font 'Body': "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         fs::copy_file(kBuilt + "/sprites/coin.png", dir.path / "coin.png");
-        fs::copy_file(kBuilt + "/sounds/click.wav", dir.path / "click.wav");
+        fs::copy_file(kBuilt + "/sounds/click.ogg", dir.path / "click.ogg");
         spit(dir.path / "bad.wav", "RIFX not a wave at all");
+        spit(dir.path / "bad.ogg", "OggS and then nothing like a page");
         if (!c.manifest.empty()) spit(dir.path / "manifest.json", c.manifest);
 
         Assets assets;
@@ -250,7 +281,8 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
         std::string error;
         EXPECT_FALSE(assets.load(dir.path.string(), audio, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        const std::string named = std::string(c.what) == "broken wav" ? "bad.wav" : "manifest.json";
+        const std::string what = c.what;
+        const std::string named = what == "broken wav" ? "bad.wav" : what == "broken ogg" ? "bad.ogg" : "manifest.json";
         EXPECT_NE(error.find(named), std::string::npos) << error;
         EXPECT_NE(assets.sprite("kept"), nullptr) << "a refused load changes nothing";
         EXPECT_EQ(audio.clip("click"), nullptr) << "a refused load adds no clip";
@@ -259,24 +291,49 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
 
 // A sound is checked at load and decoded when first played; one gone bad by then plays
 // silent with an error naming it, and the game goes on.
+// DIR made a folder of one sound, NAME.ogg holding BYTES, loaded into ASSETS and AUDIO.
+AudioClip* loadOneSound(const TempDir& dir, const std::string& name, const std::string& bytes, Assets& assets,
+                        Audio& audio) {
+    spit(dir.path / (name + ".ogg"), bytes);
+    spit(dir.path / "manifest.json",
+         R"({"sprites": [], "sounds": [{"name": ")" + name + R"(", "file": ")" + name + R"(.ogg"}], "fonts": []})");
+    std::string error;
+    EXPECT_TRUE(assets.load(dir.path.string(), audio, error)) << error;
+    return audio.clip(name);
+}
+
 TEST(AssetsLoad, ASoundDecodesWhenFirstWantedAndABrokenOneStaysSilent) {
     TempDir dir;
-    fs::copy_file(kBuilt + "/sounds/click.wav", dir.path / "click.wav");
-    spit(dir.path / "manifest.json", R"({"sprites": [], "sounds": [{"name": "click", "file": "click.wav"}], "fonts": []})");
     Assets assets;
     Audio audio;
-    std::string error;
-    ASSERT_TRUE(assets.load(dir.path.string(), audio, error)) << error;
-    AudioClip* clip = audio.clip("click");
+    AudioClip* clip = loadOneSound(dir, "click", slurp(kBuilt + "/sounds/click.ogg"), assets, audio);
     ASSERT_NE(clip, nullptr);
     const float length = clip->length;
     EXPECT_GT(length, 0.f);
-    spit(dir.path / "click.wav", "RIFX gone bad since");
+    spit(dir.path / "click.ogg", "OggS gone bad since");
     Log::clear();
     EXPECT_TRUE(clip->pcm().empty());
     EXPECT_TRUE(Log::contains("Sound 'click' is silent"));
+    EXPECT_TRUE(Log::contains("click.ogg: not an Ogg Vorbis file"));
     EXPECT_EQ(clip->length, length);
     EXPECT_TRUE(clip->pcm().empty()) << "tried once, not on every mix";
+}
+
+// An effect with a damaged stretch plays with that stretch silent, at its full length, and
+// the damage is reported with the sound's name.
+TEST(AssetsLoad, ADamagedEffectPlaysAroundTheDamage) {
+    TempDir dir;
+    std::string bytes = slurp(kBuilt + "/sounds/sugar_pour.ogg");
+    ASSERT_TRUE(oggtest::damageMiddlePage(bytes));
+    Assets assets;
+    Audio audio;
+    AudioClip* clip = loadOneSound(dir, "pour", bytes, assets, audio);
+    ASSERT_NE(clip, nullptr);
+    Log::clear();
+    EXPECT_EQ(clip->pcm().size(), size_t(std::lround(clip->length * 48000)) * 2);
+    EXPECT_TRUE(Log::contains("Sound 'pour' is damaged: " + (dir.path / "pour.ogg").string() + ": damaged data at "))
+        << (Log::lines().empty() ? std::string("no log line") : Log::lines().back().text);
+    EXPECT_GT(levels(*clip).peak, 0.3f) << "the rest still sounds";
 }
 
 // --- the WAV reader --------------------------------------------------------------------
@@ -372,18 +429,41 @@ TEST(Soundgen, RendersTheSameBytesEveryTime) {
     for (const char* name : {"click", "whoosh"}) {
         SCOPED_TRACE(name);
         const std::string recipe = kSource + "/sounds/" + name + ".txt";
-        const fs::path a = dir.path / "a.wav", b = dir.path / "b.wav";
+        const fs::path a = dir.path / "a.ogg", b = dir.path / "b.ogg";
         ASSERT_EQ(run(kSoundgen + " " + recipe + " " + a.string(), out), 0) << out;
         ASSERT_EQ(run(kSoundgen + " " + recipe + " " + b.string(), out), 0) << out;
         const std::string bytes = slurp(a);
         EXPECT_EQ(bytes, slurp(b));
-        EXPECT_EQ(bytes, slurp(kBuilt + "/sounds/" + name + ".wav"));
+        EXPECT_EQ(bytes, slurp(kBuilt + "/sounds/" + name + ".ogg"));
 
         AudioClip clip;
-        std::string error;
-        ASSERT_TRUE(engine::decodeWav(bytes, a.string(), clip, error)) << error;
+        std::string error, damage;
+        ASSERT_TRUE(engine::decodeVorbis(a.string(), clip, error, damage)) << error;
+        EXPECT_EQ(damage, "");
         EXPECT_GT(levels(clip).peak, 0.3f);
     }
+}
+
+// The compressed file is the rendered sound: as long to the frame, and close to it sample
+// by sample (the encoder drops what is not heard, so not equal).
+TEST(Soundgen, TheOggFileHoldsTheRenderedSound) {
+    TempDir dir;
+    std::string out;
+    const std::string recipe = kSource + "/sounds/letsplay.txt";
+    ASSERT_EQ(run(kSoundgen + " " + recipe + " " + (dir.path / "x.wav").string(), out), 0) << out;
+    ASSERT_EQ(run(kSoundgen + " " + recipe + " " + (dir.path / "x.ogg").string(), out), 0) << out;
+    AudioClip wav, ogg;
+    std::string error, damage;
+    ASSERT_TRUE(engine::readWav((dir.path / "x.wav").string(), wav, error)) << error;
+    ASSERT_TRUE(engine::decodeVorbis((dir.path / "x.ogg").string(), ogg, error, damage)) << error;
+    ASSERT_EQ(ogg.samples.size(), wav.samples.size());
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < wav.samples.size(); ++i) {
+        signal += double(wav.samples[i]) * wav.samples[i];
+        noise += double(ogg.samples[i] - wav.samples[i]) * (ogg.samples[i] - wav.samples[i]);
+    }
+    EXPECT_GT(10 * std::log10(signal / noise), 15.0) << "signal to noise in dB";
+    EXPECT_LT(fs::file_size(dir.path / "x.ogg") * 5, fs::file_size(dir.path / "x.wav"));
 }
 
 TEST(Soundgen, ALoopWrapsTailsToTheStart) {

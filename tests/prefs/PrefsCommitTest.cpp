@@ -31,6 +31,11 @@ FileState stateOf(const std::string& path) {
     return f;
 }
 
+size_t sizeOf(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
 bool sameState(const FileState& a, const FileState& b) {
     return a.bytes == b.bytes && a.size == b.size && a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec;
 }
@@ -154,6 +159,68 @@ TEST_F(PrefsCommit, DeletionsAndKindChangesAreCommitted) {
     EXPECT_EQ(s.getInt("b"), 2);
     EXPECT_EQ(s.getString("c"), "three");
     EXPECT_FALSE(s.hasKey("d"));
+}
+
+// The file is written ahead only a few times what it holds: a handful of keys make a file of
+// a few pages; a big store's file grows with it, stays within a few times its data through a
+// long run of commits, and reads back whole. One left far bigger by an earlier build is made
+// small again at the first commit.
+TEST_F(PrefsCommit, TheFileIsSizedForWhatItHolds) {
+    {
+        PrefsStore s(dir.path());
+        for (const char* key : {"GDPR", "coins", "levelUnlockedIndex", "switchAd", "FirstPlay"}) s.setInt(key, 7);
+        s.setString("last.dish", "chocolate cake");
+        ASSERT_TRUE(s.commit());
+        EXPECT_LE(sizeOf(s.filePath()), size_t(32) << 10);
+    }
+    for (size_t data : {size_t(64) << 10, size_t(1) << 20}) {
+        SCOPED_TRACE(data);
+        const std::string text(4096, 'd');
+        const size_t keys = data / text.size();
+        {
+            PrefsStore s(dir.path());
+            for (size_t k = 0; k < keys; ++k) s.setString("text" + std::to_string(k), text);
+            ASSERT_TRUE(s.commit());
+            EXPECT_GE(sizeOf(s.filePath()), data);
+            EXPECT_LE(sizeOf(s.filePath()), 3 * data + (32 << 10));
+            for (int frame = 0; frame < 1200; ++frame) {
+                s.setInt("coins", frame);
+                s.setString("text0", text + std::to_string(frame));
+                ASSERT_TRUE(s.commit());
+                ASSERT_LE(sizeOf(s.filePath()), 4 * data + (160 << 10)) << "frame " << frame;
+            }
+        }
+        PrefsStore s(dir.path());
+        EXPECT_EQ(s.getInt("coins"), 1199);
+        EXPECT_EQ(s.getString("text0"), text + "1199");
+        for (size_t k = 1; k < keys; ++k) ASSERT_EQ(s.getString("text" + std::to_string(k)), text) << k;
+        for (size_t k = 0; k < keys; ++k) s.deleteKey("text" + std::to_string(k));
+        ASSERT_TRUE(s.commit());
+    }
+    // A small store in a file padded to 1 MiB, as earlier builds wrote it.
+    TempDir old;
+    {
+        PrefsStore s(old.path());
+        s.setInt("coins", 12);
+        s.setString("last.dish", "chocolate cake");
+        ASSERT_TRUE(s.commit());
+    }
+    const std::string path = old.path() + "/prefs.store";
+    std::string bytes = prefs_test::readFile(path);
+    ASSERT_LT(bytes.size(), size_t(1) << 20);
+    bytes.resize(1 << 20, '\0');
+    prefs_test::writeFile(path, bytes);
+    {
+        PrefsStore s(old.path());
+        EXPECT_EQ(s.getInt("coins"), 12);
+        s.setInt("coins", 1);
+        ASSERT_TRUE(s.commit());
+        EXPECT_LE(sizeOf(path), size_t(32) << 10);
+    }
+    PrefsStore s(old.path());
+    EXPECT_EQ(s.getInt("coins"), 1);
+    EXPECT_EQ(s.getString("last.dish"), "chocolate cake");
+    EXPECT_EQ(prefs_test::warningsAndErrors(), 0u) << prefs_test::problemLines();
 }
 
 }  // namespace
