@@ -34,6 +34,7 @@
 #include "masks/PeelingCompleteCheck.h"
 #include "masks/PeelingPipebag.h"
 #include "platform/PlatformTypes.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "runner/CreateLevel.h"
 #include "runner/cusLevel1Manager.h"
@@ -45,6 +46,7 @@
 #include "runner/ExplosionCustomized.h"
 #include "runner/FollowPlayer.h"
 #include "runner/Level1Manager.h"
+#include "runner/LevelTable.h"
 #include "runner/PlayerColliderController.h"
 #include "runner/PlayerController.h"
 #include "runner/PlayerLimitCollider.h"
@@ -66,6 +68,7 @@
 #include "shell/DontDestroy.h"
 #include "shell/ExitGame.h"
 #include "shell/FadeScreen.h"
+#include "shell/GameManager.h"
 #include "shell/GoBack.h"
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
@@ -159,4 +162,18 @@ void registerGameTypes() {
     engine::Registry::add<CreateEatingMasks>();
     engine::Registry::add<Eat>();
     engine::Registry::add<BitmapMask>();
+}
+
+void resetProcessStatics() {
+    CoinsManager::resetForTests();           // myDelegate, delegateAddCoin, delegateAddCoinHidden
+    SoundManager::resetForTests();           // instance
+    GameManager::resetForTests();            // instance
+    DontDestroy::resetForTests();            // created
+    DetermineIsMouseMoving::resetForTests(); // isMouseMoving
+    ProgressCanvas::resetForTests();         // delegateFillAmount
+    AdsHandler::resetForTests();             // instance, callback
+    LevelTable::install({});                 // the level table start-up reads
+    engine::Log::clear();                    // recent lines, counts, watched fragments
+    engine::Log::toStderr();                 // the sink, as a fresh process has it
+    engine::Log::echoProblemsToStderr(false);
 }

@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/SceneData.h"
@@ -19,10 +18,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenManager.h"
 #include "runner/FollowPlayer.h"
-#include "runner/LevelTable.h"
 #include "runner/cusLevel1Manager.h"
-#include "tests/runner/LevelTestUtil.h"
-#include "tests/support/SceneFiles.h"
+#include "tests/support/RealGame.h"
+#include "tests/support/TestKit.h"
 
 namespace {
 
@@ -31,18 +29,9 @@ using engine::GameObject;
 class LevelScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameTypes();
-        leveltest::resetStatics();
-        std::string error;
-        ASSERT_TRUE(LevelTable::installFrom(PELVANO_SOURCE_DIR "/scenes", error)) << error;
-        std::vector<engine::DataError> errors;
-        ASSERT_TRUE(data.load(PELVANO_SOURCE_DIR "/scenes", [](std::string_view, std::string_view) { return true; },
-                              errors))
-            << scenefiles::joined(errors);
-        data.install(e);
-        e.time().setFixedStep(leveltest::kStep);
+        realgame::load(e, data);
+        e.time().setFixedStep(testkit::kStep);
     }
-    void TearDown() override { leveltest::resetStatics(); }
 
     engine::Engine e;
     engine::GameData data;
@@ -73,7 +62,7 @@ TEST_F(LevelScene, TheCameraFollowsTheRingThatPlaysOnTheFirstLevelEverOpened) {
         auto* follow = e.find("CameraRig")->getComponent<FollowPlayer>();
         EXPECT_EQ(follow->whomToFollow, ring);
 
-        leveltest::advance(e, 1);  // CusLevel_1 travels 2 a second
+        testkit::advance(e, 1);  // CusLevel_1 travels 2 a second
         EXPECT_NEAR(ring->position().x, 2, 0.05f);
         EXPECT_NEAR(follow->gameObject()->position().x, ring->position().x, 0.05f);
     }
@@ -123,7 +112,7 @@ TEST_F(LevelScene, NoHurdleHidesTheRing) {
         e.prefs().setInt("FirstPlay", 1);
         e.prefs().setInt("hurdleIndex", c.hurdleIndex);
         ASSERT_TRUE(e.loadSceneNow("CusLevel_" + std::to_string(c.level)));
-        leveltest::advance(e, 2);  // the camera settles
+        testkit::advance(e, 2);  // the camera settles
         e.tweens().pause("dotIDPlayer");
         GameObject* ring = cusLevel1Manager::find(e)->player;
         GameObject* set = e.find("Hurdles")->child(static_cast<size_t>(c.hurdleIndex));

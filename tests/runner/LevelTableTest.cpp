@@ -72,7 +72,6 @@ TEST(LevelTable, AMissingFileIsAnErrorAndABrokenOneKeepsTheTableItHad) {
     DataDir empty;
     EXPECT_FALSE(LevelTable::installFrom(empty.path(), error));
     EXPECT_NE(error.find(empty.path() + "/levels.json: "), std::string::npos) << error;
-    LevelTable::install({});
 }
 
 }  // namespace
