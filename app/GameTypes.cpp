@@ -48,6 +48,7 @@
 #include "runner/ExplosionCustomized.h"
 #include "runner/FollowPlayer.h"
 #include "runner/Level1Manager.h"
+#include "runner/LevelTable.h"
 #include "runner/PlayerColliderController.h"
 #include "runner/PlayerController.h"
 #include "runner/PlayerLimitCollider.h"
@@ -175,6 +176,7 @@ void resetProcessStatics() {
     DetermineIsMouseMoving::resetForTests(); // isMouseMoving
     ProgressCanvas::resetForTests();         // delegateFillAmount
     AdsHandler::resetForTests();             // instance, callback
+    LevelTable::install({});                 // the level table start-up reads
     engine::Log::clear();                    // recent lines, counts, watched fragments
     engine::Log::toStderr();                 // the sink, as a fresh process has it
     engine::Log::echoProblemsToStderr(false);
