@@ -33,6 +33,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdl/Frontend.h"
 #include "runner/Explosion.h"
@@ -207,6 +208,38 @@ void BM_MainMenuFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFrameDrawn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// "CusLevel_1" drawn every frame while the ring travels, its meshes with smooth edges (ARG
+// 1) or straight to the screen (ARG 0): what smoothing costs the software renderer.
+void BM_LevelFrameDrawn(benchmark::State& state) {
+    Game g;
+    if (!g.open(state)) return;
+    g.startLevel();
+    Camera* camera = Camera::main(g.e());
+    if (!camera) {
+        state.SkipWithError("CusLevel_1 has no main camera");
+        return;
+    }
+    camera->smoothEdges = state.range(0) != 0;
+    std::vector<unsigned char> pixel;
+    int inRound = 0;
+    for (auto _ : state) {
+        // Every 4 s the level starts again: the frames are those of its opening run.
+        if (++inRound == 240) {
+            state.PauseTiming();
+            g.startLevel();
+            camera = Camera::main(g.e());
+            camera->smoothEdges = state.range(0) != 0;
+            inRound = 0;
+            state.ResumeTiming();
+        }
+        auto t0 = Clock::now();
+        g.frame();
+        g.frontend().readPixels(0, 0, 1, 1, pixel);
+        state.SetIterationTime(secondsSince(t0));
+    }
+}
+BENCHMARK(BM_LevelFrameDrawn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A looping confetti effect that keeps its pool full, played again every second: after the
 // first play neither its frames nor a new play allocate.
 void BM_ParticleEffectAllocations(benchmark::State& state) {
@@ -302,5 +335,7 @@ PELVANO_FIGURE({"particle_allocs_per_frame_after_first_play", 0, true,
                 [] { return bench::counter("BM_ParticleEffectAllocations", "allocs_per_frame"); }});
 PELVANO_FIGURE({"frame_without_ad_ms", 16.7, true,
                 [] { return msPerIteration("BM_MainMenuFrameDrawn/0/manual_time"); }});
+PELVANO_FIGURE({"level_frame_drawn_with_smooth_edges_ms", 16.7, true,
+                [] { return msPerIteration("BM_LevelFrameDrawn/1/manual_time"); }});
 PELVANO_FIGURE({"level_tap_to_first_frame_ms", 100, true,
                 [] { return msPerIteration("BM_LevelTapToFirstFrame/iterations:5/manual_time"); }});

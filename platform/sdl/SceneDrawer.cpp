@@ -99,7 +99,7 @@ void SceneDrawer::submit(const DrawList& list) {
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (item.kind == DrawKind::Clear && item.source && item.color.a == 255 && i + 1 < items.size() &&
-            items[i + 1].kind == DrawKind::Triangles && items[i + 1].meshes &&
+            items[i + 1].kind == DrawKind::Triangles && items[i + 1].smoothEdges &&
             drawSmoothMeshes(list, item, items[i + 1])) {
             ++i;
             continue;

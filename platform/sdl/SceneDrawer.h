@@ -11,8 +11,8 @@
 // background, at kMeshScale times the pixels each way into a texture of their own and copied
 // down with linear filtering: each screen pixel is the average of its 2 x 2 block there.
 // Sprites, particle effects drawn in sprite order, UI and text stay at screen pixels, drawn
-// after it as before. A camera whose background lets earlier cameras show through draws its
-// meshes straight to the screen.
+// after it as before. A camera whose background lets earlier cameras show through, or whose
+// smoothEdges is off, draws its meshes straight to the screen.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
