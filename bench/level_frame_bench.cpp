@@ -6,6 +6,7 @@
 // - the same level played to its win with the drag schedule of the end-to-end win, every
 //   frame timed: the median and the worst;
 // - "MainMenu" drawn every frame, with a test interstitial on screen and without;
+// - "CusLevel_1" drawn every frame, with the meshes' smooth edges and without;
 // - the win's confetti: heap allocations per frame once its pool is made;
 // - a level chosen in the level selection: the tap, the switch and the level's first frame,
 //   without the frames of the switch sequence's fixed 1.5 s in between.
@@ -209,7 +210,9 @@ void BM_MainMenuFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_MainMenuFrameDrawn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // "CusLevel_1" drawn every frame while the ring travels, its meshes with smooth edges (ARG
-// 1) or straight to the screen (ARG 0): what smoothing costs the software renderer.
+// 1) or straight to the screen (ARG 0): what smoothing costs the software renderer. No
+// figure: headless runs draw only the frames a screenshot reads, and a window draws with
+// the graphics card where there is one.
 void BM_LevelFrameDrawn(benchmark::State& state) {
     Game g;
     if (!g.open(state)) return;
@@ -335,7 +338,5 @@ PELVANO_FIGURE({"particle_allocs_per_frame_after_first_play", 0, true,
                 [] { return bench::counter("BM_ParticleEffectAllocations", "allocs_per_frame"); }});
 PELVANO_FIGURE({"frame_without_ad_ms", 16.7, true,
                 [] { return msPerIteration("BM_MainMenuFrameDrawn/0/manual_time"); }});
-PELVANO_FIGURE({"level_frame_drawn_with_smooth_edges_ms", 16.7, true,
-                [] { return msPerIteration("BM_LevelFrameDrawn/1/manual_time"); }});
 PELVANO_FIGURE({"level_tap_to_first_frame_ms", 100, true,
                 [] { return msPerIteration("BM_LevelTapToFirstFrame/iterations:5/manual_time"); }});

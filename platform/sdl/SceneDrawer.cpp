@@ -183,11 +183,28 @@ bool SceneDrawer::drawSmoothMeshes(const DrawList& list, const DrawItem& backgro
         p.position.x *= kMeshScale;
         p.position.y *= kMeshScale;
     }
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, scaled_.data(), static_cast<int>(scaled_.size()),
-                       meshes.indexCount ? list.indices().data() + meshes.firstIndex : nullptr,
-                       static_cast<int>(meshes.indexCount));
+    if (texture || meshes.indexCount) {
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, texture, scaled_.data(), static_cast<int>(scaled_.size()),
+                           meshes.indexCount ? list.indices().data() + meshes.firstIndex : nullptr,
+                           static_cast<int>(meshes.indexCount));
+    } else {
+        // Runs of opaque triangles are written without blending, which the software renderer
+        // fills several times faster; the order stays the painter's.
+        const int n = static_cast<int>(scaled_.size()) / 3 * 3;
+        auto opaque = [&](int t) {
+            return scaled_[t].color.a == 255 && scaled_[t + 1].color.a == 255 && scaled_[t + 2].color.a == 255;
+        };
+        for (int start = 0; start < n;) {
+            const bool run = opaque(start);
+            int end = start + 3;
+            while (end < n && opaque(end) == run) end += 3;
+            SDL_SetRenderDrawBlendMode(renderer_, run ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, scaled_.data() + start, end - start, nullptr, 0);
+            start = end;
+        }
+    }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderCopy(renderer_, meshTarget_, nullptr, nullptr);
     return true;
