@@ -19,6 +19,8 @@
 #include "cooking/DragTray.h"
 #include "cooking/OvenButton.h"
 #include "cooking/OvenManager.h"
+#include "cooking/SetToppings.h"
+#include "cooking/SlideOutHandOver.h"
 #include "masks/DragMultipleObjs.h"
 #include "masks/DragPacket.h"
 #include "masks/SimpleDrag.h"
@@ -69,6 +71,17 @@
 #include "ui/ProgressBarManager.h"
 #include "ui/RedLightFlicker.h"
 #include "ui/RotateCircle.h"
+#include "ui/BtnInOutManager.h"
+#include "ui/ButtonClick.h"
+#include "ui/CaptureScreenshot.h"
+#include "ui/FollowEyes.h"
+#include "ui/HelperPreTween.h"
+#include "ui/HelperPreTweenSprites.h"
+#include "ui/HorizonBarManager.h"
+#include "ui/PixelDensityCamera.h"
+#include "ui/ScaleWithCamera.h"
+#include "ui/SpriteButton.h"
+#include "ui/ToolkitScaleWithCamera.h"
 
 void registerGameTypes() {
     engine::registerPlatformTypes();
@@ -137,4 +150,17 @@ void registerGameTypes() {
     engine::Registry::add<BlueLightFlicker>();
     engine::Registry::add<OvenRun>();
     engine::Registry::add<LightGlow>();
+    engine::Registry::add<SetToppings>();
+    engine::Registry::add<SlideOutHandOver>();
+    engine::Registry::add<SpriteButton>();
+    engine::Registry::add<HelperPreTween>();
+    engine::Registry::add<HelperPreTweenSprites>();
+    engine::Registry::add<HorizonBarManager>();
+    engine::Registry::add<BtnInOutManager>();
+    engine::Registry::add<CaptureScreenshot>();
+    engine::Registry::add<ButtonClick>();
+    engine::Registry::add<FollowEyes>();
+    engine::Registry::add<PixelDensityCamera>();
+    engine::Registry::add<ScaleWithCamera>();
+    engine::Registry::add<ToolkitScaleWithCamera>();
 }

@@ -1,0 +1,42 @@
+#include "ui/CaptureScreenshot.h"
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Texture.h"
+
+void CaptureScreenshot::describe(engine::TypeBuilder<CaptureScreenshot>& b) {
+    b.name("CaptureScreenshot")
+        .field("objsToHide", &CaptureScreenshot::objsToHide)
+        .op("CaptureScreen", &CaptureScreenshot::CaptureScreen);
+}
+
+void CaptureScreenshot::CaptureScreen(engine::GameObject* obj) {
+    if (obj) obj->setActive(false);
+    for (engine::GameObject* o : objsToHide)
+        if (o) o->setActive(false);
+    startSequence("capture", capture());
+}
+
+engine::Task CaptureScreenshot::capture() {
+    co_await engine::WaitEndOfFrame{};
+    engine::Engine& e = engine();
+    const std::string path = e.device().persistentDataPath() + "/" + kFileName;
+    const int w = e.screenWidth(), h = e.screenHeight();
+    auto shot = std::make_unique<engine::Texture>(w, h);
+    std::string error;
+    const bool read = engine::ScreenCapture::ReadPixels(e, 0, 0, w, h, *shot, 0, 0, error);
+    if (!read) engine::Log::warning("Screenshot not taken: " + error);
+    co_await engine::WaitFrames{15};
+    shot->Apply();
+    co_await engine::WaitFrames{15};
+    std::string png = read ? shot->EncodeToPNG() : std::string();
+    shot.reset();
+    if (read && png.empty()) engine::Log::warning("Screenshot not taken: the PNG encoder failed");
+    co_await engine::WaitFrames{15};
+    if (!png.empty()) e.device().backgroundWrites().write(path, std::move(png), 0.1f);
+    e.loadScene(1);
+}
