@@ -19,6 +19,7 @@
 #include "cooking/DragTray.h"
 #include "cooking/OvenButton.h"
 #include "cooking/OvenManager.h"
+#include "cooking/FallToSpot.h"
 #include "cooking/SetToppings.h"
 #include "cooking/SlideOutHandOver.h"
 #include "masks/DragMultipleObjs.h"
@@ -73,6 +74,7 @@
 #include "ui/RotateCircle.h"
 #include "ui/BtnInOutManager.h"
 #include "ui/ButtonClick.h"
+#include "ui/CameraKeepsHeight.h"
 #include "ui/CaptureScreenshot.h"
 #include "ui/FollowEyes.h"
 #include "ui/HelperPreTween.h"
@@ -163,4 +165,6 @@ void registerGameTypes() {
     engine::Registry::add<PixelDensityCamera>();
     engine::Registry::add<ScaleWithCamera>();
     engine::Registry::add<ToolkitScaleWithCamera>();
+    engine::Registry::add<FallToSpot>();
+    engine::Registry::add<CameraKeepsHeight>();
 }

@@ -1,6 +1,6 @@
 // The toppings screen: panels slide in and out, one handler places the tapped button's
 // picture, each topping drawn above the last; the seventh (or Next) slides the bar away
-// and hands over, and later toppings slide nothing.
+// and hands over, and later toppings slide nothing. Each falls onto its own spot.
 #include "cooking/SetToppings.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
@@ -42,7 +42,8 @@ const char* kObjects = R"(
         {"type": "UIButton", "onClick": [{"target": {"ref": "Toppings"}, "method": "OnClickSetCheese"}]}]}]}]}
 )";
 
-const char* kTopping = R"({"object": {"name": "Topping", "children": [
+const char* kTopping = R"({"object": {"name": "Topping", "components": [
+  {"type": "FallToSpot", "spots": [[-1, 0, 0], [1, 0, 0], [0, 0.5, 0]], "lift": [0, 0.2, 0], "time": 0.3}], "children": [
   {"name": "Picture", "components": [{"type": "SpriteRenderer", "sprite": "egg", "sortingOrder": 50}]}]}})";
 
 class SetToppingsTest : public KitchenTest {
@@ -78,7 +79,9 @@ TEST_F(SetToppingsTest, SeventhToppingSlidesTheBarAwayAndHandsOverAndTheEighthSl
 
     const char* taps[] = {"Canvas/PanelA/Cherry", "Canvas/PanelA/Kiwi", "Canvas/PanelA/Kiwi", "Canvas/PanelA/Cherry",
                           "Canvas/PanelA/Cherry", "Canvas/PanelA/Kiwi", "Canvas/PanelA/Cherry"};
-    for (int i = 0; i < 6; ++i) tap(taps[i]);
+    tap(taps[0]);
+    EXPECT_TRUE(near(toppings()[0]->position(), {0, 11, 0})) << "placed high above, then falls";
+    for (int i = 1; i < 6; ++i) tap(taps[i]);
     advance(0.6f);
     EXPECT_FLOAT_EQ(panelX("Canvas/PanelA"), 0) << "six toppings leave the panel in";
     EXPECT_FLOAT_EQ(find("Bar")->localPosition().y, 0);
@@ -96,7 +99,9 @@ TEST_F(SetToppingsTest, SeventhToppingSlidesTheBarAwayAndHandsOverAndTheEighthSl
         EXPECT_EQ(picture(placed[i])->sprite, expected);
         EXPECT_EQ(picture(placed[i])->sortingOrder, 50 + i);
         EXPECT_EQ(logCount("Topping order " + std::to_string(50 + i)), 1u);
-        EXPECT_TRUE(near(placed[i]->position(), {0, 11, 0}));
+        const Vector3 spots[] = {{-1, 0, 0}, {1, 0, 0}, {0, 0.5f, 0}};
+        EXPECT_TRUE(near(placed[i]->localPosition(), spots[i % 3] + Vector3{0, 0.2f, 0} * static_cast<float>(i / 3)))
+            << "each lands on its spot, a round higher each time round";
     }
 
     // Another panel can still be shown; its topping is placed, nothing slides away.

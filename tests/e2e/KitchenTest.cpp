@@ -2,10 +2,16 @@
 // menu's gallery button through the overlay switch, then its stations played by dragging
 // the tools onto their real drop areas, rolling and cutting as a player would, each
 // hand-over seen as the next station comes on stage, a failed drop sending the tool home,
-// and the card the chain ends on taking the player back to the menu.
+// the toppings tapped onto the cake and the photo taking the player back to the menu; and
+// the whole kitchen from a fresh start, its photo checked against the screen it shows.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "platform/render/Texture.h"
 #include "tests/e2e/Harness.h"
 
 namespace {
@@ -44,8 +50,8 @@ TEST(Kitchen, GalleryButtonOpensTheKitchenThroughTheOverlay) {
     EXPECT_EQ(r.status, 0) << r.report();
 }
 
-TEST(Kitchen, StationsHandOverOneAfterAnother) {
-    e2e::Game game;
+// Stations 1 to 7 as a player plays them, from the kitchen's first frame.
+std::string stationsOneToSeven() {
     std::string s =
         "wait 1\n"
         // Station 1: a drop beside the bowl sends the egg home; from there it goes in.
@@ -108,13 +114,97 @@ TEST(Kitchen, StationsHandOverOneAfterAnother) {
          "expect log Complete\n"
          "wait 6\n"
          "expect log Completed\n";
-    s += "expect log \"ContinueCanvas/Card comes on stage\"\n"
-         "screenshot kitchen-end.png\n"
-         "tap ContinueCanvas/Card/Menu\n"
-         "wait 3\n"
+    return s;
+}
+
+// Station 11 (the toppings: both panels, seven toppings, the bar sliding away) and station 14
+// up to the tap on the camera button, with a screenshot of the screen the photo is taken of.
+std::string toppingsAndPhoto(const std::string& screenshot) {
+    std::string s =
+        "expect log \"ToppingStation comes on stage\"\n"
+        "wait 1.2\n"
+        "expect log SetIn\n"
+        "tap ToppingCanvas/Bar/Fruit\nwait 0.6\n";
+    for (const char* t : {"Strawberry", "Cherry", "Flower"}) s += std::string("tap ToppingCanvas/Bar/FruitPanel/") + t + "\nwait 0.3\n";
+    s += "tap ToppingCanvas/Bar/Sweets\nwait 0.6\n";
+    for (const char* t : {"Candle", "Chocolate", "Sprinkles"})
+        s += std::string("tap ToppingCanvas/Bar/SweetsPanel/") + t + "\nwait 0.3\n";
+    s += "expect log \"Topping order 25\"\n"
+         "tap ToppingCanvas/Bar/SweetsPanel/Candle\n"
+         "expect log \"Topping order 26\"\n"
+         "wait 1.5\n"  // the bar slides away, hands over, the camera button slides in
+         "screenshot " + screenshot + "\n"
+         "tap PhotoStation/CameraButton\n"
+         "frames 2\n"
+         "expect active KitchenCanvas false\n"
+         "expect active ToppingCanvas false\n"
+         "wait 1\n"
          "expect scene MainMenu\n";
-    auto r = game.script(s, {"--scene", "MorvelActivities"});
+    return s;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The photo is a PNG of the screen's size showing what the screen showed without its
+// controls: the cake and its toppings as on the screenshot, the camera button gone.
+void expectPhotoOfTheCake(const std::string& photoPath, const std::string& screenshotPath) {
+    std::string error;
+    auto photo = engine::Texture::decodePNG(fileText(photoPath), error);
+    ASSERT_TRUE(photo) << photoPath << ": " << error;
+    auto screen = engine::Texture::decodePNG(fileText(screenshotPath), error);
+    ASSERT_TRUE(screen) << screenshotPath << ": " << error;
+    EXPECT_EQ(photo->width(), 720);
+    EXPECT_EQ(photo->height(), 1280);
+    // The cake (world (0, -1.5)) and the first topping on it (world (0, -0.62)), 100 pixels a unit.
+    for (auto [x, y] : {std::pair{360, 490}, std::pair{360, 578}, std::pair{250, 500}})
+        EXPECT_EQ(photo->GetPixel(x, y), screen->GetPixel(x, y)) << x << ", " << y;
+    EXPECT_NE(photo->GetPixel(610, 1130), screen->GetPixel(610, 1130)) << "the camera button is not in the photo";
+    EXPECT_NE(photo->GetPixel(60, 1215), screen->GetPixel(60, 1215)) << "nor the back button";
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 1280; y += 16)
+        for (int x = 0; x < 720; x += 16) {
+            engine::Color c = photo->GetPixel(x, y);
+            colours.insert(static_cast<uint32_t>(c.r * 255) << 16 | static_cast<uint32_t>(c.g * 255) << 8 |
+                           static_cast<uint32_t>(c.b * 255));
+        }
+    EXPECT_GT(colours.size(), 100u) << "a picture, not a blank";
+}
+
+TEST(Kitchen, StationsHandOverOneAfterAnother) {
+    e2e::Game game;
+    const std::string shot = (std::filesystem::path(game.dataDir()).parent_path() / "before-photo.png").string();
+    auto r = game.script(stationsOneToSeven() + toppingsAndPhoto(shot), {"--scene", "MorvelActivities"});
     EXPECT_EQ(r.status, 0) << r.report();
+    // The writer runs in real time, beside frames that run as fast as they can: by the end
+    // of the run it has written the photo.
+    EXPECT_NE(r.log.find("File written: " + game.dataDir() + "/PelvanoScreenshot_.png"), std::string::npos) << r.log;
+    expectPhotoOfTheCake(game.dataDir() + "/PelvanoScreenshot_.png", shot);
+}
+
+// From a fresh start: the consent, the main menu's gallery button through the overlay and
+// its ad, every station wired, the photo and the main menu again.
+TEST(Kitchen, TheWholeKitchenFromAFreshStartToTheMenuAndItsPhoto) {
+    e2e::Game game;
+    const std::string shot = (std::filesystem::path(game.dataDir()).parent_path() / "before-photo.png").string();
+    std::string s =
+        "wait 3\n"
+        "expect scene \"GDPR Consent\"\n"
+        "tap LetPlay\n"
+        "wait 3\n"
+        "expect scene MainMenu\n"
+        "tap Canvas/ButtonManager/Panel/Gallery\n"
+        "wait 1.7\n"
+        "tap AdsOverlay/AdInterstitial/Card/AdClose\n"
+        "wait 1.5\n"
+        "expect scene MorvelActivities\n";
+    auto r = game.script(s + stationsOneToSeven() + toppingsAndPhoto(shot) + "wait 2\nexpect scene MainMenu\n");
+    EXPECT_EQ(r.status, 0) << r.report();
+    expectPhotoOfTheCake(game.dataDir() + "/PelvanoScreenshot_.png", shot);
 }
 
 }  // namespace

@@ -113,4 +113,22 @@ INSTANTIATE_TEST_SUITE_P(, CameraFitterTest,
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
 
+// The kitchen's camera: the fitters fit its width, the floor keeps its height on wide screens.
+TEST_F(KitchenTest, TheKitchenCameraShowsItsWholeWidthAndHeightOnAnyScreen) {
+    ASSERT_TRUE(load(R"({"name": "KitchenCamera", "components": [{"type": "Camera", "orthographic": true},
+      {"type": "ScaleWithCamera", "targetWidth": 720}, {"type": "ToolkitScaleWithCamera", "targetWidth": 720},
+      {"type": "KitCamera"}, {"type": "CameraKeepsHeight", "minOrthographicSize": 6.4}]})"));
+    struct Case {
+        int w, h;
+        float size;
+    };
+    for (Case c : {Case{360, 640, 6.4f}, Case{1440, 3200, 8}, Case{1280, 720, 6.4f}, Case{1536, 2048, 6.4f}}) {
+        e.setScreenSize(c.w, c.h);
+        frame();
+        auto* camera = find("KitchenCamera")->getComponent<Camera>();
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f) << c.w << "x" << c.h;
+        EXPECT_GE(camera->orthographicSize * 2 * camera->aspect(), 7.2f - 1e-3f) << "the whole width shows";
+    }
+}
+
 }  // namespace
