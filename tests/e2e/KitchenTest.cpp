@@ -135,7 +135,7 @@ std::string toppingsAndPhoto(const std::string& screenshot) {
          "wait 1.5\n"  // the bar slides away, hands over, the camera button slides in
          "screenshot " + screenshot + "\n"
          "tap PhotoStation/CameraButton\n"
-         "frames 2\n"
+         "frames 10\n"  // the button's scale down and back up, in real time, then its message
          "expect active KitchenCanvas false\n"
          "expect active ToppingCanvas false\n"
          "wait 1\n"
