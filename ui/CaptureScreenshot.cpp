@@ -33,10 +33,18 @@ engine::Task CaptureScreenshot::capture() {
     co_await engine::WaitFrames{15};
     shot->Apply();
     co_await engine::WaitFrames{15};
-    std::string png = read ? shot->EncodeToPNG() : std::string();
-    shot.reset();
-    if (read && png.empty()) engine::Log::warning("Screenshot not taken: the PNG encoder failed");
     co_await engine::WaitFrames{15};
-    if (!png.empty()) e.device().backgroundWrites().write(path, std::move(png), 0.1f);
+    // The texture goes to the writer, which encodes it (too slow for a frame) and writes it.
+    if (read) {
+        std::shared_ptr<engine::Texture> picture = std::move(shot);
+        e.device().backgroundWrites().write(
+            path,
+            [picture](std::string& png, std::string& why) {
+                png = picture->EncodeToPNG();
+                if (png.empty()) why = "the PNG encoder failed";
+                return !png.empty();
+            },
+            0.1f);
+    }
     e.loadScene(1);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The photo of the finished cake. CaptureScreen(obj) hides OBJ and every object of
 // `objsToHide`, lets the frame be drawn without them, reads the whole screen into a
-// texture, applies it, encodes it as PNG and has it written as "PelvanoScreenshot_.png" in
-// the data folder by a background thread (100 ms after it starts; whole or not at all, the
-// outcome in the debug log), then switches to scene number 1. The three steps after the
-// read lie 15 frames apart; the switch does not wait for the file. A screen that cannot be
+// texture, applies it 15 frames later, and 30 frames after that hands it to a background
+// thread, which encodes it as PNG (off the main thread: it takes longer than a frame) and
+// 100 ms later writes it as "PelvanoScreenshot_.png" in the data folder (whole or not at
+// all, the outcome in the debug log); then it switches to scene number 1 without waiting
+// for the file. A screen that cannot be
 // read is logged and the switch still happens; the hidden objects stay hidden (the switch
 // replaces them).
 //

@@ -9,7 +9,7 @@ namespace engine {
 
 BackgroundWrites::~BackgroundWrites() { waitAll(); }
 
-void BackgroundWrites::write(std::string path, std::string bytes, float delaySeconds) {
+void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
     auto job = std::make_unique<Job>();
     job->path = std::move(path);
     Job* j = job.get();
@@ -17,11 +17,12 @@ void BackgroundWrites::write(std::string path, std::string bytes, float delaySec
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
-    // The thread owns the bytes; the job's path and results are read back only once done.
-    j->thread = std::thread([this, j, bytes = std::move(bytes), delaySeconds] {
-        if (delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<float>(delaySeconds));
-        std::string error;
-        bool ok = writeFileWhole(j->path, bytes, error);
+    // The thread owns the maker; the job's path and results are read back only once done.
+    j->thread = std::thread([this, j, make = std::move(make), delaySeconds] {
+        std::string bytes, error;
+        bool ok = make(bytes, error);
+        if (ok && delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<float>(delaySeconds));
+        if (ok) ok = writeFileWhole(j->path, bytes, error);
         std::lock_guard lock(mutex_);
         j->ok = ok;
         j->error = std::move(error);
