@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"
+#include "shell/PlayerSettings.h"
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -53,6 +54,7 @@ int App::start() {
     }
     e.device().setPersistentDataPath(dataDir);
     e.setPrefs(std::make_unique<engine::PrefsStore>(dataDir));
+    PlayerSettings::apply(e);
     bool scripted = !options_.script.empty();
     e.device().setOpensLinks(!scripted && !options_.headless);
     if (scripted || options_.headless) e.time().setFixedStep(kFixedStep);

@@ -22,11 +22,20 @@
 #include "cooking/FallToSpot.h"
 #include "cooking/SetToppings.h"
 #include "cooking/SlideOutHandOver.h"
+#include "cooking/DragForPipebag.h"
+#include "cooking/PlayTweensInArea.h"
+#include "cooking/ActivateOnCall.h"
 #include "masks/DragMultipleObjs.h"
 #include "masks/DragPacket.h"
 #include "masks/SimpleDrag.h"
 #include "masks/SimpleDrag3D.h"
 #include "masks/DetermineIsMouseMoving.h"
+#include "masks/BitmapMask.h"
+#include "masks/CreateEatingMasks.h"
+#include "masks/CreatePeelingMasks.h"
+#include "masks/Eat.h"
+#include "masks/PeelingCompleteCheck.h"
+#include "masks/PeelingPipebag.h"
 #include "platform/PlatformTypes.h"
 #include "platform/core/Registry.h"
 #include "runner/CreateLevel.h"
@@ -49,6 +58,7 @@
 #include "runner/SelectionLevelManager.h"
 #include "runner/SelectItemLockManager.h"
 #include "runner/SetHurdles.h"
+#include "runner/SetRingLook.h"
 #include "runner/SetPlayer.h"
 #include "runner/Shatter.h"
 #include "runner/StageCreater.h"
@@ -63,6 +73,7 @@
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
 #include "shell/SceneMusic.h"
+#include "shell/SettingsCard.h"
 #include "shell/SoundCue.h"
 #include "shell/SoundManager.h"
 #include "ui/BlueLightFlicker.h"
@@ -99,6 +110,7 @@ void registerGameTypes() {
     engine::Registry::add<FadeScreen>();
     engine::Registry::add<ExitGame>();
     engine::Registry::add<GoBack>();
+    engine::Registry::add<SettingsCard>();
     engine::Registry::add<ButtonManager>();
     engine::Registry::add<AdsHandler>();
     engine::Registry::add<ADMobCalling>();
@@ -118,6 +130,7 @@ void registerGameTypes() {
     engine::Registry::add<SelectItemLockManager>();
     engine::Registry::add<SetPlayer>();
     engine::Registry::add<SetHurdles>();
+    engine::Registry::add<SetRingLook>();
     engine::Registry::add<FollowPlayer>();
     engine::Registry::add<Explosion>();
     engine::Registry::add<Shatter>();
@@ -167,4 +180,13 @@ void registerGameTypes() {
     engine::Registry::add<ToolkitScaleWithCamera>();
     engine::Registry::add<FallToSpot>();
     engine::Registry::add<CameraKeepsHeight>();
+    engine::Registry::add<CreatePeelingMasks>();
+    engine::Registry::add<PeelingCompleteCheck>();
+    engine::Registry::add<DragForPipebag>();
+    engine::Registry::add<PlayTweensInArea>();
+    engine::Registry::add<ActivateOnCall>();
+    engine::Registry::add<PeelingPipebag>();
+    engine::Registry::add<CreateEatingMasks>();
+    engine::Registry::add<Eat>();
+    engine::Registry::add<BitmapMask>();
 }

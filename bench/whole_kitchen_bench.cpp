@@ -1,5 +1,5 @@
 // The whole kitchen "MorvelActivities" at 720 x 1280 on the game's own data and art, played
-// by the end-to-end script (every station wired, the toppings, the photo), headless and
+// by the end-to-end script (every station wired, the photo at the end), headless and
 // drawn every frame. Each frame is measured three ways, one after another so that all see
 // the same load on the machine:
 //
@@ -20,6 +20,8 @@
 #include <chrono>
 #include <filesystem>
 #include <numeric>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/ScriptParser.h"
@@ -102,8 +104,12 @@ void BM_WholeKitchenRun(benchmark::State& state) {
         g.e().loadSceneNow("MorvelActivities");
         MeasuredKitchen k(g);
         if (!k.ready()) return state.SkipWithError("no software renderer or font renderer for the bare loop");
-        const script::Parsed play =
-            script::parseScript(kitchenplay::stationsOneToSeven() + kitchenplay::toppingsAndPhoto(""));
+        // The end-to-end play without its screenshots.
+        std::string text, line;
+        std::istringstream lines(kitchenplay::wholeKitchen(""));
+        while (std::getline(lines, line))
+            if (!line.starts_with("screenshot ")) text += line + "\n";
+        const script::Parsed play = script::parseScript(text);
         if (auto f = script::run(k, play.steps)) return state.SkipWithError(script::describe(*f, "kitchen").c_str());
         g.e().device().backgroundWrites().waitAll();
         std::filesystem::remove_all(tmpl);

@@ -1,5 +1,7 @@
 #include "runner/MainMenuManager.h"
 
+#include <iterator>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,11 +22,13 @@ struct HurdleSkin {
     const char* id;
     int hurdleIndex;      // child number of the hurdle set in a level
     int lastHurdleIndex;  // tick position in the menu
-    engine::AudioClip* SoundManager::*popup;
+    engine::AudioClip* SoundManager::*popup;  // null: the cube sound the sound manager's scene gave
 };
 constexpr HurdleSkin kHurdles[] = {{"hair", 3, 1, &SoundManager::hairPopup},
                                    {"spring", 2, 2, &SoundManager::springPopup},
-                                   {"triangle", 1, 3, &SoundManager::paramidPopup}};
+                                   {"triangle", 1, 3, &SoundManager::paramidPopup},
+                                   {"candy", 4, 4, nullptr}};
+constexpr int kHurdleCount = static_cast<int>(std::size(kHurdles));
 
 }  // namespace
 
@@ -80,7 +84,8 @@ void MainMenuManager::SelectHardle(std::string id) {
         if (id != hurdle.id) continue;
         engine().prefs().setInt(PrefsKeys::hurdleIndex, hurdle.hurdleIndex);
         engine().prefs().setInt(PrefsKeys::lastHurdleIndex, hurdle.lastHurdleIndex);
-        if (SoundManager* sound = SoundManager::instance.get()) sound->popup = sound->*hurdle.popup;
+        if (SoundManager* sound = SoundManager::instance.get())
+            sound->popup = hurdle.popup ? sound->*hurdle.popup : sound->scenePopup();
         else engine::Log::warning("MainMenuManager: no sound manager; the cube sound stays");
         break;
     }
@@ -96,7 +101,7 @@ void MainMenuManager::SetRingTicks() {
 void MainMenuManager::SetHurdleTicks() {
     const int k = engine().prefs().getInt(PrefsKeys::lastHurdleIndex);
     engine::Log::info("lastHurdleIndex-->" + std::to_string(k));
-    showTick(hurdlesTickImages, "hurdlesTickImages", k, 3);
+    showTick(hurdlesTickImages, "hurdlesTickImages", k, kHurdleCount);
 }
 
 void MainMenuManager::showTick(const std::vector<engine::GameObject*>& ticks, const char* field, int k, int count) {

@@ -5,10 +5,11 @@
 //
 // Scene keys:
 //   ringsTickImages     4 objects, rings "ring1" to "ring4"; child 3 of each carries the tick image
-//   hurdlesTickImages   3 objects, hurdles "hair", "spring", "triangle"; child 3 carries the tick
+//   hurdlesTickImages   4 objects, hurdles "hair", "spring", "triangle", "candy"; child 3 carries the tick
 //
-// A hurdle choice also swaps the sound manager's cube sound (`popup`) for the hurdle's own,
-// for the rest of the run only: it is not stored.
+// A hurdle choice also swaps the sound manager's cube sound (`popup`) for the hurdle's own
+// ("candy" has none and takes the one the sound manager came with), for the rest of the run
+// only: it is not stored.
 #include <string>
 #include <vector>
 

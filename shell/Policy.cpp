@@ -1,5 +1,6 @@
 #include "shell/Policy.h"
 
+#include "ads/AdsHandler.h"
 #include "platform/ads/AdsMediation.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -17,7 +18,8 @@ void Policy::describe(engine::TypeBuilder<Policy>& b) {
         .field("CallSceneWithName", &Policy::CallSceneWithName)
         .op("PrivacyPolicy", &Policy::PrivacyPolicy)
         .op("TermsAndCondition", &Policy::TermsAndCondition)
-        .op("LetsPlay", &Policy::LetsPlay);
+        .op("LetsPlay", &Policy::LetsPlay)
+        .op("NoThanks", &Policy::NoThanks);
 }
 
 void Policy::openSetting(const char* key) {
@@ -44,6 +46,16 @@ engine::Task Policy::consent() {
     engine().prefs().setInt(PrefsKeys::GDPR, 1);
     LoadingOverlay::show(engine(), 0.1f);
     engine::AdsMediation::instance().setUserConsent(true);
+    toMainMenu();
+}
+
+void Policy::NoThanks() {
+    AdsHandler::Instance()->WithdrawConsent();
+    LoadingOverlay::show(engine(), 0.1f);
+    toMainMenu();
+}
+
+void Policy::toMainMenu() {
     if (CallSceneWithName) engine().loadScene(MainMenuSceneName);
     else engine().loadScene(MainMenuSceneNumber);
 }

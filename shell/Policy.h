@@ -1,6 +1,8 @@
 #pragma once
-// The consent scene: the publisher's privacy-policy and terms links, and the let's-play
-// button that records consent and moves on to the main menu.
+// The consent scene: the publisher's privacy-policy and terms links, the let's-play
+// button that records consent and moves on to the main menu, and the no-thanks button
+// beside it that moves on with consent not given (or taken back, when the settings card
+// brought the player here again): one tap either way.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,6 +14,7 @@ public:
     void PrivacyPolicy();
     void TermsAndCondition();
     void LetsPlay();
+    void NoThanks();
 
     static void describe(engine::TypeBuilder<Policy>& b);
 
@@ -21,6 +24,7 @@ public:
 
 private:
     engine::Task consent();
+    void toMainMenu();
     void openSetting(const char* key);
 
     // Set by the scene.

@@ -20,6 +20,11 @@ inline constexpr std::string_view levelUnlockedIndex = "levelUnlockedIndex";  //
 inline constexpr std::string_view Last_levelUnlockedIndex = "Last_levelUnlockedIndex";  // int: highest level won
 inline constexpr std::string_view switchAd = "switchAd";  // int: interstitial source of the next level switch
 
+// The player's settings: ints, 1 on and 0 off; absent reads as on.
+inline constexpr std::string_view MusicOn = "MusicOn";
+inline constexpr std::string_view SoundOn = "SoundOn";
+inline constexpr std::string_view VibrationOn = "VibrationOn";
+
 // Written only by GameManager::ResetGameManager.
 inline constexpr std::string_view TotalCount = "TotalCount";
 inline constexpr std::string_view PuzzleNum1 = "PuzzleNum1";

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "shell/PlayerSettings.h"
 
 engine::Ref<SoundManager> SoundManager::instance;
 
@@ -46,7 +47,13 @@ void SoundManager::onCreate() {
     if (!instance) instance = this;
     else if (instance.get() != this) engine().destroy(gameObject());
     engine().markPersistent(gameObject());
+    // The music channel answers to the player's music switch, everything else to the
+    // effects switch.
+    if (musicSource) musicSource->music = true;
+    PlayerSettings::apply(engine());
 }
+
+void SoundManager::onStart() { scenePopup_ = popup; }
 
 template <void (SoundManager::*Op)(engine::AudioClip*)>
 void SoundManager::playNamed(std::string clipName) {

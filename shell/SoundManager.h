@@ -27,6 +27,8 @@ public:
     engine::AudioClip* yeahKids = nullptr;
     engine::AudioClip* playerdestroy = nullptr;
     engine::AudioClip* popup = nullptr;  // replaced by a hurdle skin's popup when one is chosen
+    // The popup this sound manager's scene gave it, before any hurdle skin replaced it.
+    engine::AudioClip* scenePopup() const { return scenePopup_; }
     engine::AudioClip* hairPopup = nullptr;
     engine::AudioClip* springPopup = nullptr;
     engine::AudioClip* paramidPopup = nullptr;
@@ -79,6 +81,7 @@ public:
     static void resetForTests();
 
     void onCreate() override;
+    void onStart() override;
 
     static void describe(engine::TypeBuilder<SoundManager>& b);
 
@@ -87,4 +90,5 @@ private:
     void playNamed(std::string clipName);
     engine::Task stopPlaySingleAfter(float t);
     bool wired(engine::AudioSource* source, const char* field) const;
+    engine::AudioClip* scenePopup_ = nullptr;
 };

@@ -47,6 +47,7 @@ public:
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;
+    bool music = false;  // background music, switched apart from the effects
 
     void play();
     void stop();
@@ -69,6 +70,7 @@ public:
             .field("pitch", &AudioSource::pitch)
             .field("loop", &AudioSource::loop)
             .field("playOnAwake", &AudioSource::playOnAwake)
+            .field("music", &AudioSource::music)
             .op("Play", &AudioSource::play)
             .op("Stop", &AudioSource::stop);
     }
@@ -94,6 +96,17 @@ public:
     // Nothing plays: paused by the game or held.
     bool paused() const { return paused_ || held_; }
 
+    // The player's switches: music sources and all the others (effects) fall silent apart.
+    // Muted sources still play on (their position runs), so switching back resumes them.
+    void setMusicMuted(bool m) { musicMuted_ = m; }
+    void setEffectsMuted(bool m) { effectsMuted_ = m; }
+    bool musicMuted() const { return musicMuted_; }
+    bool effectsMuted() const { return effectsMuted_; }
+    // The volume the source is heard at: its own, or 0 when its kind is muted.
+    float audibleVolume(const AudioSource& s) const {
+        return (s.music ? musicMuted_ : effectsMuted_) ? 0.f : s.volume;
+    }
+
     // Clips by name, owned here.
     AudioClip* addClip(std::string name, float lengthSeconds);
     AudioClip* addClip(std::unique_ptr<AudioClip> clip);
@@ -109,6 +122,8 @@ public:
 private:
     bool paused_ = false;
     bool held_ = false;
+    bool musicMuted_ = false;
+    bool effectsMuted_ = false;
     std::vector<std::unique_ptr<AudioClip>> clips_;
     std::vector<AudioSource*> sources_;
 };

@@ -495,10 +495,15 @@ private:
                        "expected {\"type\": ..., fields...}, " + got(c));
                 continue;
             }
-            auto typeIt = c.find("type");
+            // A type with a field named "type" is given by "component" instead, which frees the
+            // key "type" for that field.
+            const bool named = c.contains("component");
+            const char* typeKey = named ? "component" : "type";
+            auto typeIt = c.find(typeKey);
             if (typeIt == c.end() || !typeIt->is_string()) {
                 report(file, path, "", "components[" + std::to_string(i) + "]",
-                       typeIt == c.end() ? "missing \"type\"" : "\"type\" expected a component type, " + got(*typeIt));
+                       typeIt == c.end() ? "missing \"type\""
+                                         : "\"" + std::string(typeKey) + "\" expected a component type, " + got(*typeIt));
                 continue;
             }
             const std::string& typeName = typeIt->get_ref<const std::string&>();
@@ -524,7 +529,7 @@ private:
             scratch(*type, true);
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& key = it.key();
-                if (key == "type") continue;
+                if (key == typeKey) continue;
                 if (key == "enabled") {
                     if (it->is_boolean()) d.enabled = it->get<bool>();
                     else report(file, path, typeName, key, "expected true or false, " + got(*it));

@@ -10,9 +10,14 @@ namespace engine {
 
 class Device {
 public:
-    // The desktop has no motor: vibrations are recorded (milliseconds each).
-    void vibrate(int milliseconds) { vibrations_.push_back(milliseconds); }
+    // The desktop has no motor: vibrations are recorded (milliseconds each). With vibration
+    // switched off by the player, none happens and none is recorded.
+    void vibrate(int milliseconds) {
+        if (vibrationOn_) vibrations_.push_back(milliseconds);
+    }
     const std::vector<int>& vibrations() const { return vibrations_; }
+    void setVibrationOn(bool on) { vibrationOn_ = on; }
+    bool vibrationOn() const { return vibrationOn_; }
 
     // Opens an http or https address with the desktop's handler, never through a shell.
     // Anything else is refused with an error line. With opening switched off (tests,
@@ -38,6 +43,7 @@ public:
 
 private:
     std::vector<int> vibrations_;
+    bool vibrationOn_ = true;
     std::vector<std::string> opened_;
     bool opensLinks_ = false;
     std::string opener_ = "xdg-open";

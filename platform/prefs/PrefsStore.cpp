@@ -628,6 +628,13 @@ bool PrefsStore::hasKey(std::string_view key) const { return impl_->find(key) !=
 
 void PrefsStore::deleteKey(std::string_view key) { impl_->deleteKey(key); }
 
+std::vector<std::string> PrefsStore::keys() const {
+    std::vector<std::string> out;
+    for (const auto& [key, entry] : impl_->map)
+        if (entry.kind != Kind::Deleted) out.push_back(key);
+    return out;
+}
+
 bool PrefsStore::commit() { return impl_->commit(); }
 
 const std::string& PrefsStore::filePath() const { return impl_->path; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,8 @@ public:
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
+    // Every key that holds a value, in no particular order.
+    std::vector<std::string> keys() const;
 
     // Makes every change since the last commit durable with one write; returns false
     // (and logs the failure once until a commit succeeds again) when the disk refuses.

@@ -575,6 +575,25 @@ const RectTransform* rectOf(const GameObject* o) {
 
 }  // namespace
 
+namespace {
+
+// Texture stops (0..1 of the sprite) that cut the sprite to the aspect of a W x H
+// rectangle about its centre, so it covers the rectangle undistorted.
+void envelopeStops(const Sprite& sprite, float w, float h, float* us, float* vs) {
+    const PixelRect area = sprite.area();
+    if (area.width <= 0 || area.height <= 0 || w <= 0 || h <= 0) return;
+    const float aspect = static_cast<float>(area.width) / static_cast<float>(area.height);
+    if (w / h > aspect) {
+        float keep = aspect * h / w;  // share of the sprite's height that shows
+        vs[0] = (1 - keep) / 2, vs[1] = 1 - vs[0];
+    } else {
+        float keep = w / (h * aspect);
+        us[0] = (1 - keep) / 2, us[1] = 1 - us[0];
+    }
+}
+
+}  // namespace
+
 void DrawList::addImage(const UIImage& image, const GameObject* o) {
     const RectTransform* rt = rectOf(o);
     const Rect screen = rt ? rt->screenRect() : Rect{0, 0, width_, height_};
@@ -644,6 +663,7 @@ void DrawList::addImage(const UIImage& image, const GameObject* o) {
     } else {
         item.xs[0] = x, item.xs[1] = x + w, item.ys[0] = y, item.ys[1] = y + h;
         item.us[0] = 0, item.us[1] = 1, item.vs[0] = 0, item.vs[1] = 1;
+        if (image.envelope && sprite) envelopeStops(*sprite, w, h, item.us, item.vs);
     }
     if (sprite) toTextureStops(*sprite, item.us, item.vs, item.n);
     item.area = filled ? fill : DrawRect{x, y, w, h};

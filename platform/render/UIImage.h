@@ -16,7 +16,8 @@ public:
     float fillAmount = 1;                 // 0..1, for filled images (bars)
     std::string fillMethod = "none";      // "none", "horizontal" (from the left) or "vertical" (from the bottom)
     bool sliced = false;                  // nine-slice by the sprite's borders
-    bool preserveAspect = false;
+    bool preserveAspect = false;          // the whole sprite shows at its aspect, centred in the rectangle
+    bool envelope = false;                // the sprite covers the rectangle at its aspect, centred, its overflow cut off
     bool raycastTarget = true;            // takes the pointer (and keeps it from the world below)
 
     static void describe(TypeBuilder<UIImage>& b) {
@@ -27,6 +28,7 @@ public:
             .field("fillMethod", &UIImage::fillMethod)
             .field("sliced", &UIImage::sliced)
             .field("preserveAspect", &UIImage::preserveAspect)
+            .field("envelope", &UIImage::envelope)
             .field("raycastTarget", &UIImage::raycastTarget);
     }
 };

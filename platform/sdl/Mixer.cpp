@@ -45,7 +45,7 @@ void Mixer::mix(const Audio& audio, int frames, double lead, float* out) {
     }
     scratch_.clear();
     for (const AudioSource* s : audio.sources()) {
-        scratch_.push_back({s, s->clip, s->volume, s->pitch, s->loop, s->isPlaying(), s->time(), s->playCount()});
+        scratch_.push_back({s, s->clip, audio.audibleVolume(*s), s->pitch, s->loop, s->isPlaying(), s->time(), s->playCount()});
     }
     mix(scratch_, frames, lead, out);
 }

@@ -178,7 +178,11 @@ void SceneDrawer::drawCells(SDL_Texture* texture, bool opaque, const float* xs, 
             if (clip &&
                 (!cut(x0, x1, u0, u1, clip->x, clip->x + clip->w) || !cut(y0, y1, v0, v1, clip->y, clip->y + clip->h)))
                 continue;
-            SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+            // Cells meet on whole pixels: the software renderer truncates a copy's corner
+            // and size apart, which leaves hairlines between cells at fractional edges.
+            const float rx0 = std::round(x0), ry0 = std::round(y0);
+            SDL_FRect dst{rx0, ry0, std::round(x1) - rx0, std::round(y1) - ry0};
+            if (dst.w <= 0 || dst.h <= 0) continue;
             if (!texture) {
                 SDL_RenderFillRectF(renderer_, &dst);
                 continue;

@@ -21,6 +21,7 @@ void Canvas::describe(TypeBuilder<Canvas>& b) {
         .field("sortingOrder", &Canvas::sortingOrder)
         .field("scaleWithScreen", &Canvas::scaleWithScreen)
         .field("referenceResolution", &Canvas::referenceResolution)
+        .field("fitReference", &Canvas::fitReference)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
@@ -29,6 +30,7 @@ float Canvas::scaleFactor() const {
     const Engine& e = engine();
     float lw = std::log2(static_cast<float>(e.screenWidth()) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(e.screenHeight()) / referenceResolution.y);
+    if (fitReference) return std::exp2(std::min(lw, lh));
     return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight)));
 }
 

@@ -43,7 +43,11 @@ public:
     int sortingOrder = 0;                   // canvases draw in this order, higher on top
     bool scaleWithScreen = true;            // else one canvas unit is one pixel
     Vector2 referenceResolution{720, 1280};
-    float matchWidthOrHeight = 0.5f;        // 0 follows the width, 1 the height
+    // The whole reference rectangle stays on screen, whatever the screen's shape: the
+    // smaller of the two ratios scales, and the canvas grows along the other side, so a
+    // layout that fits the reference fits every screen (edge-anchored parts move out).
+    bool fitReference = true;
+    float matchWidthOrHeight = 0.5f;        // without fitReference: 0 follows the width, 1 the height
 
     float scaleFactor() const;   // screen pixels per canvas unit
     Rect canvasRect() const;     // (0, 0, screen size / scale factor)

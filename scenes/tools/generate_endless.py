@@ -12,9 +12,10 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # keep scenes/tools free of a bytecode cache
+import generate_levels as levels  # the skins' looks, shared so both stages wear them alike
 import scene_parts as parts
-from scene_parts import (CONFETTI, H, block_parts, box, button, canvas, card, coins_canvas, dimmed_panel,
-                         finish_line, game_objects, gate_walls, light, main_camera, progress_canvas, punching_coin,
+from scene_parts import (CONFETTI, H, box, button, canvas, card, coins_canvas, dimmed_panel,
+                         finish_line, game_objects, light, main_camera, progress_canvas, punching_coin,
                          ring_visible, road, rt, text, write)
 
 S = parts.SCENES
@@ -56,12 +57,19 @@ def r(x):
 
 
 # --- templates -------------------------------------------------------------
-GATE_COLOR, BLOCK_COLOR = "#FF6B6B", "#4C6EF5"
-# A wall with a square window around the ring's centre: only a small ring passes.
-gate = {"name": "EndlessGate", "children": gate_walls(GATE_COLOR, GATE_COLOR, GATE_COLOR, top_height=1.8, width=5.4,
-                                                      post_width=1.8) + [
-    box("Cap", [0, H + 2.45, 0], [0.6, 0.1, 5.6], "#FFFFFF", collider=False)]}
-block = {"name": "EndlessBlock", "children": block_parts(BLOCK_COLOR, "#9C36B5")}
+# A gate is a wall with a window round the ring's centre that only a small ring passes; a
+# block floats on the centre line, and only a big ring passes round it.
+def skinned(name, kind):
+    """A hurdle that wears the chosen hurdle skin, as in the levels: one child per skin (the
+    levels' looks, each with its own walls), SetHurdles showing the stored one."""
+    looks = levels.hurdle_looks()
+    sets = [{"name": set_name, "active": False, "children": looks[gate if kind == "Gate" else block]["children"]}
+            for set_name, gate, block in levels.HURDLE_SETS]
+    return {"name": name, "components": [{"type": "SetHurdles"}], "children": sets}
+
+
+gate = skinned("EndlessGate", "Gate")
+block = skinned("EndlessBlock", "Block")
 # The finish: the clone is "EndingRing(Clone)", which the collectors know. Its trigger is a
 # small box on the centre line, so only the ring's collector reaches it.
 finish = {"name": "EndingRing", "layer": 8,
@@ -162,6 +170,17 @@ for name, spec in TILES.items():
 # --- the scene -------------------------------------------------------------
 RING_COLOR = "#12B886"
 # The ring travels by its own authored tween with the travel id, so the win pauses it.
+def ring_looks():
+    """The default look and the four ring skins, as the levels draw them; SetRingLook shows the
+    chosen one on the one ring."""
+    looks = []
+    for name, color, thickness, decorations in levels.ring_looks():
+        body = mesh("RingMesh", "Ring", [0, 0, 0], [levels.ring_scale(thickness)] * 3, color, rotation=[0, 90, 0],
+                    ringThickness=thickness)
+        looks.append({"name": name, "active": False, "children": [body] + decorations})
+    return {"name": "Looks", "components": [{"type": "SetRingLook"}], "children": looks}
+
+
 ring = {"name": "Ring", "tag": "Player", "position": [0, H, 0], "scale": [0.15, 0.15, 0.15],
         "components": [
             {"type": "PlayerController", "minSize": 0.07, "maxSize": 0.3},
@@ -170,8 +189,7 @@ ring = {"name": "Ring", "tag": "Player", "position": [0, H, 0], "scale": [0.15, 
              "duration": 1, "ease": "Linear", "loops": -1, "loopType": "Incremental", "id": "dotIDPlayer"},
             {"type": "DistanceCalculate", "destinationPoint": {"ref": "Track/FinishMark"}, "directionX": True}],
         "children": [
-            ring_visible(mesh("RingMesh", "Ring", [0, 0, 0], [12, 12, 12], RING_COLOR, rotation=[0, 90, 0],
-                              ringThickness=0.15), [], "PlayerColliderController", front_bump="bump"),
+            ring_visible(ring_looks(), [], "PlayerColliderController", front_bump="bump"),
             {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [12, 12, 12],
              "components": [{"type": "MeshRenderer", "enabled": False, "mesh": "Ring", "color": RING_COLOR,
                              "ringThickness": 0.15},

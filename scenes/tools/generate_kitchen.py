@@ -10,8 +10,8 @@ story station by station.
 Drawing order (sortingOrder): wall -100; jar 5-6; the bowl's back 0, its contents 1-9 with
 the mixture on top, particles 15, the bowl's front 20 (so what is poured sits inside it);
 the mixing spoon 12 (its head dips behind the front rim); a tin's back 0, drops 1, batter 2,
-front 3; the fondant 5-6; the cake's plate 2 and the cake 3 with its toppings from 20 up; tools
-carried over the bowl or the counter 25-30; the chef 30-32; hints 40; the camera button 45.
+front 3; the fondant 5-6; tools carried over the bowl or the counter 25-30; the chef 30-32; the
+toppings from 30 up; hints 40; the camera button 45.
 
 Run: python3 scenes/tools/generate_kitchen.py (the output depends on this file alone).
 """
@@ -20,6 +20,18 @@ import os
 from scene_parts import SCENES, write
 
 BOWL = [0, -1.4, 0]  # feet on the counter top (world y -2.6); its rim is 0.4 above the centre
+
+# The hand-overs between stations that are not built in order: each is the one place to
+# reroute when a station comes in between.
+AFTER_OVEN = "CreamStation"      # the oven's end; the cake's stations out of the oven and the chocolate go here
+BEFORE_CREAM = "OvenStation"     # the station the cream's entrance sends off stage
+AFTER_ICING = "ToppingStation"   # the berries' end: the toppings
+AFTER_TOPPINGS = "TasteStation"  # the toppings bar's leaving hands over to the taste
+BEFORE_TASTE = "CreamStation"
+# The plate's Done button: the cake (with its toppings, without the bag and the berries' dish)
+# comes back for its photo, the plate goes, and the camera button comes.
+END_OF_CHAIN = [("PhotoStation/CameraButton", "BtnInn"), ("PlateStation", "Leave"), ("CreamStation", "BtnInn"),
+                ("PhotoStation/ClearTheCake", "InitiateObject")]
 
 
 def ref(path):
@@ -372,7 +384,6 @@ def oven():
            "flickerLight": ref("OvenStation/Oven/LightRed"), "bakeLight": ref("OvenStation/Oven/LightBlue"),
            "stars": [ref("OvenStation/BakeBar/Star (%d)" % (k + 1)) for k in range(3)], "starLit": "star_on",
            "hum": ref("OvenStation"), "doneClip": "ding",
-           # CHAIN: station 7 hands over to the next station wired (8 when it lands; 11 for now).
            "nextTool": ref(AFTER_OVEN), "nextToolEvent": "InitiateObject"}
     station = {"name": "OvenStation", "components": [
         entrance([8, 0, 0], previous=["FondantStation"], arrived=("OvenStation/Oven", "Instantiate")),
@@ -387,13 +398,131 @@ def oven():
     return [station, hand, front]
 
 
-# The station that comes after the oven (8 once stations 8-10 are wired) and the one after the
-# toppings (12 once it is wired).
-AFTER_OVEN = "ToppingStation"
-AFTER_TOPPINGS = "PhotoStation/CameraButton"
-AFTER_TOPPINGS_EVENT = "BtnInn"
+def cream():
+    """Station 10: the cream is rubbed smooth over the cake's top (it shows where the finger
+    passed), the piping bag slides in and lays icing round the edge where it is worked over
+    the cake (its squeeze tweens run only while it is inside the cake's area), and the
+    strawberry halves are dropped on the cake, where a trigger volume counts them.
 
-CAKE_TOP = [0, -1.1, 0]  # the middle of the cake's top on its plate, where the toppings land
+    Stamps reveal their own layer only (custom ranges): the cream's dabs order 4, the
+    icing's order 5. The bag sits on layer 2 ("Ignore Raycast") so the point query under
+    its nozzle finds the cake, not the bag; its nozzle tip is the object's origin."""
+    cake_at = [0, -1.69, 0]     # the cake on the plate: its centre 0.76 above the plate's
+    top = [0, -1.29, 0]         # the top's ellipse (3.4 x 0.92), 0.4 above the cake's centre
+
+    def layer(name, art, order, extra=None):
+        r = sprite(name, art, cake_at, [3.6, 2.4], order, extra=extra)
+        r["components"][0]["maskInteraction"] = 1
+        return r
+
+    def dab(name, scale, order):
+        return {"object": {"name": name, "scale": [scale, scale, 1], "components": [
+            {"type": "SpriteMask", "sprite": "chocolate_stamp", "isCustomRangeActive": True,
+             "backSortingOrder": order - 1, "frontSortingOrder": order}]}}
+
+    bag = {"name": "Bag", "position": [4.2, 0, 0], "layer": 2, "components": [
+        {"type": "BoxCollider2D", "offset": [0, 1.22], "size": [1.4, 2.5]},
+        {"type": "PlayTweensInArea", "area": ref("CreamStation/CakeArea"), "tweenId": "idPipebagAnim"},
+        {"type": "PeelingPipebag", "IsDragWork": False, "mask": {"template": "IcingDab"},
+         "maskParent": ref("CreamStation/IcingMasks"), "totalMask": 70,
+         "nextTool": ref("CreamStation/Berries"), "nextToolEvent": "InitiateObject"},
+        {"type": "DragForPipebag", "IsDragWork": False, "bowlPostionParent": ref("CreamStation/CakeArea")},
+        {"type": "ActivateOnCall", "deactivate": [ref("CreamStation/CreamRub")]}],
+        "children": [sprite("Picture", "piping_bag", [0, 1.22, 0], [1.6, 2.6], 30, extra=[
+            {"type": "TweenAnimation", "property": "localScale", "endValue": [1.08, 0.92, 1], "duration": 0.18,
+             "loops": -1, "loopType": "Yoyo", "id": "idPipebagAnim", "autoplay": False}])]}
+    halves = [{"name": "Half (%d)" % (k + 1), "position": [-0.55 + 0.55 * k, 0.3 + 0.06 * (k % 2), 0],
+               "components": [
+                   {"type": "SpriteRenderer", "sprite": "strawberry_half", "size": [0.8, 0.9], "sortingOrder": 28},
+                   {"type": "BoxCollider2D", "size": [0.8, 0.9]},
+                   {"type": "BoxCollider", "size": [0.5, 0.5, 1]},
+                   {"type": "SimpleDrag"}]} for k in range(3)]
+    berries = {"name": "Berries", "position": [2.0, 1.4, 0], "components": [entrance([4, 0, 0])],
+               "children": [sprite("Dish", "berry_bowl", [0, 0, 0], [2.6, 1.2], 26)] + halves}
+    station = {"name": "CreamStation", "components": [
+        entrance([8, 0, 0], previous=[BEFORE_CREAM], arrived=("CreamHand", "ShowSwipeHint")),
+        {"type": "ActivateOnCall", "activate": [ref("CreamStation/CreamRub")]}],
+        "children": [
+            sprite("Plate", "cake_plate", [0, -2.45, 0], [4.4, 1.3], 2),
+            sprite("Cake", "baked_cake", cake_at, [3.6, 2.4], 3),
+            layer("Cream", "cake_cream", 4, extra=[{"type": "BoxCollider2D", "offset": [0, 0.4], "size": [3.3, 0.85]}]),
+            layer("Icing", "cake_icing", 5),
+            {"name": "CreamMasks"}, {"name": "IcingMasks"},
+            corners("CakeArea", top, [-1.9, -0.6], [1.9, 0.6]),
+            # The finger's peeling works from its first frame on whatever lies under the finger:
+            # it is switched on when the station is called and off when the bag is.
+            {"name": "CreamRub", "active": False, "components": [
+                {"component": "CreatePeelingMasks", "type": 1, "mask": {"template": "CreamDab"},
+                 "maskParent": ref("CreamStation/CreamMasks"), "handHint": ref("CreamHand"), "efxSounds": "stir",
+                 "totalMask": 80, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
+            {"name": "BagHolder", "position": [1.5, 0.4, 0], "children": [bag]},
+            berries,
+            {"name": "BerrySpot", "position": top, "components": [
+                {"type": "BoxCollider", "size": [3.0, 0.8, 2], "isTrigger": True},
+                {"type": "PeelingCompleteCheck", "nextTool": ref(AFTER_ICING), "nextToolEvent": "InitiateObject",
+                 "collionCheckObjs": [ref("CreamStation/Berries/Half (%d)" % (k + 1)) for k in range(3)]}]}]}
+    # The fingertip sweeps over the top, left to right.
+    hint = hand("CreamHand", [-0.7, -1.9, 0], [1.1, -1.9, 0], 1.0)
+    return [station, hint], {"CreamDab": dab("CreamDab", 1.0, 4), "IcingDab": dab("IcingDab", 0.6, 5)}
+
+
+def taste():
+    """Station 12: the cupcake made from the leftover batter is eaten bite by bite where the
+    player taps it (a hand shows the tap); after the last bite the chain goes on. The bites
+    hide the cupcake (order 7, shown outside masks) and nothing else."""
+    cupcake = sprite("EatingParent", "cupcake", [0, -1.4, 0], [2.0, 2.2], 7,
+                     extra=[{"type": "BoxCollider2D", "size": [1.7, 2.1]}, {"type": "Eat"}])
+    cupcake["components"][0]["maskInteraction"] = 2
+    station = {"name": "TasteStation", "components": [
+        entrance([8, 0, 0], previous=[BEFORE_TASTE], arrived=("TasteHand", "ShowClickHint"))],
+        "children": [
+            sprite("Plate", "cake_plate", [0, -2.45, 0], [2.6, 0.77], 2),
+            cupcake,
+            {"name": "Bites"},
+            {"name": "Eater", "components": [
+                {"component": "CreateEatingMasks", "type": 1, "mask": {"template": "CupcakeBite"},
+                 "maskParent": ref("TasteStation/Bites"), "hint": ref("TasteHand"), "efxSounds": "chop",
+                 "totalMask": 7, "nextTool": ref("PlateStation"), "nextToolEvent": "InitiateObject"}]}]}
+    # The fingertip on the cupcake's right shoulder, the hand beside it.
+    hint = hand("TasteHand", [1.23, -1.58, 0], [1.23, -1.58, 0], 1.0)
+    bite = {"object": {"name": "CupcakeBite", "components": [
+        {"type": "SpriteMask", "sprite": "bite_mask", "isCustomRangeActive": True,
+         "backSortingOrder": 6, "frontSortingOrder": 7}]}}
+    return [station, hint], {"CupcakeBite": bite}
+
+
+def plate():
+    """Station 13: a plate's pattern is painted into view with the finger, disc by disc; the
+    secondary button wipes paint away again. The Done button that comes with it ends the
+    chain as it stands."""
+    station = {"name": "PlateStation", "components": [
+        entrance([8, 0, 0], previous=["TasteStation"], arrived=("KitchenCanvas/Done", "InitiateObject"))],
+        "children": [
+            sprite("BigPlate", "big_plate", [0, 0.6, 0], [5.6, 5.6], 2),
+            {"name": "Pattern", "position": [0, 0.6, 0], "components": [
+                {"type": "SpriteRenderer", "sortingOrder": 3, "color": [1, 1, 1, 1]},
+                {"type": "BitmapMask", "spriteTexture": "plate_pattern", "maskedTexture": "plate_mask",
+                 "diameter": 60}]}]}
+    return [station]
+
+
+def done_button():
+    """The plate's Done button, below the plate; it brings the end of the chain and leaves."""
+    return {"name": "Done", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 150],
+         "sizeDelta": [300, 110]},
+        {"type": "UIImage", "sprite": "button_green", "sliced": True},
+        {"type": "AudioSource", "clip": "click"},
+        {"type": "UIButton", "onClick": [{"target": ref(t), "method": m} for t, m in END_OF_CHAIN] +
+                                        [{"target": ref("KitchenCanvas/Done"), "method": "Leave"}]},
+        entrance([0, -500, 0], clip="popup")],
+        "children": [{"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 4],
+             "sizeDelta": [-16, 0]},
+            {"type": "UIText", "text": "Done", "font": "Title", "fontSize": 40, "color": "#FFFFFF"}]}]}
+
+
+CAKE_TOP = [0, -1.29, 0]  # the middle of the iced cake's top, where the toppings land
 # Where toppings land on the cake's top, in turn; every round of seven lands 0.15 higher.
 TOPPING_SPOTS = [[0, 0.12, 0], [-0.95, 0, 0], [0.95, 0, 0], [-0.48, 0.26, 0], [0.48, 0.26, 0],
                  [-0.5, -0.22, 0], [0.5, -0.22, 0]]
@@ -401,12 +530,19 @@ TOPPINGS = [("FruitPanel", ["topping_strawberry", "topping_cherry", "topping_flo
             ("SweetsPanel", ["topping_candle", "topping_chocolate", "topping_sprinkles"])]
 
 
+def carry_toppings(cream_station):
+    """The toppings land on the cream station's cake and go where it goes; for the photo the
+    cake comes back on stage (BtnInn) after the taste and the plate sent it off."""
+    cream_station["children"].append({"name": "Toppings", "position": CAKE_TOP})
+    cream_station["components"].append({"type": "BtnInOutManager", "BtnInPos": [0, 0, 0], "BtnOutPos": [8, 0, 0]})
+
+
 def topping_template():
     """A topping as the toppings screen places it: cloned high above the screen, it falls onto
     its spot on the cake; its first child shows the tapped button's picture."""
     return {"object": {"name": "Topping", "components": [
         {"type": "FallToSpot", "spots": TOPPING_SPOTS, "lift": [0, 0.15, 0], "time": 0.7}], "children": [
-        sprite("Picture", "topping_cherry", [0, 0.36, 0], [0.8, 0.8], 20)]}}
+        sprite("Picture", "topping_cherry", [0, 0.36, 0], [0.8, 0.8], 30)]}}
 
 
 def label(text, size=36):
@@ -427,18 +563,14 @@ def ui_button(name, art, pos, size, calls, text=None):
 
 
 def toppings():
-    """Station 11: the decorated cake comes in on its plate and the toppings bar slides up from
-    below. A tab slides its panel in from the left (and the other out); each topping button
-    drops its topping onto the cake; the seventh, or Next, slides the bar away, and the bar's
-    leaving hands over."""
+    """Station 11: the toppings bar slides up from below the iced cake. A tab slides its panel
+    in from the left (and the other out); each topping button drops its topping onto the cake;
+    the seventh, or Next, slides the bar away, and the bar's leaving hands over."""
     cake = {"name": "ToppingStation", "components": [
-        entrance([8, 0, 0], previous=["OvenStation"], arrived=("ToppingCanvas/Bar", "SetIn"))], "children": [
-        sprite("Plate", "cake_plate", [0, -2.26, 0], [4.4, 1.3], 2),
-        sprite("Cake", "baked_cake", [0, -1.5, 0], [3.6, 2.4], 3),
-        {"name": "Toppings", "position": CAKE_TOP},
+        entrance([0, 0, 0], on_stage=True, clip="popup", arrived=("ToppingCanvas/Bar", "SetIn"))], "children": [
         {"name": "ToppingHandler", "components": [
             {"type": "SetToppings", "toppingTemplate": {"template": "Topping"},
-             "toppingParent": ref("ToppingStation/Toppings"), "mainToppingBar": ref("ToppingCanvas/Bar")}]}]}
+             "toppingParent": ref("CreamStation/Toppings"), "mainToppingBar": ref("ToppingCanvas/Bar")}]}]}
     handler = ref("ToppingStation/ToppingHandler")
 
     def panel(name, pictures):
@@ -462,8 +594,7 @@ def toppings():
          "anchoredPosition": [0, -420], "sizeDelta": [560, 360]},
         {"type": "UIImage", "sprite": "panel", "sliced": True},
         {"type": "HorizonBarManager", "barInY": 16, "barOutY": -420},
-        # CHAIN: the bar slid away hands over to the station after the toppings.
-        {"type": "SlideOutHandOver", "nextTool": ref(AFTER_TOPPINGS), "nextToolEvent": AFTER_TOPPINGS_EVENT,
+        {"type": "SlideOutHandOver", "nextTool": ref(AFTER_TOPPINGS), "nextToolEvent": "InitiateObject",
          "delay": 0.5}],
         "children": tabs + [panel(n, p) for n, p in TOPPINGS]}
     # Drawn over the kitchen, sized by the screen's height so the bar never covers the cake.
@@ -487,7 +618,9 @@ def photo():
         {"type": "BtnInOutManager", "BtnInPos": [2.5, 4.9, 0], "BtnOutPos": [5.4, 4.9, 0]}]}
     return [{"name": "PhotoStation", "components": [
         {"type": "CaptureScreenshot", "objsToHide": [ref("KitchenCanvas"), ref("ToppingCanvas")]}],
-        "children": [sprites, button]}]
+        "children": [sprites, button,
+                     {"name": "ClearTheCake", "components": [{"type": "ActivateOnCall", "deactivate": [
+                         ref("CreamStation/BagHolder"), ref("CreamStation/Berries/Dish")]}]}]}]
 
 
 def curtains():
@@ -502,7 +635,8 @@ def curtains():
 
 
 def ui():
-    """A back button over the kitchen, jumping in from the left as the kitchen opens."""
+    """A back button over the kitchen, jumping in from the left as the kitchen opens, and the
+    plate's Done button."""
     back = {"name": "Back", "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
          "anchoredPosition": [24, -26], "sizeDelta": [96, 96]},
@@ -511,10 +645,14 @@ def ui():
         {"type": "UIButton", "onClick": [{"target": ref("ButtonManager"), "method": "ShowInter2"}]},
         {"type": "HelperPreTween", "delay": 0.3}]}
     return [
-        {"name": "KitchenCanvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [back]}]
+        {"name": "KitchenCanvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+         "children": [back, done_button()]}]
 
 
 def scene():
+    cream_objects, cream_templates = cream()
+    carry_toppings(cream_objects[0])
+    taste_objects, taste_templates = taste()
     objects = [
         # The kitchen is 7.2 units wide at any screen: the fitters fit the width (the camera and
         # the sprite kit's), the floor keeps its 12.8 units of height on wider screens.
@@ -536,12 +674,15 @@ def scene():
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
         chef(),
-    ] + packets() + tins() + fondant() + oven() + toppings() + photo() + curtains() + [
+    ] + packets() + tins() + fondant() + oven() + cream_objects + toppings() + taste_objects + plate() + photo() + \
+        curtains() + [
         {"name": "PointerMoves", "components": [{"type": "DetermineIsMouseMoving", "threshold": 2}]},
     ] + ui()
-    return {"objects": objects}
+    return {"objects": objects}, dict(cream_templates, Topping=topping_template(), **taste_templates)
 
 
 if __name__ == "__main__":
-    write(os.path.join(SCENES, "MorvelActivities.json"), scene())
-    write(os.path.join(SCENES, "templates", "Topping.json"), topping_template())
+    kitchen, templates = scene()
+    write(os.path.join(SCENES, "MorvelActivities.json"), kitchen)
+    for name, template in templates.items():
+        write(os.path.join(SCENES, "templates", name + ".json"), template)

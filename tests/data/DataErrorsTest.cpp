@@ -106,6 +106,12 @@ const BrokenCase kCases[] = {
      {"Start.json: A: Probee: unknown component type (did you mean \"Probe\"?)"}},
     {"component_without_type", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"n": 1}]}]})"}},
      {"Start.json: A: components[0]: missing \"type\""}},
+    // "component" names the type and leaves "type" to a field, which Probe lacks.
+    {"type_as_field", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"component": "Probe", "type": 1}]}]})"}},
+     {"Start.json: A: Probe.type: unknown field (Probe has n, speed, flag, label, sprite, nextScene, offset, size, tint, "
+      "target, prefab, holder, collider, clip, targets, calls)"}},
+    {"component_not_a_name", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"component": 3}]}]})"}},
+     {"Start.json: A: components[0]: \"component\" expected a component type, got 3"}},
     {"unknown_field", {{"Start.json", probeFields(R"("nn": 1)")}}, {"Start.json: A: Probe.nn: unknown field (did you mean \"n\"?)"}},
     {"unknown_field_lists_fields", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "colour": 1}]}]})"}},
      {"Start.json: A: Holder.colour: unknown field (Holder has value)"}},

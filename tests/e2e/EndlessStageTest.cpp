@@ -89,3 +89,33 @@ TEST(EndlessStage, ADraggedRingPassesTheHurdles) {
 }
 
 }  // namespace
+
+// The stage wears the skins chosen in the menu, as the levels do: the ring's look and every
+// hurdle's set, in the start tile and in the tiles laid later.
+TEST(EndlessStage, TheChosenRingAndHurdleSkinsAreWorn) {
+    e2e::Game game;
+    ASSERT_EQ(game.storeInt("playerIndex", 3).status, 0);
+    ASSERT_EQ(game.storeInt("hurdleIndex", 2).status, 0);
+    const std::string looks = "Ring/Visible/Looks/";
+    const std::string block = "\"Track/Tiles/StartTile/Hurdles/Block 1/";
+    const std::string gate = "\"Track/Tiles/EndlessTileB(Clone)/Hurdles/Gate 2/";
+    auto r = game.script("wait 0.2\n"
+                         "expect active " + looks + "ring3 true\n"
+                         "expect active " + looks + "Ring false\n"
+                         "expect active " + looks + "ring1 false\n"
+                         "expect active " + block + "spring\" true\n"
+                         "expect active " + block + "HurdleSet\" false\n"
+                         "expect active " + gate + "spring\" true\n"
+                         "expect active " + gate + "hair\" false\n"
+                         "screenshot endless-skins.png\n",
+                         kStage);
+    EXPECT_EQ(r.status, 0) << r.report();
+
+    // Never chosen: the default looks.
+    e2e::Game fresh;
+    auto d = fresh.script("wait 0.2\n"
+                          "expect active " + looks + "Ring true\n"
+                          "expect active " + block + "HurdleSet\" true\n",
+                          kStage);
+    EXPECT_EQ(d.status, 0) << d.report();
+}

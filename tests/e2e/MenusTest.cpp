@@ -16,7 +16,7 @@ const char* kHurdles = "SkinsCanvas/HurdlesPanel/Items/";
 const char* kNoCoins = "LockCanvas/NotEnoughCoins";
 const char* kInterstitial = "AdsOverlay/AdInterstitial";
 // The PlayerParent child that shows ring skin "ring2" in a level.
-const char* kRing2InLevel = "PlayerParent/ring2";
+const char* kRing1InLevel = "PlayerParent/ring1";
 
 // The start-up scene switches at 2.7 s; the consent scene 1 s after let's play.
 const char* kFreshStartToMenu =
@@ -178,22 +178,22 @@ TEST(Menus, TheLevelSwitchsInterstitialStandsTheGameStill) {
 TEST(Menus, ShopBuysWithTheCounterBalanceAndRemembersIt) {
     e2e::Game game;
     ASSERT_EQ(game.storeInt("GDPR", 1).status, 0);
-    ASSERT_EQ(game.storeInt("availableCoins", 30).status, 0);
+    ASSERT_EQ(game.storeInt("availableCoins", 155).status, 0);
     auto r = game.script(std::string(kStartToMenu) +
-                         "expect text " + kCoins + " 30\n"
+                         "expect text " + kCoins + " 155\n"
                          "expect active SkinsCanvas/RingsPanel false\n"
                          "tap Canvas/BtnRings\nframes 1\n"
-                         "expect text " + kRings + "Ring3/PriceTag/Price 40\n"
+                         "expect text " + kRings + "Ring3/PriceTag/Price 170\n"
                          // Too dear: the message shows, nothing else changes.
                          "tap " + kRings + "Ring3\n"
                          "expect active " + kNoCoins + " true\n"
                          "expect log \"Not Enough Coins\"\n"
-                         "expect text " + kCoins + " 30\n"
+                         "expect text " + kCoins + " 155\n"
                          "expect pref ring3 \"\"\n"
                          "tap " + kNoCoins + "/Close\n"
                          "expect active " + kNoCoins + " false\n"
                          "tap " + kRings + "Ring2\n"
-                         "expect text " + kCoins + " 15\n"
+                         "expect text " + kCoins + " 65\n"
                          "expect active " + kRings + "Ring2/PriceTag false\n"
                          "expect pref ring2 unlocked\n"
                          "expect pref playerIndex 2\n"
@@ -206,26 +206,26 @@ TEST(Menus, ShopBuysWithTheCounterBalanceAndRemembersIt) {
                          "expect active " + kNoCoins + " true\n"
                          "tap " + kNoCoins + "/Close\n"
                          "tap " + kHurdles + "Hair\n"
-                         "expect text " + kCoins + " 5\n"
+                         "expect text " + kCoins + " 15\n"
                          "expect pref hair unlocked\n"
                          "expect pref hurdleIndex 3\n"
                          "expect pref lastHurdleIndex 1\n"
                          "tap SkinsCanvas/HurdlesPanel/Close\n" +
                          // The wallet stores the balance as the menu closes.
                          kPlay +
-                         "expect pref availableCoins 5\n"
-                         "expect text " + kCoins + " 5\n");
+                         "expect pref availableCoins 15\n"
+                         "expect text " + kCoins + " 15\n");
     ASSERT_EQ(r.status, 0) << r.report();
 
     auto next = game.script(std::string(kStartToMenu) +
-                            "expect text " + kCoins + " 5\n"
+                            "expect text " + kCoins + " 15\n"
                             "tap Canvas/BtnRings\nframes 1\n"
                             "expect active " + kRings + "Ring2/PriceTag false\n"
                             "expect active " + kRings + "Ring3/PriceTag true\n"
                             // A bought item is chosen again for free.
                             "tap " + kRings + "Ring2\n"
                             "expect log \"Item Purshed Already Do \"\n"
-                            "expect text " + kCoins + " 5\n"
+                            "expect text " + kCoins + " 15\n"
                             "tap " + kRings + "Ring1\n"
                             "expect text " + kCoins + " 0\n"
                             "expect pref lastPlayerIndex 1\n"
@@ -298,24 +298,24 @@ TEST(Menus, WholeLoopFromFreshInstallIsRemembered) {
                          "tap " + kRings + "Ring3\n"
                          "expect active " + kNoCoins + " true\n"
                          "tap " + kNoCoins + "/Close\n"
-                         "tap " + kRings + "Ring2\n"
+                         "tap " + kRings + "Ring1\n"
                          "expect text " + kCoins + " 2\n"
-                         "expect pref playerIndex 2\n"
+                         "expect pref playerIndex 1\n"
                          "tap SkinsCanvas/RingsPanel/Close\n" +
                          kPlay + "wait 2.5\n" + switchToLevel(2, 0) +
                          "expect log \"HandleAdOpened event received\"\n"
-                         "expect active " + kRing2InLevel + " true\n");
+                         "expect active " + kRing1InLevel + " true\n");
     ASSERT_EQ(r.status, 0) << r.report();
 
     auto next = game.script(std::string(kStartToMenu) +
                             "expect text " + kCoins + " 2\n"
                             "tap Canvas/BtnRings\nframes 1\n"
-                            "expect active " + kRings + "Ring2/PriceTag false\n"
-                            "expect active " + kRings + "Ring1/PriceTag true\n"
+                            "expect active " + kRings + "Ring1/PriceTag false\n"
+                            "expect active " + kRings + "Ring2/PriceTag true\n"
                             "tap SkinsCanvas/RingsPanel/Close\n" +
                             kPlay + badges(2) +
                             "wait 2.5\n" + switchToLevel(2, 1) +
-                            "expect active " + kRing2InLevel + " true\n");
+                            "expect active " + kRing1InLevel + " true\n");
     EXPECT_EQ(next.status, 0) << next.report();
 }
 

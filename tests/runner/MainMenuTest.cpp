@@ -25,7 +25,7 @@ namespace {
 // As authored: ring ticks 1 and 3 and hurdle tick 2 shown, so a refresh that changes
 // nothing is told apart from one that shows a tick.
 const std::vector<bool> kAuthoredRings = {true, false, true, false};
-const std::vector<bool> kAuthoredHurdles = {false, true, false};
+const std::vector<bool> kAuthoredHurdles = {false, true, false, false};
 
 class MainMenu {
 public:
@@ -98,9 +98,10 @@ TEST(MainMenu, FirstFramePlaysTheMenuMusicAndShowsTheStoredTicks) {
     };
     const Case cases[] = {
         {std::nullopt, std::nullopt, kAuthoredRings, kAuthoredHurdles},
-        {2, 3, only(4, 2), only(3, 3)},
-        {4, 1, only(4, 4), only(3, 1)},
-        {5, 4, kAuthoredRings, kAuthoredHurdles},
+        {2, 3, only(4, 2), only(4, 3)},
+        {4, 1, only(4, 4), only(4, 1)},
+        {1, 4, only(4, 1), only(4, 4)},
+        {5, 5, kAuthoredRings, kAuthoredHurdles},
         {-1, 0, kAuthoredRings, kAuthoredHurdles},
     };
     for (const auto& c : cases) {
@@ -157,11 +158,12 @@ TEST(MainMenu, SelectHardleStoresBothIndicesInOppositeOrdersAndSwapsTheCubeSound
     struct Case {
         const char* id;
         int hurdleIndex, lastHurdleIndex;
-        AudioClip* SoundManager::*popup;  // null: the scene's popup stays
+        AudioClip* SoundManager::*popup;  // null: the sound manager's scene popup
     };
     const Case cases[] = {{"hair", 3, 1, &SoundManager::hairPopup},
                           {"spring", 2, 2, &SoundManager::springPopup},
                           {"triangle", 1, 3, &SoundManager::paramidPopup},
+                          {"candy", 4, 4, nullptr},
                           {"Triangle", 0, 0, nullptr},
                           {"ring1", 0, 0, nullptr}};
     for (const auto& c : cases) {
@@ -170,16 +172,18 @@ TEST(MainMenu, SelectHardleStoresBothIndicesInOppositeOrdersAndSwapsTheCubeSound
         m.sound.create(m.e);
         m.enter();
         AudioClip* scenePopup = m.sound.manager->popup;
+        // A skin chosen earlier in the run has replaced the scene's popup.
+        m.sound.manager->popup = m.sound.manager->springPopup;
         ASSERT_TRUE(m.send("SelectHardle", c.id));
         EXPECT_EQ(countLines(std::string("SelectHardle") + c.id), 1u);
         EXPECT_EQ(m.e.prefs().getInt("hurdleIndex"), c.hurdleIndex);
         EXPECT_EQ(m.e.prefs().getInt("lastHurdleIndex"), c.lastHurdleIndex);
-        if (c.popup) {
-            EXPECT_EQ(m.sound.manager->popup, m.sound.manager->*c.popup);
-            EXPECT_EQ(m.hurdleTicks(), only(3, c.lastHurdleIndex));
+        if (c.hurdleIndex != 0) {
+            EXPECT_EQ(m.sound.manager->popup, c.popup ? m.sound.manager->*c.popup : scenePopup);
+            EXPECT_EQ(m.hurdleTicks(), only(4, c.lastHurdleIndex));
         } else {
             EXPECT_FALSE(m.e.prefs().hasKey("hurdleIndex"));
-            EXPECT_EQ(m.sound.manager->popup, scenePopup);
+            EXPECT_EQ(m.sound.manager->popup, m.sound.manager->springPopup);
             EXPECT_EQ(m.hurdleTicks(), kAuthoredHurdles);
         }
     }
@@ -204,7 +208,7 @@ TEST(MainMenu, ChosenCubeSoundLastsForTheRunOnly) {
     EXPECT_EQ(next.sound.manager->popup, next.e.audio().clip("popup"));
     EXPECT_EQ(next.e.prefs().getInt("hurdleIndex"), 1);
     EXPECT_EQ(next.e.prefs().getInt("lastHurdleIndex"), 3);
-    EXPECT_EQ(next.hurdleTicks(), only(3, 3));
+    EXPECT_EQ(next.hurdleTicks(), only(4, 3));
     std::filesystem::remove_all(dir);
 }
 
@@ -234,7 +238,7 @@ TEST(MainMenu, WorksWithoutASoundManager) {
     EXPECT_EQ(m.ringTicks(), only(4, 1));
     m.send("SelectHardle", "spring");
     EXPECT_EQ(m.e.prefs().getInt("hurdleIndex"), 2);
-    EXPECT_EQ(m.hurdleTicks(), only(3, 2));
+    EXPECT_EQ(m.hurdleTicks(), only(4, 2));
     EXPECT_EQ(Log::count(LogLevel::Error), 0u);
 }
 

@@ -263,6 +263,53 @@ TEST_F(DrawTest, ImagesFillSliceTintAndKeepTheirAspect) {
     EXPECT_EQ(Log::count(LogLevel::Warning), 0u);
 }
 
+// On a landscape screen the canvas scales by 0.5625, so a sliced image's cells meet at
+// fractions of a pixel; they must still meet without a hairline of what lies behind.
+TEST_F(DrawTest, SlicedUIAtAFractionalScaleLeavesNoGapsBetweenCells) {
+    open(1280, 720);
+    camera();
+    sprite("frame", 8, 8, std::vector<Texel>(64, Texel{0, 255, 0, 255}), {3, 3, 3, 3});
+    GameObject* ui = canvas();
+    UIImage* img = image(ui, {101.3f, 203.7f, 333.3f, 177.7f}, Color(1, 1, 1), "frame");
+    img->sliced = true;
+    draw();
+    const Rect r = img->getComponent<RectTransform>()->screenRect();
+    std::vector<unsigned char> v;
+    ASSERT_TRUE(frontend->readPixels(0, 0, e.screenWidth(), e.screenHeight(), v));
+    int gaps = 0;
+    for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; ++y)
+        for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; ++x)
+            if (v[static_cast<size_t>((y * e.screenWidth() + x) * 4 + 1)] < 250) ++gaps;
+    EXPECT_EQ(gaps, 0);
+}
+
+// An envelope image keeps its sprite's aspect and covers its whole rectangle, cutting off
+// the overflow evenly: an 8 x 4 sprite (red left half, green right) in a square shows its
+// middle, in a tall rectangle a narrow middle column.
+TEST_F(DrawTest, EnvelopeImagesCoverTheirRectangleAtTheSpritesAspect) {
+    open();
+    camera();
+    std::vector<Texel> texels(32, Texel{0, 255, 0, 255});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texels[static_cast<size_t>(y * 8 + x)] = {255, 0, 0, 255};
+    sprite("halves8", 8, 4, texels);
+    GameObject* ui = canvas();
+    image(ui, {100, 100, 200, 200}, Color(1, 1, 1), "halves8")->envelope = true;
+    image(ui, {400, 100, 100, 400}, Color(1, 1, 1), "halves8")->envelope = true;
+    draw();
+    // Square: the middle half of the sprite, red then green, edge to edge.
+    EXPECT_TRUE(at(102, 200, kRed));
+    EXPECT_TRUE(at(195, 102, kRed));
+    EXPECT_TRUE(at(205, 298, kGreen));
+    EXPECT_TRUE(at(298, 200, kGreen));
+    EXPECT_TRUE(at(302, 200, kBlue));
+    // Tall: the middle eighth shows its two middle columns, one red, one green.
+    EXPECT_TRUE(at(420, 300, kRed));
+    EXPECT_TRUE(at(480, 300, kGreen));
+    EXPECT_TRUE(at(420, 495, kRed));
+    EXPECT_TRUE(at(450, 505, kBlue));
+}
+
 TEST_F(DrawTest, DrawingOrderFollowsDepthSortingAndHierarchy) {
     open();
     Camera* front = camera(Color(1, 0, 0));

@@ -151,6 +151,30 @@ TEST_F(MixerTest, PausedMeansSilenceAndNoMovement) {
     }
 }
 
+// The player's switches: muted music leaves the effects heard and the other way round, and
+// a muted source plays on unheard, so switching back picks it up where it has got to.
+TEST_F(MixerTest, MutingMusicOrEffectsSilencesOnlyThatKind) {
+    AudioSource* music = source(constant(48000, 0.1f), 1, 1, true);
+    music->music = true;
+    AudioSource* effect = source(ramp(48000), 1, 1, true);
+    music->play();
+    effect->play();
+    for (bool musicMuted : {true, false}) {
+        SCOPED_TRACE(musicMuted ? "music muted" : "effects muted");
+        e.audio().setMusicMuted(musicMuted);
+        e.audio().setEffectsMuted(!musicMuted);
+        const float before = effect->time();
+        auto out = block();
+        const double at = static_cast<double>(before) * kRate;
+        const float expected = musicMuted ? rampLeft(at + 200, 1e-4) : 0.1f;
+        EXPECT_NEAR(out[200], expected, 1e-4);
+        EXPECT_GT(effect->time(), before);
+    }
+    e.audio().setEffectsMuted(false);
+    auto out = block();
+    EXPECT_NEAR(out[0], 0.1f + rampLeft(effect->time() * kRate - 480, 1e-4), 1e-3);
+}
+
 TEST_F(MixerTest, FollowsTheModelsPlayPosition) {
     AudioSource* s = source(ramp(48000, 1e-5), 1, 1, true);
     s->play();

@@ -25,6 +25,7 @@ struct LayoutCase {
     std::optional<Layout> parent;
     Layout element;
     Rect expected;  // screen pixels
+    bool fit = false;  // canvas fitReference (then match is unused)
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -52,6 +53,12 @@ const LayoutCase kCases[] = {
     {"child of a half-scaled panel with its pivot at the corner", 720, 1280, 0.5f,
      Layout{.pivot = {0, 0}, .size = {400, 400}, .scale = 0.5f}, {.position = {100, 0}}, {485, 715, 50, 50}},
     {"scaled element about its own pivot", 720, 1280, 0.5f, {}, {.pivot = {0, 0}, .scale = 2}, {360, 640, 200, 200}},
+    // Fitting the reference: landscape scales by the height and widens the canvas; a tall
+    // phone scales by the width, and a top-anchored bar stays at the top.
+    {"landscape fits the reference's height", 1280, 720, 0, {}, {.position = {100, 0}}, {640 - 28.125f + 56.25f, 360 - 28.125f, 56.25f, 56.25f}, true},
+    {"tall phone fits the reference's width", 1440, 3200, 1,  {},
+     {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -10}, .size = {0, 80}},
+     {0, 3200 - 20 - 160, 1440, 160}, true},
 };
 
 void apply(GameObject* o, const Layout& l) {
@@ -70,6 +77,7 @@ TEST_P(RectLayoutTest, PlacesTheElementOnTheScreen) {
     const LayoutCase& c = GetParam();
     e.setScreenSize(c.screenW, c.screenH);
     canvas->matchWidthOrHeight = c.match;
+    canvas->fitReference = c.fit;
     GameObject* parent = canvasObject;
     if (c.parent) {
         parent = e.createObject("Panel", canvasObject);
