@@ -11,7 +11,9 @@
 // - a bare SDL loop drawing the same frame's final quads (bench/BareReplay.h).
 //
 // Left out: the first 30 frames, in which every texture is uploaded once, and the frame that
-// switches to the main menu (that scene's loading is the menu's).
+// switches to the main menu (that scene's loading is the menu's). The play runs three times;
+// the figures take each frame's fastest of the three (the frames are the same each time, at
+// the fixed step, and other load on the machine only ever slows one).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -93,35 +95,70 @@ private:
     int frames_ = 0;
 };
 
+// One play of the whole kitchen; false with the reason skipped on STATE.
+bool playOnce(benchmark::State& state, std::vector<double>& engineMs, std::vector<double>& drawnMs,
+              std::vector<double>& bareMs) {
+    bench::Game g;
+    if (!g.open(state)) return false;
+    char tmpl[] = "/tmp/pelvano-bench-kitchen-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+        state.SkipWithError("cannot make a data folder");
+        return false;
+    }
+    g.e().device().setPersistentDataPath(tmpl);
+    g.e().prefs().setInt("GDPR", 1);
+    g.e().loadSceneNow("MorvelActivities");
+    MeasuredKitchen k(g);
+    if (!k.ready()) {
+        state.SkipWithError("no software renderer or font renderer for the bare loop");
+        return false;
+    }
+    // The end-to-end play without its screenshots.
+    std::string text, line;
+    std::istringstream lines(kitchenplay::wholeKitchen(""));
+    while (std::getline(lines, line))
+        if (!line.starts_with("screenshot ")) text += line + "\n";
+    const script::Parsed play = script::parseScript(text);
+    const auto failure = script::run(k, play.steps);
+    g.e().device().backgroundWrites().waitAll();
+    std::filesystem::remove_all(tmpl);
+    if (failure) {
+        state.SkipWithError(script::describe(*failure, "kitchen").c_str());
+        return false;
+    }
+    engineMs = std::move(k.engineMs);
+    drawnMs = std::move(k.drawnMs);
+    bareMs = std::move(k.bareMs);
+    return true;
+}
+
 void BM_WholeKitchenRun(benchmark::State& state) {
     for (auto _ : state) {
-        bench::Game g;
-        if (!g.open(state)) return;
-        char tmpl[] = "/tmp/pelvano-bench-kitchen-XXXXXX";
-        if (!::mkdtemp(tmpl)) return state.SkipWithError("cannot make a data folder");
-        g.e().device().setPersistentDataPath(tmpl);
-        g.e().prefs().setInt("GDPR", 1);
-        g.e().loadSceneNow("MorvelActivities");
-        MeasuredKitchen k(g);
-        if (!k.ready()) return state.SkipWithError("no software renderer or font renderer for the bare loop");
-        // The end-to-end play without its screenshots.
-        std::string text, line;
-        std::istringstream lines(kitchenplay::wholeKitchen(""));
-        while (std::getline(lines, line))
-            if (!line.starts_with("screenshot ")) text += line + "\n";
-        const script::Parsed play = script::parseScript(text);
-        if (auto f = script::run(k, play.steps)) return state.SkipWithError(script::describe(*f, "kitchen").c_str());
-        g.e().device().backgroundWrites().waitAll();
-        std::filesystem::remove_all(tmpl);
+        std::vector<double> engineMs, drawnMs, bareMs;
+        for (int run = 0; run < 3; ++run) {
+            std::vector<double> e, d, b;
+            if (!playOnce(state, e, d, b)) return;
+            if (run == 0) {
+                engineMs = e, drawnMs = d, bareMs = b;
+                continue;
+            }
+            const size_t n = std::min(engineMs.size(), e.size());
+            engineMs.resize(n), drawnMs.resize(n), bareMs.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                engineMs[i] = std::min(engineMs[i], e[i]);
+                drawnMs[i] = std::min(drawnMs[i], d[i]);
+                bareMs[i] = std::min(bareMs[i], b[i]);
+            }
+        }
         const auto sum = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
-        state.counters["frames"] = static_cast<double>(k.engineMs.size());
-        state.counters["engine_median_share"] = bench::median(k.engineMs) / kBudgetMs;
-        state.counters["engine_worst_share"] = *std::max_element(k.engineMs.begin(), k.engineMs.end()) / kBudgetMs;
-        state.counters["drawn_vs_bare"] = sum(k.drawnMs) / sum(k.bareMs);
+        state.counters["frames"] = static_cast<double>(engineMs.size());
+        state.counters["engine_median_share"] = bench::median(engineMs) / kBudgetMs;
+        state.counters["engine_worst_share"] = *std::max_element(engineMs.begin(), engineMs.end()) / kBudgetMs;
         state.counters["worst_frame"] = static_cast<double>(
-            std::max_element(k.engineMs.begin(), k.engineMs.end()) - k.engineMs.begin() + kWarmUpFrames + 1);
-        state.counters["drawn_median_ms"] = bench::median(k.drawnMs);
-        state.counters["bare_median_ms"] = bench::median(k.bareMs);
+            std::max_element(engineMs.begin(), engineMs.end()) - engineMs.begin() + kWarmUpFrames + 1);
+        state.counters["drawn_vs_bare"] = sum(drawnMs) / sum(bareMs);
+        state.counters["drawn_median_ms"] = bench::median(drawnMs);
+        state.counters["bare_median_ms"] = bench::median(bareMs);
     }
 }
 BENCHMARK(BM_WholeKitchenRun)->Iterations(1)->Unit(benchmark::kSecond);

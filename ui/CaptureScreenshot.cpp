@@ -18,15 +18,17 @@ void CaptureScreenshot::CaptureScreen(engine::GameObject* obj) {
     if (obj) obj->setActive(false);
     for (engine::GameObject* o : objsToHide)
         if (o) o->setActive(false);
-    startSequence("capture", capture());
+    // The screen-sized texture is made now, in the frame of the tap, so the frame that reads
+    // the screen only fills it.
+    startSequence("capture",
+                  capture(std::make_unique<engine::Texture>(engine().screenWidth(), engine().screenHeight())));
 }
 
-engine::Task CaptureScreenshot::capture() {
+engine::Task CaptureScreenshot::capture(std::unique_ptr<engine::Texture> shot) {
     co_await engine::WaitEndOfFrame{};
     engine::Engine& e = engine();
     const std::string path = e.device().persistentDataPath() + "/" + kFileName;
-    const int w = e.screenWidth(), h = e.screenHeight();
-    auto shot = std::make_unique<engine::Texture>(w, h);
+    const int w = shot->width(), h = shot->height();
     std::string error;
     const bool read = engine::ScreenCapture::ReadPixels(e, 0, 0, w, h, *shot, 0, 0, error);
     if (!read) engine::Log::warning("Screenshot not taken: " + error);

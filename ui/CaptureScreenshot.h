@@ -10,6 +10,7 @@
 // replaces them).
 //
 // Scene keys: objsToHide ([]).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     static void describe(engine::TypeBuilder<CaptureScreenshot>& b);
 
 private:
-    engine::Task capture();
+    engine::Task capture(std::unique_ptr<engine::Texture> shot);
 
     int imageIndex = 0;
     engine::Texture* texture = nullptr;
