@@ -37,6 +37,7 @@
 #include "masks/PeelingCompleteCheck.h"
 #include "masks/PeelingPipebag.h"
 #include "platform/PlatformTypes.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "runner/CreateLevel.h"
 #include "runner/cusLevel1Manager.h"
@@ -69,6 +70,7 @@
 #include "shell/DontDestroy.h"
 #include "shell/ExitGame.h"
 #include "shell/FadeScreen.h"
+#include "shell/GameManager.h"
 #include "shell/GoBack.h"
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
@@ -189,4 +191,17 @@ void registerGameTypes() {
     engine::Registry::add<CreateEatingMasks>();
     engine::Registry::add<Eat>();
     engine::Registry::add<BitmapMask>();
+}
+
+void resetProcessStatics() {
+    CoinsManager::resetForTests();           // myDelegate, delegateAddCoin, delegateAddCoinHidden
+    SoundManager::resetForTests();           // instance
+    GameManager::resetForTests();            // instance
+    DontDestroy::resetForTests();            // created
+    DetermineIsMouseMoving::resetForTests(); // isMouseMoving
+    ProgressCanvas::resetForTests();         // delegateFillAmount
+    AdsHandler::resetForTests();             // instance, callback
+    engine::Log::clear();                    // recent lines, counts, watched fragments
+    engine::Log::toStderr();                 // the sink, as a fresh process has it
+    engine::Log::echoProblemsToStderr(false);
 }

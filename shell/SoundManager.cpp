@@ -36,6 +36,7 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& b) {
         .op("PlayMusicInLoop", &Self::PlayMusicInLoop)
         .op("ChangeBackgroundMusic", &Self::playNamed<&Self::ChangeBackgroundMusic>)
         .op("PlayBackgroundMusic", static_cast<void (Self::*)()>(&Self::PlayBackgroundMusic))
+        .op("PlayBackgroundMusic", &Self::playNamed<&Self::PlayBackgroundMusic>)
         .op("StopBackgroundMusic", &Self::StopBackgroundMusic)
         .op("PlayMusicEfxBGInLoop", &Self::playNamed<&Self::PlayMusicEfxBGInLoop>)
         .op("StopPlayingEfxBGMusicWithVolume", &Self::StopPlayingEfxBGMusicWithVolume)

@@ -1,8 +1,9 @@
-// soundgen: renders a sound recipe (assets/README.md describes the format) into a
-// 16-bit PCM stereo WAV at 48 kHz. Output depends only on the recipe, so builds are
-// reproducible.
+// soundgen: renders a sound recipe (assets/README.md describes the format) at 48 kHz in
+// stereo, into Ogg Vorbis (OUT.ogg, what the game ships) or 16-bit PCM WAV (OUT.wav, the
+// exact samples, for listening and for checks). Output depends only on the recipe, so builds
+// are reproducible.
 //
-//   soundgen RECIPE OUT.wav
+//   soundgen RECIPE OUT.ogg|OUT.wav
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,7 +16,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 namespace {
 
@@ -600,6 +604,17 @@ void echo(const Recipe& r, std::vector<double>& left, std::vector<double>& right
     }
 }
 
+// Written beside PATH, then renamed over it: a failed run leaves no half file.
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!f.flush()) throw RecipeError(path + ": cannot write");
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw RecipeError(path + ": cannot write");
+}
+
 void writeWav(const std::string& path, const std::vector<double>& left, const std::vector<double>& right) {
     const uint32_t frames = static_cast<uint32_t>(left.size());
     const uint32_t dataBytes = frames * 4;
@@ -629,13 +644,75 @@ void writeWav(const std::string& path, const std::vector<double>& left, const st
             long v = std::lround(std::clamp(s, -1.0, 1.0) * 32767);
             u16(static_cast<uint16_t>(static_cast<int16_t>(v)));
         }
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!f.flush()) throw RecipeError(path + ": cannot write");
+    writeFile(path, out);
+}
+
+
+// Variable bit rate quality (-0.1 to 1): 0.3 is about 100 kbit/s for 48 kHz stereo, well
+// above what these synthesised sounds need to sound as rendered.
+constexpr float kVorbisQuality = 0.3f;
+
+void writeOgg(const std::string& path, const std::vector<double>& left, const std::vector<double>& right) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 2, kRate, kVorbisQuality) != 0) {
+        vorbis_info_clear(&vi);
+        throw RecipeError(path + ": the Vorbis encoder refused its settings");
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw RecipeError(path + ": cannot write");
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);  // a fixed serial number keeps the bytes reproducible
+
+    std::string out;
+    ogg_page page;
+    auto put = [&](const ogg_page& p) {
+        out.append(reinterpret_cast<const char*>(p.header), static_cast<size_t>(p.header_len));
+        out.append(reinterpret_cast<const char*>(p.body), static_cast<size_t>(p.body_len));
+    };
+    ogg_packet id, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &id, &comments, &codebooks);
+    ogg_stream_packetin(&os, &id);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    while (ogg_stream_flush(&os, &page) != 0) put(page);  // the audio starts on a page of its own
+
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &packet) == 1) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page) != 0) put(page);
+            }
+        }
+    };
+    constexpr size_t kBlock = 4096;
+    for (size_t at = 0; at < left.size(); at += kBlock) {
+        const size_t n = std::min(kBlock, left.size() - at);
+        float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+        for (size_t i = 0; i < n; ++i) {
+            buffer[0][i] = static_cast<float>(std::clamp(left[at + i], -1.0, 1.0));
+            buffer[1][i] = static_cast<float>(std::clamp(right[at + i], -1.0, 1.0));
+        }
+        vorbis_analysis_wrote(&vd, static_cast<int>(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&vd, 0);  // the end of the stream
+    drain();
+    while (ogg_stream_flush(&os, &page) != 0) put(page);
+
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    writeFile(path, out);
 }
 
 void render(const std::string& recipeFile, const std::string& outFile) {
@@ -672,14 +749,17 @@ void render(const std::string& recipeFile, const std::string& outFile) {
         left[i] *= scale;
         right[i] *= scale;
     }
-    writeWav(outFile, left, right);
+    if (outFile.ends_with(".ogg"))
+        writeOgg(outFile, left, right);
+    else
+        writeWav(outFile, left, right);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: soundgen RECIPE OUT.wav\n";
+    if (argc != 3 || !(std::string_view(argv[2]).ends_with(".ogg") || std::string_view(argv[2]).ends_with(".wav"))) {
+        std::cerr << "usage: soundgen RECIPE OUT.ogg|OUT.wav\n";
         return 2;
     }
     try {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/OggVorbis.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -231,12 +232,35 @@ bool Assets::load(const std::string& dir, Audio& audio, std::string& error) {
         if (audio.clip(c->name)) return fail(what + ": the audio model already holds a clip of that name");
         std::string path;
         if (!fileOf(e, what, path)) return false;
-        // Checked now, decoded when first played.
-        if (!readWav(path, *c, error, false)) return false;
-        c->source = [path](AudioClip& clip) {
-            std::string why;
-            if (!readWav(path, clip, why)) Log::error("Sound '" + clip.name + "' is silent: " + why);
-        };
+        const json stream = e.value("stream", json(false));
+        if (!stream.is_boolean()) return fail(what + ": stream must be true or false");
+        // Checked now; an effect is decoded when first played, music is read as it plays.
+        if (path.ends_with(".ogg")) {
+            VorbisInfo info;
+            if (!probeVorbis(path, info, error)) return false;
+            c->length = static_cast<float>(static_cast<double>(info.frames) / info.sampleRate);
+            c->sampleRate = info.sampleRate;
+            if (stream.get<bool>()) {
+                c->openStream = [path](std::string& why) { return openVorbis(path, why); };
+            } else {
+                c->source = [path](AudioClip& clip) {
+                    std::string why, damage;
+                    if (!decodeVorbis(path, clip, why, damage))
+                        Log::error("Sound '" + clip.name + "' is silent: " + why);
+                    else if (!damage.empty())
+                        Log::warning("Sound '" + clip.name + "' is damaged: " + damage);
+                };
+            }
+        } else if (path.ends_with(".wav")) {
+            if (stream.get<bool>()) return fail(what + ": only Ogg Vorbis sounds (.ogg) stream");
+            if (!readWav(path, *c, error, false)) return false;
+            c->source = [path](AudioClip& clip) {
+                std::string why;
+                if (!readWav(path, clip, why)) Log::error("Sound '" + clip.name + "' is silent: " + why);
+            };
+        } else {
+            return fail(what + ": " + path + " is neither Ogg Vorbis (.ogg) nor WAV (.wav)");
+        }
         clips.push_back(std::move(c));
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game's art and sound by name. At build time the sources in assets/ become PNG
-// sprites, WAV sounds and a manifest (build dir /assets/manifest.json); at run time this
-// reads the manifest, decodes the sounds into the audio model's clips, and keeps each
+// sprites, Ogg Vorbis sounds and a manifest (build dir /assets/manifest.json); at run time
+// this reads the manifest, checks the sounds and makes them the audio model's clips (an
+// effect is decoded once, when first played; a sound marked "stream", the music, is read
+// while it plays and never held decoded), and keeps each
 // sprite's file and size; a sprite's pixels are decoded from its PNG the first time they
 // are needed (drawn, masked or read), so a cold start reads no picture it does not show.
 #include <array>
@@ -84,6 +86,7 @@ private:
     std::vector<AudioClip*> clips_;
 };
 
+// WAV files (.wav) are read too, for sounds made by other means.
 // Decodes a WAV file into CLIP's samples (interleaved stereo; mono is doubled) and length;
 // without SAMPLES only checks it and sets the length. Accepted: RIFF/WAVE, plain PCM, 16
 // bits, one or two channels, 48000 Hz. Returns false with ERROR naming FILE and what is wrong.

@@ -2,6 +2,7 @@
 // The audio model: clips, sources on scene objects, and the global pause. Sources keep
 // their own play position; the front end mixes what they play. A source that is not
 // looping stops by itself once its clip has played at its pitch, in real time.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,24 @@
 
 namespace engine {
 
+// A clip's samples read a block at a time from where they are kept (a compressed file),
+// for clips too long to hold decoded: a music track is megabytes of samples.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    // Frames in the whole clip.
+    virtual int64_t frames() const = 0;
+    // Reads up to FRAMES interleaved stereo frames into OUT from the read position and moves
+    // it on; 0 at the end, -1 when the data cannot be decoded (error() says why).
+    virtual long read(float* out, long frames) = 0;
+    // Moves the read position to FRAME; false (with error()) when it cannot.
+    virtual bool seek(int64_t frame) = 0;
+    virtual const std::string& error() const = 0;
+    // What the last read met that could not be decoded and was heard as silence instead
+    // (empty when nothing): the stream goes on after it.
+    virtual std::string damage() const { return {}; }
+};
+
 struct AudioClip {
     std::string name;
     float length = 0;  // seconds
@@ -20,8 +39,13 @@ struct AudioClip {
     std::vector<float> samples;
     int sampleRate = 48000;
     // A clip read from a file keeps its samples there until they are first wanted (the
-    // music runs to megabytes a track): SOURCE fills them once.
+    // effects are decoded once, on their first play): SOURCE fills them once.
     std::function<void(AudioClip&)> source;
+    // A streamed clip is never decoded whole: each playing voice opens its own stream, and
+    // SAMPLES stays empty. Null with ERROR set when the stream cannot be opened.
+    std::function<std::unique_ptr<AudioStream>(std::string& error)> openStream;
+
+    bool streamed() const { return static_cast<bool>(openStream); }
 
     const std::vector<float>& pcm() {
         if (source) std::exchange(source, nullptr)(*this);

@@ -493,7 +493,7 @@ bool Engine::deliver(GameObject* o, std::string_view name, const MessageArg& arg
     for (auto& cr : comps) {
         Component* c = cr.get();
         if (!c) continue;
-        const OperationInfo* op = c->type_->operation(name);
+        const OperationInfo* op = c->type_->operation(name, arg);
         if (!op) continue;
         found = true;
         bool fits = true;

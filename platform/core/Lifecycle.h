@@ -1,6 +1,6 @@
 #pragma once
 // The order of hooks. Everything the engine promises about when behaviours are called is
-// written here; tests/platform/LifecycleTest.cpp checks it.
+// written here; tests/platform/core/LifecycleTest.cpp checks it.
 //
 // A frame (Engine::step):
 //   1. time advances (frame time scaled by the time scale);

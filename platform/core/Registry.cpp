@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -11,6 +12,39 @@ namespace {
 std::map<std::string, const TypeInfo*, std::less<>>& table() {
     static std::map<std::string, const TypeInfo*, std::less<>> t;
     return t;
+}
+
+// A name registered twice is a mistake in the code, found at the first start: it stops the
+// program in every build, since a silent overwrite would send scenes and messages to the
+// wrong field or operation.
+[[noreturn]] void refuse(const std::string& what) {
+    std::fprintf(stderr, "pelvano: registry: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+// The kind of message argument an operation taking K is reached with: integers, numbers and
+// flags all arrive as numbers, so they cannot be told apart.
+MessageArg::Kind messageKind(ArgKind k) {
+    switch (k) {
+        case ArgKind::None: return MessageArg::Kind::None;
+        case ArgKind::Text: return MessageArg::Kind::Text;
+        case ArgKind::Int:
+        case ArgKind::Float:
+        case ArgKind::Bool: return MessageArg::Kind::Number;
+        case ArgKind::Object: return MessageArg::Kind::Object;
+    }
+    return MessageArg::Kind::None;
+}
+
+const char* kindName(MessageArg::Kind k) {
+    switch (k) {
+        case MessageArg::Kind::None: return "no argument";
+        case MessageArg::Kind::Text: return "a text";
+        case MessageArg::Kind::Number: return "a number";
+        case MessageArg::Kind::Object: return "an object";
+    }
+    return "";
 }
 }  // namespace
 
@@ -26,7 +60,38 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
     return nullptr;
 }
 
-void Registry::addInfo(const TypeInfo* info) { table()[info->name] = info; }
+const OperationInfo* TypeInfo::operation(std::string_view n, const MessageArg& arg) const {
+    const OperationInfo* none = nullptr;
+    const OperationInfo* object = nullptr;
+    for (const auto& o : operations) {
+        if (o.name != n) continue;
+        MessageArg::Kind k = messageKind(o.arg);
+        if (k == arg.kind) return &o;
+        if (k == MessageArg::Kind::None) none = &o;
+        if (k == MessageArg::Kind::Object) object = &o;
+    }
+    if (arg.kind == MessageArg::Kind::None && object) return object;
+    return none ? none : operation(n);
+}
+
+void checkNamesOnce(const TypeInfo& info) {
+    for (size_t i = 0; i < info.fields.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (info.fields[i].name == info.fields[j].name)
+                refuse("field \"" + info.fields[i].name + "\" of \"" + info.name + "\" registered twice");
+    for (size_t i = 0; i < info.operations.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const OperationInfo &a = info.operations[i], &b = info.operations[j];
+            if (a.name == b.name && messageKind(a.arg) == messageKind(b.arg))
+                refuse("operation \"" + a.name + "\" of \"" + info.name + "\" registered twice for " +
+                       kindName(messageKind(a.arg)));
+        }
+}
+
+void Registry::addInfo(const TypeInfo* info) {
+    auto [it, added] = table().emplace(info->name, info);
+    if (!added && it->second != info) refuse("type \"" + info->name + "\" registered twice, by two different types");
+}
 
 const TypeInfo* Registry::find(std::string_view name) {
     auto it = table().find(name);

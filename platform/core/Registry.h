@@ -3,6 +3,11 @@
 // (with their types) and the operations that named messages, buttons, animation events
 // and tween completions may invoke by name. Each class fills its entry in one static
 // `describe(TypeBuilder<T>&)` next to its code; nothing else needs reflection.
+//
+// A name means one thing: a second type under a taken name, a field listed twice or an
+// operation listed twice for the same kind of argument stops the program at start-up with a
+// line naming it. An operation may be listed once per kind of argument (none, a text, a
+// number, an object); a message then reaches the one its argument fits.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -98,8 +103,17 @@ struct TypeInfo {
     bool hasUpdate = false;  // the type overrides the every-frame hook
 
     const FieldInfo* field(std::string_view n) const;
+    // The first operation of that name, whatever its argument.
     const OperationInfo* operation(std::string_view n) const;
+    // The operation of that name that a message with ARG reaches: the one taking that kind
+    // of argument, else one taking none (which ignores it); an object operation also takes
+    // a message without an argument (a null object).
+    const OperationInfo* operation(std::string_view n, const MessageArg& arg) const;
 };
+
+// Stops the program when INFO lists a field twice or an operation twice for one kind of
+// argument; called once per type, after its describe().
+void checkNamesOnce(const TypeInfo& info);
 
 // Value conversion for field types; extended where new field types appear.
 template <class F, class = void>
@@ -328,6 +342,8 @@ public:
     static void add();
     static const TypeInfo* find(std::string_view name);
     static std::vector<const TypeInfo*> all();
+    // Registering the same type again does nothing; another type under its name stops the
+    // program.
     static void addInfo(const TypeInfo* info);
 };
 
@@ -445,6 +461,7 @@ TypeInfo& typeInfoOf() {
         TypeBuilder<T> b(i);
         if constexpr (requires { T::describe(b); }) T::describe(b);
         if (i.name.empty()) i.name = demangledName(typeid(T));
+        checkNamesOnce(i);
         return i;
     }();
     return info;

@@ -97,10 +97,11 @@ struct BitCounts {
 constexpr BitCounts kBitCounts;
 inline int cornerCount(unsigned corners) { return kBitCounts.of[corners & 0xFF]; }
 
-// BASE plus each corner's signed sum of the three values K.
-inline void cornerSums(const float k[3], float base, float out[8]) {
-    float lo = base - k[1], hi = base + k[1];
-    float pairs[4] = {lo - k[2], hi - k[2], lo + k[2], hi + k[2]};
+// BASE plus each corner's signed sum of the three values K; for a float and for lanes alike.
+template <class F>
+inline void cornerSums(const F k[3], F base, F out[8]) {
+    F lo = base - k[1], hi = base + k[1];
+    F pairs[4] = {lo - k[2], hi - k[2], lo + k[2], hi + k[2]};
     for (int i = 0; i < 4; ++i) {
         out[2 * i] = pairs[i] - k[0];
         out[2 * i + 1] = pairs[i] + k[0];
@@ -136,6 +137,84 @@ inline void advancePose(F (&p)[3], const F (&v)[3], const F (&w)[3], F (&q)[4], 
     for (int i = 0; i < 4; ++i) q[i] = q[i] + d[i] * half;
     F inv = 1.f / root(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
     for (int i = 0; i < 4; ++i) q[i] = q[i] * inv;
+}
+
+// The picks the contact rules make, for one body (a flag) and for lanes (a mask) alike.
+inline float pick(bool m, float yes, float no) { return m ? yes : no; }
+inline Vector3 pick(bool m, Vector3 yes, Vector3 no) { return m ? yes : no; }
+inline lanes::Lane pick(lanes::Mask m, lanes::Lane yes, lanes::Lane no) { return lanes::choose(m, yes, no); }
+inline lanes::V3 pick(lanes::Mask m, const lanes::V3& yes, const lanes::V3& no) { return lanes::choose(m, yes, no); }
+inline float least(float a, float b) { return std::min(a, b); }
+inline float most(float a, float b) { return std::max(a, b); }
+inline lanes::Lane least(lanes::Lane a, lanes::Lane b) { return lanes::min(a, b); }
+inline lanes::Lane most(lanes::Lane a, lanes::Lane b) { return lanes::max(a, b); }
+inline bool anyOf(bool m) { return m; }
+inline bool anyOf(lanes::Mask m) { return lanes::any(m); }
+
+// A body's contact with one obstacle as the detection found it; F is a float for one body or
+// lanes for four, V and M the matching vector and flag.
+template <class F, class V, class M>
+struct ContactOf {
+    M touched;    // anything to do at all
+    V n;          // out of the obstacle
+    V r;          // where it acts, from the body's origin
+    F depth;
+    M flat;       // three or more corners touch: a face lies on the obstacle
+    F bounce, friction;  // of the obstacle's surface
+};
+
+// The body's side of a contact: its axes, inverse inertia about them and inverse mass.
+template <class F, class V>
+struct BodyOf {
+    const V* ax;
+    V inertia;
+    F invMass;
+    F bounce, friction;
+};
+
+// The impulse along the unit DIR at R that changes the speed of that point along DIR by one,
+// and the spin one unit of it adds.
+template <class F, class V>
+inline F impulsePerSpeed(const BodyOf<F, V>& b, const V& r, const V& dir, V& spinPerImpulse) {
+    V rd = cross(r, dir);
+    spinPerImpulse = b.ax[0] * (b.inertia.x * dot(b.ax[0], rd)) + b.ax[1] * (b.inertia.y * dot(b.ax[1], rd)) +
+                     b.ax[2] * (b.inertia.z * dot(b.ax[2], rd));
+    return 1.f / (b.invMass + dot(rd, spinPerImpulse));
+}
+
+// What one contact does to the body: an approach faster than kBounceSpeed bounces by the
+// surfaces' mean bounciness, a slower one stops; friction (their mean) takes the slide, at
+// most mu times the push; a face lying on the obstacle has its tipping spin damped, since the
+// single middle contact would let it rock. Returns the push out of the obstacle, for where it
+// touched. The one rule for a body alone and for four in lanes.
+template <class F, class V, class M>
+inline V respond(const BodyOf<F, V>& b, const ContactOf<F, V, M>& c, V& v, V& av) {
+    const F zero{};
+    F e = (b.bounce + c.bounce) / 2.f;
+    e = pick(e < zero, zero, pick(zero + 1.f < e, zero + 1.f, e));
+    F mu = most(zero, (b.friction + c.friction) / 2.f);
+    F vn = dot(v + cross(av, c.r), c.n);
+    M hit = c.touched & (vn < zero);
+    if (anyOf(hit)) {
+        F target = pick(vn < zero - kBounceSpeed, -e * vn, zero);
+        V spin;
+        F jn = (target - vn) * impulsePerSpeed(b, c.r, c.n, spin);
+        V v1 = v + c.n * (jn * b.invMass);
+        V av1 = av + spin * jn;
+        V vp = v1 + cross(av1, c.r);
+        V vt = vp - c.n * dot(vp, c.n);
+        F slide = root(dot(vt, vt));
+        M slides = slide > zero + 1e-6f;
+        V tangent = vt * (1.f / slide);
+        F jt = least(slide * impulsePerSpeed(b, c.r, tangent, spin), mu * jn);
+        v1 = pick(slides, v1 - tangent * (jt * b.invMass), v1);
+        av1 = pick(slides, av1 - spin * jt, av1);
+        V about = c.n * dot(av1, c.n);
+        av1 = pick(c.flat, about + (av1 - about) * (zero + 0.5f), av1);
+        v = pick(hit, v1, v);
+        av = pick(hit, av1, av);
+    }
+    return c.n * (most(zero, c.depth - kSlop) * kPushOut);
 }
 
 }  // namespace
@@ -610,7 +689,7 @@ void Physics::moveBatch(int steps, float h) {
         laneBalls_.clear();
         for (Motion* it = begin; it != end; ++it) {
             if (it->near >= obstacles_.size()) continue;
-            if (fitsLanes(*it))
+            if (contactsInLanes_ && fitsLanes(*it))
                 (it->sphere ? laneBalls_ : laneBoxes_).push_back(static_cast<uint32_t>(it - begin));
             else
                 collide(*it->body, *it, h, it->near);
@@ -711,14 +790,6 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
     const float invMass = m.invMass, radius = m.radius;
     const bool sphere = m.sphere;
     Vector3 p = m.p, v = m.v, av = m.w;
-    // The impulse along the unit DIR at R (from the body's origin) that changes the speed of
-    // that point along DIR by one, and the spin one unit of it adds.
-    auto impulsePerSpeed = [&](Vector3 r, Vector3 dir, Vector3& spinPerImpulse) {
-        Vector3 rd = cross(r, dir);
-        spinPerImpulse = ax[0] * (inertia.x * dot(ax[0], rd)) + ax[1] * (inertia.y * dot(ax[1], rd)) +
-                         ax[2] * (inertia.z * dot(ax[2], rd));
-        return 1 / (invMass + dot(rd, spinPerImpulse));
-    };
 
     // The search range and the bounds stay those of the body's place at the start of the
     // sub-step: pushes out of one obstacle do not change which others it meets.
@@ -743,7 +814,7 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
         for (int a = 0; a < 3; ++a)
             for (int j = 0; j < 3; ++j) kw[a][j] = coord(ax[j], a) * half[j];
     const float extentOf[3] = {extent.x, extent.y, extent.z};
-    const float myBounce = m.bounce, myFriction = m.friction;
+    const BodyOf<float, Vector3> body{ax, inertia, invMass, m.bounce, m.friction};
     const GameObject* self = m.object;
     int layer = m.layer;
     bool touched = false;
@@ -861,45 +932,25 @@ void Physics::collide(Rigidbody& b, Motion& m, float h, size_t first) {
         touched = true;
         // One contact at the middle of the touching corners: a flat face rests, an edge or a
         // corner tips the body over.
-        float e = std::clamp((myBounce + ob.bounce) / 2, 0.f, 1.f);
-        float mu = std::max(0.f, (myFriction + ob.friction) / 2);
-        float vn = dot(v + cross(av, r), n);
-        if (vn < 0) {
-            float target = vn < -kBounceSpeed ? -e * vn : 0;
-            Vector3 spin;
-            float jn = (target - vn) * impulsePerSpeed(r, n, spin);
-            v += n * (jn * invMass);
-            av += spin * jn;
-            Vector3 vp = v + cross(av, r);
-            Vector3 vt = vp - n * dot(vp, n);
-            float slide = vt.length();
-            if (slide > 1e-6f) {
-                Vector3 tangent = vt * (1 / slide);
-                float jt = std::min(slide * impulsePerSpeed(r, tangent, spin), mu * jn);
-                v -= tangent * (jt * invMass);
-                av -= spin * jt;
-            }
-            // A face lying on the obstacle does not rock: the single middle contact would let
-            // it, so tipping spin is damped while three or more corners touch.
-            if (count >= 3) {
-                Vector3 about = n * dot(av, n);
-                av = about + (av - about) * 0.5f;
-            }
-        }
-        Vector3 push = n * (std::max(0.f, depth - kSlop) * kPushOut);
+        Vector3 push = respond(body, ContactOf<float, Vector3, bool>{true, n, r, depth, count >= 3, ob.bounce, ob.friction},
+                               v, av);
         p += push;
         center += push;
     }
 
-    if (touched && v.sqrLength() < kRestSpeed * kRestSpeed && av.sqrLength() < kRestSpeed * kRestSpeed) {
-        b.restTime_ += h;
-        if (b.restTime_ > kRestDelay) v = av = Vector3{};
-    } else {
-        b.restTime_ = 0;
-    }
+    settle(b, touched, v, av, h);
     m.p = p;
     m.v = v;
     m.w = av;
+}
+
+void Physics::settle(Rigidbody& b, bool touched, Vector3& v, Vector3& w, float h) {
+    if (touched && v.sqrLength() < kRestSpeed * kRestSpeed && w.sqrLength() < kRestSpeed * kRestSpeed) {
+        b.restTime_ += h;
+        if (b.restTime_ > kRestDelay) v = w = Vector3{};
+    } else {
+        b.restTime_ = 0;
+    }
 }
 
 bool Physics::fitsLanes(const Motion& m) const {
@@ -1033,21 +1084,13 @@ void Physics::collideLanes(const uint32_t* which, int count, float h, bool spher
             k1[j] = byAxis(col, 1);
             k2[j] = byAxis(col, 2);
         }
-        auto corners = [](const Lane k[3], Lane base, Lane out[8]) {  // cornerSums, lane by lane
-            Lane lo = base - k[1], hi = base + k[1];
-            Lane pairs[4] = {lo - k[2], hi - k[2], lo + k[2], hi + k[2]};
-            for (int i = 0; i < 4; ++i) {
-                out[2 * i] = pairs[i] - k[0];
-                out[2 * i + 1] = pairs[i] + k[0];
-            }
-        };
         Lane whB = byAxis(wh, 0), wide = byAxis(wh, 1), deep = byAxis(wh, 2);
         Lane ext1 = byAxis(ext, 1), ext2 = byAxis(ext, 2);
         Lane up[3] = {-side * kB[0], -side * kB[1], -side * kB[2]};
         Lane cd[8], u[8], t[8];
-        corners(up, whB - locB * side, cd);
-        corners(k1, loc1, u);
-        corners(k2, loc2, t);
+        cornerSums(up, whB - locB * side, cd);
+        cornerSums(k1, loc1, u);
+        cornerSums(k2, loc2, t);
         Lane thick = splat(2) * whB;
         Mask inFace = (bestPen <= thick) & (abs(loc1) + ext1 <= wide) & (abs(loc2) + ext2 <= deep);
         Mask on[8];
@@ -1075,53 +1118,18 @@ void Physics::collideLanes(const uint32_t* which, int count, float h, bool spher
         }
     }
 
-    Lane e = body([](const Motion& m) { return m.bounce; }) + obstacle([](const Proxy& o) { return o.bounce; });
-    e = e / splat(2);
-    e = choose(e < zero, zero, choose(one < e, one, e));
-    Lane mu = max(zero, (body([](const Motion& m) { return m.friction; }) + obstacle([](const Proxy& o) { return o.friction; })) /
-                            splat(2));
-    auto impulsePerSpeed = [&](const V3& at, const V3& dir, V3& spinPerImpulse) {
-        V3 rd = cross(at, dir);
-        spinPerImpulse = ax[0] * (inertia.x * dot(ax[0], rd)) + ax[1] * (inertia.y * dot(ax[1], rd)) +
-                         ax[2] * (inertia.z * dot(ax[2], rd));
-        return one / (invMass + dot(rd, spinPerImpulse));
-    };
-    Lane vn = dot(v + cross(av, r), n);
-    Mask hit = touched & (vn < zero);
-    if (any(hit)) {
-        Lane target = choose(vn < splat(-kBounceSpeed), -e * vn, zero);
-        V3 spin;
-        Lane jn = (target - vn) * impulsePerSpeed(r, n, spin);
-        V3 v1 = v + n * (jn * invMass);
-        V3 av1 = av + spin * jn;
-        V3 vp = v1 + cross(av1, r);
-        V3 vt = vp - n * dot(vp, n);
-        Lane slide = sqrt(dot(vt, vt));
-        Mask slides = slide > splat(1e-6f);
-        V3 tangent = vt * (one / slide);
-        Lane jt = min(slide * impulsePerSpeed(r, tangent, spin), mu * jn);
-        V3 v2 = v1 - tangent * (jt * invMass);
-        V3 av2 = av1 - spin * jt;
-        v1 = choose(slides, v2, v1);
-        av1 = choose(slides, av2, av1);
-        V3 about = n * dot(av1, n);
-        av1 = choose(counted >= Mask{} + 3, about + (av1 - about) * splat(0.5f), av1);
-        v = choose(hit, v1, v);
-        av = choose(hit, av1, av);
-    }
-    V3 push = n * (max(zero, depth - splat(kSlop)) * splat(kPushOut));
+    const BodyOf<Lane, V3> self{ax, inertia, invMass, body([](const Motion& m) { return m.bounce; }),
+                                body([](const Motion& m) { return m.friction; })};
+    const ContactOf<Lane, V3, Mask> contact{touched, n, r, depth, counted >= Mask{} + 3,
+                                            obstacle([](const Proxy& o) { return o.bounce; }),
+                                            obstacle([](const Proxy& o) { return o.friction; })};
+    V3 push = respond(self, contact, v, av);
     p = choose(touched, p + push, p);
 
     for (int k = 0; k < count; ++k) {
         Motion& m = *ms[k];
         Vector3 vk{v.x[k], v.y[k], v.z[k]}, wk{av.x[k], av.y[k], av.z[k]};
-        Rigidbody& b = *m.body;
-        if (touched[k] && vk.sqrLength() < kRestSpeed * kRestSpeed && wk.sqrLength() < kRestSpeed * kRestSpeed) {
-            b.restTime_ += h;
-            if (b.restTime_ > kRestDelay) vk = wk = Vector3{};
-        } else {
-            b.restTime_ = 0;
-        }
+        settle(*m.body, touched[k] != 0, vk, wk, h);
         m.p = {p.x[k], p.y[k], p.z[k]};
         m.v = vk;
         m.w = wk;

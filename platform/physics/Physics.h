@@ -87,6 +87,11 @@ public:
     void ignoreLayerCollision(int a, int b, bool ignore = true);
     bool getIgnoreLayerCollision(int a, int b) const;
 
+    // Bodies alone on one box along the world's axes have their contacts worked out four at a
+    // time; off, every body goes through the one-body path. Both give the same result to the
+    // bit, which is what turning it off is for: checking that they agree.
+    void setContactsInLanes(bool on) { contactsInLanes_ = on; }
+
     static constexpr float kMaxSubStep = 1.f / 60;
     static constexpr float kMaxFrame = 0.25f;
 
@@ -127,6 +132,8 @@ private:
     // The first obstacle that may come within REACH of P, or past the last.
     size_t firstObstacleNear(Vector3 p, float reach) const;
     void collide(Rigidbody& b, Motion& m, float h, size_t first);
+    // A body touching something and barely moving for kRestDelay stops (V and W are zeroed).
+    static void settle(Rigidbody& b, bool touched, Vector3& v, Vector3& w, float h);
     // Whether the body's contact can be worked out in lanes with others (see collideLanes).
     bool fitsLanes(const Motion& m) const;
     void collideLanes(const uint32_t* which, int count, float h, bool sphere);
@@ -168,6 +175,7 @@ private:
     size_t batch_ = 0;
     int obstacleAxis_ = 0;
     bool delivering_ = false;
+    bool contactsInLanes_ = true;
 };
 
 }  // namespace engine

@@ -30,13 +30,17 @@ constexpr const char* kFileName = "prefs.store";
 constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kTempInfix = ".tmp-";
 // The file is written ahead with zeros, and commits overwrite them: a commit then changes
-// neither the file's size nor its block map, so its fdatasync writes data only. A compaction
-// writes zeros up to where the next compaction is due; the log holds at least this much...
-constexpr size_t kMinLogBytes = 1u << 20;
-// ...and at least twice what the compacted file holds.
+// neither the file's size nor its block map, so its fdatasync writes data only. The zeros
+// ahead are a few times what the store holds, at least this much...
+constexpr size_t kMinAheadBytes = 16u << 10;
+constexpr size_t kAheadFactor = 2;
+// ...written by a compaction, and again whenever the records reach them, then as much as
+// the log has grown since, so a fast-growing log grows the file a few times per compaction,
+// not at every commit. A compaction is due once the log holds this much more than the store
+// itself...
+constexpr size_t kMinLogBytes = 256u << 10;
+// ...or twice what the compacted file holds, if that is more.
 constexpr size_t kLogFactor = 2;
-// When the store outgrows the zeros before then, a commit writes this much more with its record.
-constexpr size_t kAheadChunk = 64u << 10;
 // The file never grows past this, well within the read limit.
 constexpr size_t kMaxWrittenBytes = kMaxFileBytes - (1u << 20);
 
@@ -337,6 +341,9 @@ struct PrefsStore::Impl {
             if (problems.empty()) {
                 end = r.end;
                 fileBytes = bytes.size();
+                // Written ahead by an earlier build far more than this one would: made small
+                // again at the first commit.
+                if (fileBytes > 2 * writtenAheadTo(end)) compactSoon = true;
                 if (r.unfinished > 0) {
                     Log::info("prefs: " + path + ": skipped " + std::to_string(r.unfinished) +
                               " unfinished commit(s) of an interrupted write (never committed)");
@@ -497,10 +504,22 @@ struct PrefsStore::Impl {
         return append();
     }
 
+    size_t heldBytes() const { return kFileHeaderBytes + kRecordHeaderBytes + liveBytes; }
+
     // How big the file may grow before it is compacted.
     size_t compactAt() const {
-        size_t held = kFileHeaderBytes + kRecordHeaderBytes + liveBytes;
+        const size_t held = heldBytes();
         return std::min(held + std::max(kMinLogBytes, kLogFactor * held), kMaxWrittenBytes);
+    }
+
+    // Where the zeros written ahead of the records ending at FROM end: further on by a few
+    // times what the store holds, or by what the log beyond it has grown to, in whole pages,
+    // and no further than the next compaction.
+    size_t writtenAheadTo(size_t from) const {
+        const size_t held = heldBytes();
+        const size_t ahead = std::max({kMinAheadBytes, kAheadFactor * held, from > held ? from - held : 0});
+        const size_t limit = std::min((compactAt() + 4095) & ~size_t(4095), kMaxWrittenBytes);
+        return std::max(std::min((from + ahead + 4095) & ~size_t(4095), limit), from);
     }
 
     void reportFailure() {
@@ -518,7 +537,7 @@ struct PrefsStore::Impl {
                                               char((kCommitted >> 16) & 0xFF), char(kCommitted >> 24)};
         const size_t record = buffer.size();
         if (end + record > fileBytes) {
-            size_t target = std::min((end + record + kAheadChunk + 4095) & ~size_t(4095), kMaxWrittenBytes);
+            const size_t target = writtenAheadTo(end + record);
             if (target > end + record) buffer.append(target - end - record, '\0');
         }
         if (!writeAll(fd, buffer.data(), buffer.size(), end) || !writeAll(fd, committed, 4, end) || syncData(fd) != 0) {
@@ -567,7 +586,7 @@ struct PrefsStore::Impl {
         sorted.clear();
         finishRecord(buffer, start, kCommitted);
         const size_t used = buffer.size();
-        size_t total = std::max(std::min((compactAt() + 4095) & ~size_t(4095), kMaxWrittenBytes), used);
+        const size_t total = writtenAheadTo(used);
 
         std::string tempPath, error;
         int t = createNewFile(folder, std::string(kFileName) + kTempInfix, tempPath, error);

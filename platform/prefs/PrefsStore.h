@@ -6,6 +6,14 @@
 // at any moment leaves every key with its old or its new value. A damaged store file is
 // reported in the debug log, moved aside under a name that says so (never overwritten),
 // and the store starts with what could be read.
+//
+// The file is a log of commits, compacted now and then, and written ahead with zeros that
+// later commits overwrite: a commit into space already written changes neither the file's
+// size nor its blocks, so its sync writes the record alone, no file system metadata, which
+// is what keeps a commit fast. The space written ahead is bounded to a few times what the
+// store holds (at least 16 KiB: a handful of keys make a file of a few pages), growing with
+// the log between compactions, and the log is compacted once it outgrows the data by
+// 256 KiB or by twice the data, so the file stays sized for what it holds.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -90,6 +91,7 @@ void Mixer::mix(const std::vector<MixVoice>& voices, int frames, double lead, fl
             v->playCount = mv.playCount;
             v->seen = true;
             v->ended = true;
+            closeStream(*v);
             continue;
         }
 
@@ -98,6 +100,8 @@ void Mixer::mix(const std::vector<MixVoice>& voices, int frames, double lead, fl
         v->length = length;
         v->loop = mv.loop;
         if (restart) {
+            if (v->clip != mv.clip) closeStream(*v);
+            v->streamFailed = v->damageLogged = false;
             v->clip = mv.clip;
             v->playCount = mv.playCount;
             v->ended = false;
@@ -129,10 +133,10 @@ void Mixer::mix(const std::vector<MixVoice>& voices, int frames, double lead, fl
 
 void Mixer::render(Voice& v, float volume, int frames, float* out) {
     AudioClip& c = *v.clip;
-    const std::vector<float>& samples = c.pcm();
-    const size_t n = samples.size() / 2;
-    const double step = v.pitch * c.sampleRate / rate_;  // clip frames per output frame
+    const std::vector<float>* samples = c.streamed() ? nullptr : &c.pcm();
     const double length = v.length;
+    const size_t n = samples ? samples->size() / 2 : static_cast<size_t>(std::llround(length * c.sampleRate));
+    const double step = v.pitch * c.sampleRate / rate_;  // clip frames per output frame
     const float gain = std::clamp(volume, 0.f, 1.f);
     const double limitFrames = length * c.sampleRate;
     double pos = v.cursor * c.sampleRate;
@@ -151,14 +155,97 @@ void Mixer::render(Voice& v, float volume, int frames, float* out) {
         if (i0 < n && gain > 0) {
             size_t i1 = i0 + 1;
             if (i1 >= n || static_cast<double>(i1) >= limitFrames) i1 = v.loop ? 0 : i0;
-            const float* a = &samples[i0 * 2];
-            const float* b = &samples[i1 * 2];
-            out[i * 2] += gain * (a[0] + (b[0] - a[0]) * f);
-            out[i * 2 + 1] += gain * (a[1] + (b[1] - a[1]) * f);
+            float a[2], b[2];
+            if (frameAt(v, samples, i0, a) && frameAt(v, samples, i1, b)) {
+                out[i * 2] += gain * (a[0] + (b[0] - a[0]) * f);
+                out[i * 2 + 1] += gain * (a[1] + (b[1] - a[1]) * f);
+            }
         }
         pos += step;
     }
     v.cursor = pos / c.sampleRate;
+}
+
+bool Mixer::frameAt(Voice& v, const std::vector<float>* samples, size_t i, float* frame) {
+    if (!samples) return streamFrame(v, static_cast<int64_t>(i), frame);
+    frame[0] = (*samples)[i * 2];
+    frame[1] = (*samples)[i * 2 + 1];
+    return true;
+}
+
+bool Mixer::streamFrame(Voice& v, int64_t i, float* frame) {
+    auto copy = [&](const float* from) {
+        frame[0] = from[0];
+        frame[1] = from[1];
+        return true;
+    };
+    if (i == 0 && v.headKnown) return copy(v.head);
+    int64_t windowEnd = v.windowStart + static_cast<int64_t>(v.window.size() / 2);
+    if (i >= v.windowStart && i < windowEnd) return copy(&v.window[static_cast<size_t>(i - v.windowStart) * 2]);
+    if (v.streamFailed) return false;
+    AudioClip& c = *v.clip;
+    auto stop = [&](const std::string& why) {
+        Log::error("Sound '" + c.name + "' " + why);
+        closeStream(v);
+        v.streamFailed = true;
+        return false;
+    };
+    if (!v.stream) {
+        std::string error;
+        v.stream = c.openStream(error);
+        if (!v.stream) return stop("is silent: " + error);
+        v.window.reserve(static_cast<size_t>(kStreamWindow + 1) * 2);
+        v.window.clear();
+        v.windowStart = v.streamAt = 0;
+        windowEnd = 0;
+    }
+    // Behind the window, or further ahead than reading on is worth: a seek.
+    if (i < v.windowStart || i > v.streamAt + kStreamWindow) {
+        if (!v.stream->seek(i)) return stop("stops: " + v.stream->error());
+        v.window.clear();
+        v.windowStart = v.streamAt = windowEnd = i;
+    }
+    while (i >= windowEnd) {
+        // Read on, keeping the window's last frame: the interpolation looks one frame back.
+        if (!v.window.empty()) {
+            const float last[2] = {v.window[v.window.size() - 2], v.window.back()};
+            v.window.assign(last, last + 2);
+            v.windowStart = windowEnd - 1;
+        } else {
+            v.windowStart = v.streamAt;
+        }
+        const size_t kept = v.window.size();
+        v.window.resize(kept + static_cast<size_t>(kStreamWindow) * 2);
+        const long got = v.stream->read(v.window.data() + kept, kStreamWindow);
+        if (got < 0) return stop("stops: " + v.stream->error());
+        if (std::string damage = v.stream->damage(); !damage.empty() && !v.damageLogged) {
+            Log::warning("Sound '" + c.name + "' is damaged: " + damage);
+            v.damageLogged = true;
+        }
+        v.window.resize(kept + static_cast<size_t>(got) * 2);
+        v.streamAt += got;
+        windowEnd = v.windowStart + static_cast<int64_t>(v.window.size() / 2);
+        if (v.windowStart == 0 && !v.window.empty() && !v.headKnown) {
+            v.head[0] = v.window[0];
+            v.head[1] = v.window[1];
+            v.headKnown = true;
+        }
+        if (got == 0) return false;  // past the stream's end
+    }
+    return copy(&v.window[static_cast<size_t>(i - v.windowStart) * 2]);
+}
+
+void Mixer::closeStream(Voice& v) {
+    v.stream.reset();
+    std::vector<float>().swap(v.window);
+    v.windowStart = v.streamAt = 0;
+    v.headKnown = false;
+}
+
+int Mixer::openStreams() const {
+    int n = 0;
+    for (const auto& v : voices_) n += v.stream != nullptr;
+    return n;
 }
 
 void Mixer::discard(double seconds) {

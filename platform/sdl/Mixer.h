@@ -4,12 +4,19 @@
 // follows the model's play positions, so what is heard stays in step with the game: a
 // restarted source starts again from 0, a seek or a long stall snaps back to the model,
 // a paused source holds. Free of SDL so it can be checked without a device.
+//
+// A streamed clip (the music) is read through a stream of the voice's own, opened when it
+// starts and closed when it stops, into a window of a few thousand frames that moves along
+// with the play position: the track is never held decoded. Effects are read from their
+// samples, decoded once.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class Audio;
+class AudioStream;
 struct AudioClip;
 
 // One source as the mixer sees it.
@@ -49,6 +56,11 @@ public:
     // Soft limiter: linear up to a knee, then bending smoothly towards ±1, never past it.
     static float limit(float x);
 
+    // Streams open now: one per voice playing a streamed clip.
+    int openStreams() const;
+    // Frames a streamed voice holds decoded at most (its window).
+    static constexpr int kStreamWindow = 4096;
+
 private:
     struct Voice {
         const void* id = nullptr;
@@ -61,10 +73,25 @@ private:
         bool loop = false;
         bool ended = false;
         bool seen = false;
+        // A streamed clip's reader and the decoded frames [windowStart, windowStart +
+        // window.size() / 2); the clip's first frame is kept apart, for the interpolation
+        // across a loop's seam.
+        std::unique_ptr<AudioStream> stream;
+        std::vector<float> window;
+        int64_t windowStart = 0;
+        int64_t streamAt = 0;  // where the stream reads next
+        float head[2] = {0, 0};
+        bool headKnown = false;
+        bool streamFailed = false;  // reported; silent until played again
+        bool damageLogged = false;  // a damaged stretch is reported once a play
     };
 
     Voice* find(const void* id);
     void render(Voice& v, float volume, int frames, float* out);
+    // Frame I of the voice's clip into FRAME; false when there is none to hear.
+    bool frameAt(Voice& v, const std::vector<float>* samples, size_t i, float* frame);
+    bool streamFrame(Voice& v, int64_t i, float* frame);
+    static void closeStream(Voice& v);
 
     int rate_;
     std::vector<Voice> voices_;

@@ -63,7 +63,8 @@ MessageArg argumentOf(const ButtonCall& call, bool takesText) {
 
 bool receiverTakesText(GameObject* target, const std::string& method) {
     for (const auto& c : target->components())
-        if (const OperationInfo* op = c->type().operation(method); op && op->arg == ArgKind::Text) return true;
+        for (const OperationInfo& op : c->type().operations)
+            if (op.name == method && op.arg == ArgKind::Text) return true;
     return false;
 }
 

@@ -1,70 +1,71 @@
 #pragma once
-// A real engine at 60 frames a second with the ads settings tests start from: every
-// network loads in 1 s and always fills, unless a test says otherwise.
+// Shared set-up for the ad behaviour tests: a fresh engine at 60 frames a second and quick
+// simulated networks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "ads/AdsHandler.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/input/Input.h"
-#include "platform/render/UIText.h"
-#include "platform/ui/RectTransform.h"
+#include "shell/GameManager.h"
+#include "shell/SoundManager.h"
+#include "tests/support/TestKit.h"
 
 namespace adstest {
 
-using namespace engine;
+constexpr float kStep = 1.f / 60;
 
-// Records what the AppLovin SDK tells its listener.
-struct EventListener : Behaviour {
-    std::vector<std::string> events;
-    void onAppLovinEventReceived(std::string ev) { events.push_back(std::move(ev)); }
-    static void describe(TypeBuilder<EventListener>& b) {
-        b.name("AdsTestEventListener").op("onAppLovinEventReceived", &EventListener::onAppLovinEventReceived);
+using testkit::advance;
+
+using testkit::countLines;
+
+class AdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::clear();
+        quick(e);
     }
-};
 
-class AdsFixture : public ::testing::Test {
-public:
-    AdsFixture() {
-        Log::clear();
-        e.time().setFixedStep(1.f / 60);
-        e.random().seed(7);
+    // Networks that load in 0.25 s, closable interstitials after 0.2 s, 0.5 s videos.
+    static void quick(engine::Engine& en) {
+        en.time().setFixedStep(kStep);
         for (const char* n : {"admob", "applovin", "chartboost", "engineads"})
-            e.settings().set(std::string("ads.") + n + ".loadDelay", "1");
-        e.settings().set("ads.mediation.order", "Admob,AppLovin,Chartboost,EngineAds");
+            en.settings().set(std::string("ads.") + n + ".loadDelay", "0.25");
+        en.settings().set("ads.closeDelay", "0.2");
+        en.settings().set("ads.rewardedLength", "0.5");
+    }
+    void TearDown() override {
+        engine::Log::clear();
     }
 
-    void run(double seconds) {
-        int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) e.step(0);
-    }
-
-    // Inactive objects included.
-    GameObject* overlay(const std::string& path) {
-        GameObject* root = e.find("AdsOverlay");
-        return root ? root->findChild(path) : nullptr;
-    }
-
-    void tap(Vector2 at) {
-        e.input().setPointerPosition(at);
-        e.input().setButton(0, true);
+    // The start-up scene's dispatcher, after its first frame.
+    AdsHandler* startDispatcher(const std::function<void(AdsHandler&)>& fields = {}) {
+        GameObject* o = e.createObject("AdsHandler");
+        auto* ads = o->addComponent<AdsHandler>();
+        if (fields) fields(*ads);
         e.step(0);
-        e.input().setButton(0, false);
-        e.step(0);
-    }
-    // Taps the centre of the object at PATH; false when it is not there.
-    bool tapObject(const std::string& path) {
-        GameObject* o = e.find(path);
-        if (!o) return false;
-        tap(o->getComponent<RectTransform>()->screenRect().center());
-        return true;
+        return ads;
     }
 
-    Engine e;
+    // Steps until PRED holds, at most SECONDS; true when it did.
+    bool stepUntil(const std::function<bool()>& pred, float seconds = 3) {
+        for (int i = 0; i < std::lround(seconds / kStep) && !pred(); ++i) e.step(0);
+        return pred();
+    }
+
+    // Waits past the close delay and closes the ad on screen as the player would.
+    bool closeAd() {
+        advance(e, 0.6f);
+        return e.ads().closeShownAd();
+    }
+
+    using GameObject = engine::GameObject;
+    engine::Engine e;
 };
 
 }  // namespace adstest

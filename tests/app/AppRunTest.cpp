@@ -9,19 +9,16 @@
 #include <vector>
 
 #include "app/App.h"
+#include "tests/support/TestKit.h"
 
 namespace {
 
 TEST(HeadlessRun, FramesAreFixedSixtyHertzStepsAndTheRunStopsAfterThem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelvano-app-run-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-    std::string dir = buffer.data();
+    testkit::TempDir dir;
 
     Options options;
     options.headless = true;
-    options.dataDir = dir;
+    options.dataDir = dir.path();
     options.frames = 600;
     {
         App app(options);
@@ -31,8 +28,6 @@ TEST(HeadlessRun, FramesAreFixedSixtyHertzStepsAndTheRunStopsAfterThem) {
         EXPECT_NEAR(app.engine().time().unscaledTime(), 10.0, 1e-3);
         EXPECT_NEAR(app.engine().time().realtimeSinceStartup(), 10.0, 1e-3);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ class DragForVelnaTest : public KitchenTest {
 protected:
     void SetUp() override {
         KitchenTest::SetUp();
-        DetermineIsMouseMoving::resetForTests();
         ASSERT_TRUE(load(R"({"name": "Dough", "components": [{"type": "Animator", "speed": 0}]},
           {"name": "Pin", "position": [3, 3, 2], "components": [
             {"type": "BoxCollider2D", "size": [1, 1]},
@@ -25,7 +24,6 @@ protected:
         frame();
     }
     void TearDown() override {
-        DetermineIsMouseMoving::resetForTests();
         KitchenTest::TearDown();
     }
     // One drag frame at AT with the movement flag as the detector would publish it.

@@ -61,17 +61,12 @@ protected:
     void SetUp() override {
         registerGameTypes();
         Registry::add<Receiver>();
-        SoundManager::resetForTests();
         Log::clear();
         Receiver::frame = 0;
         e.time().setFixedStep(kStep);
         e.setScreenSize(720, 1280);
         for (const char* s : {"egg", "frameA", "frameB", "frameC", "baked"}) e.assets().addSprite({s, "", 10, 10});
         pour = e.assets().addClip(e.audio(), "pour", 5);
-    }
-    void TearDown() override {
-        SoundManager::resetForTests();
-        Log::clear();
     }
 
     bool load(const std::string& objects) { return scenetext::load(e, sceneWith(objects)); }

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "app/GameTypes.h"
 #include "cooking/ToolEntrance.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/SceneText.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -23,98 +26,78 @@ struct Counter : Behaviour {
     }
 };
 
-void run(Engine& e, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) e.step(kStep);
-}
-
-TEST(ToolEntrance, WaitsOffStageThenSlidesInWithTheToolOnItsObject) {
-    Registry::add<Counter>();
-    Engine e;
-    e.time().setFixedStep(kStep);
-    GameObject *hint, *first, *station;
-    Counter *hintCounter, *tool;
-    {
-        Engine::CreationBatch batch(e);  // hooks run once the fields are set, as for scene data
-        hint = e.createObject("Hint");
-        hintCounter = hint->addComponent<Counter>();
-        first = e.createObject("Flour");
-        first->setLocalPosition({1, 0, 0});
-        first->addComponent<ToolEntrance>();
-        station = e.createObject("Sugar");
-        station->setLocalPosition({2, 3, 0});
-        auto* entrance = station->addComponent<ToolEntrance>();
-        entrance->fromOffset = {0, 10, 0};
-        entrance->time = 0.5f;
-        entrance->previous = {first};
-        entrance->arrivedTarget = hint;
-        entrance->arrivedEvent = "ShowSwipeHint";
-        tool = station->addComponent<Counter>();
+class ToolEntranceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameTypes();
+        Registry::add<Counter>();
+        e.time().setFixedStep(kStep);
     }
-    e.step(kStep);
+    // Loads the scene of OBJECTS (a JSON list) and runs its first frame.
+    void load(const std::string& objects) {
+        ASSERT_TRUE(scenetext::load(e, "{\"objects\": " + objects + "}"));
+        e.step(kStep);
+    }
+    void run(float seconds) { testkit::advance(e, seconds); }
+    GameObject* find(const char* path) { return e.find(path); }
+    Engine e;
+};
+
+TEST_F(ToolEntranceTest, WaitsOffStageThenSlidesInWithTheToolOnItsObject) {
+    load(R"([
+      {"name": "Hint", "components": [{"type": "EntranceCounter"}]},
+      {"name": "Flour", "position": [1, 0, 0], "components": [{"type": "ToolEntrance"}]},
+      {"name": "Sugar", "position": [2, 3, 0], "components": [
+        {"type": "ToolEntrance", "fromOffset": [0, 10, 0], "time": 0.5, "previous": [{"ref": "Flour"}],
+         "arrivedTarget": {"ref": "Hint"}, "arrivedEvent": "ShowSwipeHint"},
+        {"type": "EntranceCounter"}]}])");
+    GameObject *station = find("Sugar"), *first = find("Flour");
+    Counter *hintCounter = find("Hint")->getComponent<Counter>(), *tool = station->getComponent<Counter>();
     EXPECT_EQ(station->localPosition(), Vector3(2, 13, 0));
     EXPECT_EQ(first->localPosition(), Vector3(9, 0, 0));
 
     // One message starts the tool and the entrance alike.
     e.sendMessage(station, "InitiateObject");
     EXPECT_EQ(tool->initiated, 1);
-    run(e, 0.45f);
+    run(0.45f);
     EXPECT_GT(station->localPosition().y, 3.f);
     EXPECT_EQ(hintCounter->shown, 0);
-    run(e, 0.1f);
+    run(0.1f);
     EXPECT_EQ(station->localPosition(), Vector3(2, 3, 0));
     EXPECT_EQ(hintCounter->shown, 1);
     // The station before it went off stage again, by its own offset.
     EXPECT_EQ(first->localPosition(), Vector3(9, 0, 0));
 }
 
-TEST(ToolEntrance, StationsBeforeLeaveTheWayTheyCame) {
-    Engine e;
-    e.time().setFixedStep(kStep);
-    GameObject *first, *bowl;
-    {
-        Engine::CreationBatch batch(e);
-        first = e.createObject("Egg");
-        first->addComponent<ToolEntrance>()->fromOffset = {-8, 0, 0};
-        bowl = e.createObject("Bowl");
-        bowl->setLocalPosition({0, -1, 0});
-        auto* stays = bowl->addComponent<ToolEntrance>();
-        stays->onStage = true;
-        stays->fromOffset = {0, -9, 0};
-    }
-    e.step(kStep);
+TEST_F(ToolEntranceTest, StationsBeforeLeaveTheWayTheyCame) {
+    load(R"([
+      {"name": "Egg", "components": [{"type": "ToolEntrance", "fromOffset": [-8, 0, 0]}]},
+      {"name": "Bowl", "position": [0, -1, 0], "components": [
+        {"type": "ToolEntrance", "onStage": true, "fromOffset": [0, -9, 0]}]}])");
+    GameObject *first = find("Egg"), *bowl = find("Bowl");
     EXPECT_EQ(bowl->localPosition(), Vector3(0, -1, 0));  // on stage from the start
     e.sendMessage(first, "InitiateObject");
-    run(e, 0.7f);
+    run(0.7f);
     EXPECT_EQ(first->localPosition(), Vector3(0, 0, 0));
     GameObject* next = e.createObject("Flour");
     next->addComponent<ToolEntrance>()->previous = {first, bowl};
     e.step(kStep);
     e.sendMessage(next, "InitiateObject");
-    run(e, 0.7f);
+    run(0.7f);
     EXPECT_EQ(first->localPosition(), Vector3(-8, 0, 0));
     EXPECT_EQ(bowl->localPosition(), Vector3(0, -10, 0));
     EXPECT_EQ(next->localPosition(), Vector3(0, 0, 0));
 }
 
-TEST(ToolEntrance, BringsAUiCardByItsAnchoredPosition) {
-    Engine e;
-    e.time().setFixedStep(kStep);
-    RectTransform* rect;
-    GameObject* card;
-    {
-        Engine::CreationBatch batch(e);
-        GameObject* canvas = e.createObject("Canvas");
-        canvas->addComponent<Canvas>();
-        canvas->addComponent<RectTransform>();
-        card = e.createObject("Card", canvas);
-        rect = card->addComponent<RectTransform>();
-        rect->anchoredPosition = {0, 40};
-        card->addComponent<ToolEntrance>()->fromOffset = {0, 1400, 0};
-    }
-    e.step(kStep);
+TEST_F(ToolEntranceTest, BringsAUiCardByItsAnchoredPosition) {
+    load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Card", "components": [{"type": "RectTransform", "anchoredPosition": [0, 40]},
+                                      {"type": "ToolEntrance", "fromOffset": [0, 1400, 0]}]}]}])");
+    GameObject* card = find("Canvas/Card");
+    auto* rect = card->getComponent<RectTransform>();
     EXPECT_EQ(rect->anchoredPosition, Vector2(0, 1440));
     e.sendMessage(card, "InitiateObject");
-    run(e, 0.65f);
+    run(0.65f);
     EXPECT_EQ(rect->anchoredPosition, Vector2(0, 40));
 }
 

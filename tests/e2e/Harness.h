@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "tests/support/TestKit.h"
 
 extern char** environ;
 
@@ -129,37 +130,7 @@ inline std::string sceneName(size_t n) {
                                                                                       : "";
 }
 
-// A folder of its own for one test, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "e2e";
-        for (char& c : name)
-            if (c == '/') c = '_';
-        std::string pattern = (std::filesystem::temp_directory_path() / ("pelvano-" + name + "-XXXXXX")).string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data())) path_ = buffer.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-    std::string write(std::string_view name, std::string_view text) const {
-        std::string p = file(name);
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-private:
-    std::string path_;
-};
+using TempDir = testkit::TempDir;
 
 // The game in a temporary folder: scripts are written there and pelvano starts there, so
 // relative screenshot paths land there too. Every run shares the data folder DIR/data

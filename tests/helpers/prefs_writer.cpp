@@ -10,7 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
-#include "tests/prefs/PrefsKillProtocol.h"
+#include "tests/platform/prefs/PrefsKillProtocol.h"
 
 namespace {
 

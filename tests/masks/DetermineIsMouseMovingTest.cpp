@@ -16,10 +16,8 @@ namespace {
 class DetermineIsMouseMovingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DetermineIsMouseMoving::resetForTests();
         e.time().setFixedStep(1.f / 60);
     }
-    void TearDown() override { DetermineIsMouseMoving::resetForTests(); }
 
     DetermineIsMouseMoving* makeDetector(float threshold) {
         auto* d = e.createObject("MouseMoving")->addComponent<DetermineIsMouseMoving>();

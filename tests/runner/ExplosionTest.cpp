@@ -31,11 +31,9 @@ namespace {
 class ExplosionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         e.time().setFixedStep(shelltest::kStep);
         e.random().seed(7);
     }
-    void TearDown() override { shelltest::resetGameStatics(); }
 
     // A collectible cube: a trigger box with the burst, floating where it is put.
     Explosion* makeCube(Vector3 at, const std::string& name = "Cube") {

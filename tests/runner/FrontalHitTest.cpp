@@ -8,6 +8,7 @@
 #include "LevelTestUtil.h"
 #include "runner/Level1Manager.h"
 #include "runner/PlayerColliderController.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -109,7 +110,7 @@ TEST(FrontalHit, LaterBreaksOfALevelRingLeaveItsOtherChildren) {
         Ref<GameObject> collector(ring->findChild("Collector"));
 
         w.lv.front->onTriggerEnter(w.thing("Hurdle"));
-        for (int i = 0; i < framesBetween; ++i) w.e.step(0);
+        testkit::frames(w.e, framesBetween);
         w.lv.front->onTriggerEnter(w.thing("Hurdle"));
         if (breakable) {
             EXPECT_EQ(breakable->getComponent<BurstProbe>()->meshExplodes, 1);

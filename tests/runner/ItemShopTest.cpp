@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -17,6 +18,7 @@
 #include "runner/SelectItemLockManager.h"
 #include "shell/CoinsManager.h"
 #include "tests/runner/MenuTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 using menutest::countLines;
@@ -43,6 +45,7 @@ struct ItemSpec {
     int price;
     const char* event = "SelectRing";
     bool withReceiver = true;
+    const char* receiver = "MenuManager";  // the path of the object its event goes to
 };
 
 struct Item {
@@ -60,61 +63,57 @@ struct Item {
 class Shop : public ::testing::Test {
 protected:
     void SetUp() override {
-        menutest::resetStatics();
+        registerGameTypes();
+        Registry::add<SelectionProbe>();
         e.time().setFixedStep(kStep);
     }
-    void TearDown() override { menutest::resetStatics(); }
 
-    // The wallet "CoinsCanvas" showing COINS, the "LockCanvas" message, the receiver and ITEMS.
-    void open(int coins, const std::vector<ItemSpec>& specs) {
-        // A scene of its own per call; the balance is stored once the previous wallet is gone.
+    // The wallet "CoinsCanvas" showing COINS, the "LockCanvas" message, the receiver, ITEMS and
+    // the objects in MORE (JSON objects), as scene data: the items are buttons with a tinted
+    // picture, a frame and a price tag.
+    void open(int coins, const std::vector<ItemSpec>& specs, const std::string& more = "") {
+        std::string objects = R"x({"name": "CoinsCanvas", "components": [{"type": "CoinsManager"}], "children": [
+            {"name": "Panel", "children": [{"name": "Parent", "children": [{"name": "Container", "children": [
+              {"name": "Text (TMP)", "components": [{"type": "UIText"}]}]}]}]}]},
+          {"name": "LockCanvas", "components": [{"type": "SelectItemLockManager"}],
+           "children": [{"name": "NotEnoughCoins", "active": false}]},
+          {"name": "MenuManager", "components": [{"type": "SelectionProbe"}]})x";
+        if (!more.empty()) objects += ", " + more;
+        for (const ItemSpec& item : specs) {
+            objects += R"(, {"name": "Item_)" + std::string(item.id) + R"(", "components": [{"type": "UIButton"},
+              {"type": "ItemsToBuy", "price": )" + std::to_string(item.price) + R"x(,
+               "avialableCoins": {"ref": "CoinsCanvas/Panel/Parent/Container/Text (TMP)"},
+               "uniqueID": ")x" + item.id + R"(", "nextEvent": ")" + item.event + R"(",
+               "nextSceneObject": )" + (item.withReceiver ? R"({"ref": ")" + std::string(item.receiver) + R"("})" : "null") + R"(}],
+             "children": [{"name": "Picture", "components": [{"type": "UIImage", "color": [0.4, 0.4, 0.4, 1]}]},
+              {"name": "Frame"},
+              {"name": "PriceTag", "children": [{"name": "Coin"}, {"name": "Price", "components": [{"type": "UIText"}]}]}]})";
+        }
+        // A scene of its own per call, entered from an empty one: the balance is stored once
+        // the previous wallet is gone.
         const std::string scene = "Shop" + std::to_string(++opened_);
-        e.addScene(scene, [this, specs, coins](Engine& en) {
-            en.prefs().setInt("availableCoins", coins);
-            GameObject* wallet = en.createObject("CoinsCanvas");
-            GameObject* o = wallet;
-            for (const char* part : {"Panel", "Parent", "Container"}) o = en.createObject(part, o);
-            counter = en.createObject("Text (TMP)", o)->addComponent<UIText>();
-            wallet->addComponent<CoinsManager>();
-
-            GameObject* lock = en.createObject("LockCanvas");
-            lock->addComponent<SelectItemLockManager>();
-            notEnough = en.createObject("NotEnoughCoins", lock);
-            notEnough->setActive(false);
-
-            receiver = en.createObject("MenuManager")->addComponent<SelectionProbe>();
-            items.clear();
-            for (const ItemSpec& s : specs) items.push_back(makeItem(en, s));
-        });
+        ASSERT_TRUE(scenetext::loadFolder(e, {
+            {"scenes.json", R"({"scenes": ["Between)" + scene + R"(", ")" + scene + R"("]})"},
+            {"Between" + scene + ".json", R"({"objects": []})"},
+            {scene + ".json", "{\"objects\": [" + objects + "]}"}}, "Between" + scene));
+        e.prefs().setInt("availableCoins", coins);
         ASSERT_TRUE(e.loadSceneNow(scene));
+        counter = e.find("CoinsCanvas/Panel/Parent/Container/Text (TMP)")->getComponent<UIText>();
+        for (GameObject* r : e.find("LockCanvas")->children())
+            if (r->name() == "NotEnoughCoins") notEnough = r;  // inactive, which find() does not see
+        receiver = e.find("MenuManager")->getComponent<SelectionProbe>();
+        items.clear();
+        for (const ItemSpec& spec : specs) {
+            GameObject* o = e.find(std::string("Item_") + spec.id);
+            Item item;
+            item.button = o->getComponent<UIButton>();
+            item.picture = o->findChild("Picture")->getComponent<UIImage>();
+            item.priceTag = o->findChild("PriceTag");
+            item.priceText = o->findChild("PriceTag/Price")->getComponent<UIText>();
+            item.behaviour = o->getComponent<ItemsToBuy>();
+            items.push_back(item);
+        }
         e.step(0);
-    }
-
-    Item makeItem(Engine& en, const ItemSpec& s) {
-        Item item;
-        GameObject* o = en.createObject(std::string("Item_") + s.id);
-        item.button = o->addComponent<UIButton>();
-        item.picture = en.createObject("Picture", o)->addComponent<UIImage>();
-        item.picture->color = kTint;
-        en.createObject("Frame", o);
-        item.priceTag = en.createObject("PriceTag", o);
-        en.createObject("Coin", item.priceTag);
-        item.priceText = en.createObject("Price", item.priceTag)->addComponent<UIText>();
-        item.behaviour = o->addComponent<ItemsToBuy>();
-        FieldValue v;
-        v.kind = FieldValue::Kind::Int;
-        v.integer = s.price;
-        menutest::setField(*item.behaviour, "price", v);
-        menutest::setField(*item.behaviour, "avialableCoins", menutest::objectValue(counter->gameObject()));
-        v = {};
-        v.kind = FieldValue::Kind::String;
-        v.text = s.id;
-        menutest::setField(*item.behaviour, "uniqueID", v);
-        v.text = s.event;
-        menutest::setField(*item.behaviour, "nextEvent", v);
-        menutest::setField(*item.behaviour, "nextSceneObject",
-                           menutest::objectValue(s.withReceiver ? receiver->gameObject() : nullptr));
-        return item;
     }
 
     Engine e;
@@ -253,17 +252,9 @@ TEST_F(Shop, CounterThatIsNotANumberBuysNothing) {
 }
 
 TEST_F(Shop, BuyingASkinSelectsItInTheMenu) {
-    open(60, {});
-    Item item;
-    {
-        Engine::CreationBatch batch(e);
-        GameObject* menu = e.createObject("MainMenuManager");
-        menu->addComponent<MainMenuManager>();
-        item = makeItem(e, {"spring", 40, "SelectHardle"});
-        menutest::setField(*item.behaviour, "nextSceneObject", menutest::objectValue(menu));
-    }
-    e.step(0);
-    item.tap();
+    open(60, {{"spring", 40, "SelectHardle", true, "MainMenuManager"}},
+         R"({"name": "MainMenuManager", "components": [{"type": "MainMenuManager"}]})");
+    items[0].tap();
     EXPECT_EQ(e.prefs().getInt("hurdleIndex"), 2);
     EXPECT_EQ(e.prefs().getInt("lastHurdleIndex"), 2);
     EXPECT_EQ(counter->text, "20");

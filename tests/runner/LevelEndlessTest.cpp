@@ -1,9 +1,11 @@
 // The endless stage: scoring with the finish ring clone, tiles, and its collector.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "LevelTestUtil.h"
 #include "runner/Level1Manager.h"
 #include "runner/PlayerColliderController.h"
@@ -22,28 +24,37 @@ struct Stage {
     PlayerColliderController* collector = nullptr;
     std::vector<GameObject*> templates;
 
+    // The stage as scene data: the ring and its collector, the level manager with the finish
+    // ring and three tiles as templates, its panel and the tiles' parent.
     explicit Stage(int target) {
-        resetStatics();
+        resetProcessStatics();  // each stage is a run of its own
+        registerGameTypes();
+        Registry::add<BurstProbe>();
         e.time().setFixedStep(kStep);
-        Engine::CreationBatch batch(e);
-        ring = e.createObject("Ring");
-        ring->setPosition({3, 1, 2});
-        ring->addComponent<playerTweenControllder>();
-        collector = e.createObject("Collector", ring)->addComponent<PlayerColliderController>();
-        manager = e.createObject("Level1Manager")->addComponent<Level1Manager>();
-        manager->player = ring;
-        manager->levelTargetScore = target;
-        finishTemplate = e.createTemplate("EndingRing");
-        finishTemplate->addComponent<PlayerColliderController>();
-        manager->victoryRing = finishTemplate;
-        panel = e.createObject("WinningPanel");
-        panel->setActive(false);
-        manager->winningPanel = panel;
-        for (int i = 0; i < 3; ++i) templates.push_back(e.createTemplate("Tile" + std::to_string(i)));
-        manager->stageParts = templates;
-        manager->stagePartParent = e.createObject("Tiles");
+        const std::string scene = R"({"objects": [
+          {"name": "Ring", "position": [3, 1, 2], "components": [{"type": "playerTweenControllder"}],
+           "children": [{"name": "Collector", "components": [{"type": "PlayerColliderController"}]}]},
+          {"name": "Level1Manager", "components": [{"type": "Level1Manager", "player": {"ref": "Ring"},
+             "levelTargetScore": )" + std::to_string(target) + R"(, "victoryRing": {"template": "EndingRing"},
+             "winningPanel": {"ref": "WinningPanel"},
+             "stageParts": [{"template": "Tile0"}, {"template": "Tile1"}, {"template": "Tile2"}],
+             "stagePartParent": {"ref": "Tiles"}}]},
+          {"name": "WinningPanel", "active": false},
+          {"name": "Tiles"}]})";
+        const std::map<std::string, std::string> templateFiles = {
+            {"EndingRing", R"({"object": {"components": [{"type": "PlayerColliderController"}]}})"},
+            {"Tile0", R"({"object": {}})"},
+            {"Tile1", R"({"object": {}})"},
+            {"Tile2", R"({"object": {}})"}};
+        EXPECT_TRUE(scenetext::load(e, scene, templateFiles));
+        ring = e.find("Ring");
+        collector = ring->findChild("Collector")->getComponent<PlayerColliderController>();
+        manager = e.find("Level1Manager")->getComponent<Level1Manager>();
+        finishTemplate = manager->victoryRing;
+        panel = manager->winningPanel;
+        templates = manager->stageParts;
     }
-    ~Stage() { resetStatics(); }
+    ~Stage() { resetProcessStatics(); }
 
     Collider* other(const std::string& name) {
         GameObject* o = e.createObject(name);

@@ -1,5 +1,5 @@
 #pragma once
-// A small runner level built in code: the level manager with its panels and counter, the
+// A small runner level written as scene data: the level manager with its panels and counter, the
 // wallet, the sound manager, the main camera with its tween, and a ring with its zones and
 // collector. Trigger contacts are delivered by calling the hooks, as the physics step does.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -27,6 +28,8 @@
 #include "runner/playerTweenControllder.h"
 #include "shell/CoinsManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/SceneText.h"
+#include "tests/support/TestKit.h"
 
 namespace leveltest {
 
@@ -44,21 +47,7 @@ public:
     }
 };
 
-inline void resetStatics() {
-    CoinsManager::resetForTests();
-    SoundManager::resetForTests();
-    DetermineIsMouseMoving::resetForTests();
-    engine::Log::clear();
-}
-
-inline void advance(engine::Engine& e, float seconds) {
-    int frames = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < frames; ++i) e.step(0);
-}
-
-inline engine::UIText* addText(engine::Engine& e, engine::GameObject* parent, const char* name) {
-    return e.createObject(name, parent)->addComponent<engine::UIText>();
-}
+using testkit::advance;
 
 struct Level {
     cusLevel1Manager* manager = nullptr;
@@ -86,86 +75,78 @@ struct Level {
 // One engine per world, so table cases start from nothing.
 class World {
 public:
+    // Each world is a run of its own: it starts, and leaves, as a fresh process.
     World() {
-        resetStatics();
+        resetProcessStatics();
+        registerGameTypes();
+        engine::Registry::add<BurstProbe>();
         e.time().setFixedStep(kStep);
-        lv.popup = e.audio().addClip("popup", 0.2f);
-        lv.yeahKids = e.audio().addClip("yeahKids", 1);
-        lv.playerdestroy = e.audio().addClip("playerdestroy", 0.5f);
+        lv.popup = e.assets().addClip(e.audio(), "popup", 0.2f);
+        lv.yeahKids = e.assets().addClip(e.audio(), "yeahKids", 1);
+        lv.playerdestroy = e.assets().addClip(e.audio(), "playerdestroy", 0.5f);
     }
-    ~World() { resetStatics(); }
+    ~World() { resetProcessStatics(); }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    void buildLevel(int target) {
-        Level& l = lv;
-        auto* sm = e.createObject("SoundManager")->addComponent<SoundManager>();
-        sm->efxSource = e.createObject("Efx", sm->gameObject())->addComponent<engine::AudioSource>();
-        sm->popup = l.popup;
-        sm->yeahKids = l.yeahKids;
-        sm->playerdestroy = l.playerdestroy;
-        l.sound = sm;
-
-        engine::GameObject* cam = e.createObject("Main Camera");
-        cam->setTag("MainCamera");
-        cam->addComponent<engine::Camera>();
-        l.cameraTween = cam->addComponent<engine::TweenAnimation>();
-        l.cameraTween->property = engine::AnimatedProperty::LocalMoveX;
-        l.cameraTween->endValue = {50, 0, 0};
-        l.cameraTween->duration = 100;
-        l.cameraTween->autoplay = false;
-        l.cameraTween->id = "MainCamera";
-
-        engine::GameObject* coins = e.createObject("LocalCoinsCanvas");
-        engine::GameObject* o = coins;
-        for (const char* part : {"Panel", "Parent", "Container"}) o = e.createObject(part, o);
-        l.counter = addText(e, o, "Text (TMP)");
-        coins->addComponent<CoinsManager>();
-
-        l.hintCanvas = e.createObject("HintCanvas");
-        e.createObject("WinningParticles");
-
-        l.ring = e.createObject("Ring");
-        l.control = l.ring->addComponent<PlayerController>();
-        l.control->minSize = 0.05f;
-        l.control->maxSize = 0.3f;
-        l.ring->setLocalScale({0.15f, 0.15f, 0.15f});
-        l.ring->addComponent<playerTweenControllder>();
-        e.createObject("Visible", l.ring);
-        engine::GameObject* breakable = e.createObject("Breakable", l.ring);
-        breakable->addComponent<engine::MeshRenderer>()->setEnabled(false);
-        l.breakable = breakable->addComponent<BurstProbe>();
-        engine::GameObject* zones = e.createObject("Zones", l.ring);
-        l.top = e.createObject("TopCol", zones)->addComponent<PlayerLimitCollider>();
-        l.bottom = e.createObject("BottomCol", zones)->addComponent<PlayerLimitCollider>();
-        l.front = e.createObject("FrontCol", zones)->addComponent<PlayerLimitCollider>();
-        l.collector = e.createObject("Collector", l.ring)->addComponent<cusPlayerColliderController>();
-
-        engine::GameObject* mo = e.createObject("cusLevel1Manager");
-        l.manager = mo->addComponent<cusLevel1Manager>();
-        l.manager->player = l.ring;
-        l.manager->levelTargetScore = target;
-        l.winningPanel = e.createObject("WinningPanel");
-        addText(e, l.winningPanel, "TxtCoins");
-        l.winningPanel->setActive(false);
-        l.losingPanel = e.createObject("LosingPanel");
-        addText(e, l.losingPanel, "TxtCoins");
-        l.losingPanel->setActive(false);
-        l.progressCanvas = e.createObject("ProgressCanvas");
-        l.upArrow = e.createObject("UpArrow");
-        l.downArrow = e.createObject("DownArrow");
-        l.downArrow->setActive(false);
-        l.manager->winningPanel = l.winningPanel;
-        l.manager->losingPanel = l.losingPanel;
-        l.manager->progressCanvas = l.progressCanvas;
-        l.manager->upArrow = l.upArrow;
-        l.manager->downArrow = l.downArrow;
+    // The level as scene data: the sound manager with its effect channel, the camera with its
+    // tween, the coin counter, the ring with its zones and collector, the level manager and
+    // the panels it shows.
+    static std::string levelScene(int target) {
+        return R"x({"objects": [
+          {"name": "SoundManager", "components": [{"type": "SoundManager", "efxSource": {"ref": "./Efx"},
+             "popup": "popup", "yeahKids": "yeahKids", "playerdestroy": "playerdestroy"}],
+           "children": [{"name": "Efx", "components": [{"type": "AudioSource"}]}]},
+          {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"},
+            {"type": "TweenAnimation", "property": "localMoveX", "endValue": [50, 0, 0], "duration": 100, "autoplay": false,
+             "id": "MainCamera"}]},
+          {"name": "LocalCoinsCanvas", "components": [{"type": "CoinsManager"}], "children": [
+            {"name": "Panel", "children": [{"name": "Parent", "children": [{"name": "Container", "children": [
+              {"name": "Text (TMP)", "components": [{"type": "UIText"}]}]}]}]}]},
+          {"name": "HintCanvas"},
+          {"name": "WinningParticles"},
+          {"name": "Ring", "scale": [0.15, 0.15, 0.15], "components": [
+             {"type": "PlayerController", "minSize": 0.05, "maxSize": 0.3}, {"type": "playerTweenControllder"}],
+           "children": [
+            {"name": "Visible"},
+            {"name": "Breakable", "components": [{"type": "MeshRenderer", "enabled": false}, {"type": "BurstProbe"}]},
+            {"name": "Zones", "children": [
+              {"name": "TopCol", "components": [{"type": "PlayerLimitCollider"}]},
+              {"name": "BottomCol", "components": [{"type": "PlayerLimitCollider"}]},
+              {"name": "FrontCol", "components": [{"type": "PlayerLimitCollider"}]}]},
+            {"name": "Collector", "components": [{"type": "cusPlayerColliderController"}]}]},
+          {"name": "cusLevel1Manager", "components": [{"type": "cusLevel1Manager", "player": {"ref": "Ring"},
+             "levelTargetScore": )x" + std::to_string(target) + R"x(, "winningPanel": {"ref": "WinningPanel"},
+             "losingPanel": {"ref": "LosingPanel"}, "progressCanvas": {"ref": "ProgressCanvas"},
+             "upArrow": {"ref": "UpArrow"}, "downArrow": {"ref": "DownArrow"}}]},
+          {"name": "WinningPanel", "active": false, "children": [{"name": "TxtCoins", "components": [{"type": "UIText"}]}]},
+          {"name": "LosingPanel", "active": false, "children": [{"name": "TxtCoins", "components": [{"type": "UIText"}]}]},
+          {"name": "ProgressCanvas"},
+          {"name": "UpArrow"},
+          {"name": "DownArrow", "active": false}]})x";
     }
 
-    // Loads SCENE holding the level; the first frame runs on the first step.
+    // Loads the level as the scene named SCENE; the first frame runs on the first step.
     void openLevel(const std::string& scene, int target = 3) {
-        e.addScene(scene, [this, target](engine::Engine&) { buildLevel(target); });
-        ASSERT_TRUE(e.loadSceneNow(scene));
+        ASSERT_TRUE(scenetext::load(e, levelScene(target), {}, scene));
+        Level& l = lv;
+        l.sound = e.find("SoundManager")->getComponent<SoundManager>();
+        l.cameraTween = e.find("Main Camera")->getComponent<engine::TweenAnimation>();
+        l.counter = e.find("LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)")->getComponent<engine::UIText>();
+        l.hintCanvas = e.find("HintCanvas");
+        l.ring = e.find("Ring");
+        l.control = l.ring->getComponent<PlayerController>();
+        l.breakable = l.ring->findChild("Breakable")->getComponent<BurstProbe>();
+        l.top = l.ring->findChild("Zones/TopCol")->getComponent<PlayerLimitCollider>();
+        l.bottom = l.ring->findChild("Zones/BottomCol")->getComponent<PlayerLimitCollider>();
+        l.front = l.ring->findChild("Zones/FrontCol")->getComponent<PlayerLimitCollider>();
+        l.collector = l.ring->findChild("Collector")->getComponent<cusPlayerColliderController>();
+        l.manager = e.find("cusLevel1Manager")->getComponent<cusLevel1Manager>();
+        l.winningPanel = l.manager->winningPanel;
+        l.losingPanel = l.manager->losingPanel;
+        l.progressCanvas = e.find("ProgressCanvas");
+        l.upArrow = e.find("UpArrow");
+        l.downArrow = l.manager->downArrow;
     }
 
     // Something the ring's triggers can meet; its collider is switched off so only the

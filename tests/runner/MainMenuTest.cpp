@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/UIImage.h"
 #include "runner/MainMenuManager.h"
 #include "tests/runner/MenuTestUtil.h"
+#include "tests/support/SceneText.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 using menutest::countLines;
@@ -29,27 +32,24 @@ const std::vector<bool> kAuthoredHurdles = {false, true, false, false};
 
 class MainMenu {
 public:
+    // Each menu is a run of its own: it starts, and leaves, as a fresh process.
     explicit MainMenu(std::unique_ptr<PrefsStore> store = nullptr) {
-        menutest::resetStatics();
+        resetProcessStatics();
+        registerGameTypes();
         if (store) e.setPrefs(std::move(store));
         e.time().setFixedStep(kStep);
-        e.addScene("MainMenu", [this](Engine& en) {
-            GameObject* o = en.createObject("MenuManager");
-            manager = o->addComponent<MainMenuManager>();
-            menutest::setField(*manager, "ringsTickImages", menutest::objectList(skins(en, "Ring", kAuthoredRings)));
-            menutest::setField(*manager, "hurdlesTickImages",
-                               menutest::objectList(skins(en, "Hurdle", kAuthoredHurdles)));
-            panel = en.createObject("ShopPanel");
-            panel->setActive(false);
-        });
         e.addScene("SelectionLevel", [](Engine& en) { en.createObject("Levels"); });
     }
-    ~MainMenu() { menutest::resetStatics(); }
+    ~MainMenu() { resetProcessStatics(); }
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
+    // Loads the menu scene; its first frame runs here.
     void enter() {
-        ASSERT_TRUE(e.loadSceneNow("MainMenu"));
+        ASSERT_TRUE(scenetext::load(e, menuScene(), {}, "MainMenu"));
+        manager = e.find("MenuManager")->getComponent<MainMenuManager>();
+        for (GameObject* r : e.roots())
+            if (r->name() == "ShopPanel") panel = r;  // inactive, which find() does not see
         e.step(0);
     }
 
@@ -72,16 +72,25 @@ public:
     GameObject* panel = nullptr;
 
 private:
-    // One skin button per entry: picture, frame, name, then the tick image at child 3.
-    static std::vector<GameObject*> skins(Engine& en, const std::string& prefix, const std::vector<bool>& shown) {
-        std::vector<GameObject*> out;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            GameObject* b = en.createObject(prefix + std::to_string(i + 1));
-            for (const char* part : {"Picture", "Frame", "Name"}) en.createObject(part, b);
-            en.createObject("Tick", b)->addComponent<UIImage>()->setEnabled(shown[i]);
-            out.push_back(b);
-        }
-        return out;
+    // The menu as scene data: its manager with the skin buttons' tick images, the buttons (a
+    // picture, frame, name, then the tick image at child 3, shown as authored) and the shop
+    // panel.
+    static std::string menuScene() {
+        std::string objects, rings, hurdles;
+        auto skins = [&](const std::string& prefix, const std::vector<bool>& shown, std::string& refs) {
+            for (size_t i = 0; i < shown.size(); ++i) {
+                std::string name = prefix + std::to_string(i + 1);
+                refs += std::string(refs.empty() ? "" : ", ") + R"({"ref": ")" + name + R"("})";
+                objects += R"(, {"name": ")" + name + R"(", "children": [{"name": "Picture"}, {"name": "Frame"},
+                    {"name": "Name"}, {"name": "Tick", "components": [{"type": "UIImage", "enabled": )" +
+                           (shown[i] ? "true" : "false") + "}]}]}";
+            }
+        };
+        skins("Ring", kAuthoredRings, rings);
+        skins("Hurdle", kAuthoredHurdles, hurdles);
+        return R"({"objects": [{"name": "MenuManager", "components": [{"type": "MainMenuManager",
+            "ringsTickImages": [)" + rings + R"(], "hurdlesTickImages": [)" + hurdles + "]}]}" + objects +
+               R"(, {"name": "ShopPanel", "active": false}]})";
     }
 };
 
@@ -190,8 +199,8 @@ TEST(MainMenu, SelectHardleStoresBothIndicesInOppositeOrdersAndSwapsTheCubeSound
 }
 
 TEST(MainMenu, ChosenCubeSoundLastsForTheRunOnly) {
-    std::string dir = (std::filesystem::temp_directory_path() / "pelvano-popup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    testkit::TempDir folder;
+    const std::string& dir = folder.path();
     {
         MainMenu m(std::make_unique<PrefsStore>(dir));
         m.sound.create(m.e);
@@ -209,7 +218,6 @@ TEST(MainMenu, ChosenCubeSoundLastsForTheRunOnly) {
     EXPECT_EQ(next.e.prefs().getInt("hurdleIndex"), 1);
     EXPECT_EQ(next.e.prefs().getInt("lastHurdleIndex"), 3);
     EXPECT_EQ(next.hurdleTicks(), only(4, 3));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MainMenu, PlayButtonAndPanelsClick) {

@@ -1,6 +1,5 @@
 #pragma once
-// Shared by the menu tests: the fixed step, the game's process-wide state, the run's sound
-// manager, and fields set through the registered names, as the scene loader sets them.
+// Shared by the menu tests: the fixed step and the run's sound manager.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,52 +11,17 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
 #include "shell/CoinsManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/TestKit.h"
 
 namespace menutest {
 
 constexpr float kStep = 1.f / 60;
 
-inline void resetStatics() {
-    CoinsManager::resetForTests();
-    SoundManager::resetForTests();
-    AdsHandler::resetForTests();
-    engine::Log::clear();
-}
+using testkit::advance;
 
-inline void advance(engine::Engine& e, float seconds) {
-    int frames = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < frames; ++i) e.step(0);
-}
-
-inline size_t countLines(std::string_view text) {
-    size_t n = 0;
-    for (const auto& l : engine::Log::lines()) n += l.text == text;
-    return n;
-}
-
-// Sets FIELD of C by its registered name; fails the test when the name is not registered.
-inline void setField(engine::Component& c, const char* field, const engine::FieldValue& v) {
-    const engine::FieldInfo* info = c.type().field(field);
-    ASSERT_NE(info, nullptr) << c.type().name << " has no field " << field;
-    EXPECT_EQ(info->set(c, v), "") << field;
-}
-
-inline engine::FieldValue objectValue(engine::GameObject* o) {
-    engine::FieldValue v;
-    v.kind = engine::FieldValue::Kind::Object;
-    v.object = o;
-    return v;
-}
-
-inline engine::FieldValue objectList(const std::vector<engine::GameObject*>& objects) {
-    engine::FieldValue v;
-    v.kind = engine::FieldValue::Kind::List;
-    for (engine::GameObject* o : objects) v.list.push_back(objectValue(o));
-    return v;
-}
+using testkit::countLines;
 
 // The run's sound manager, persistent as in the start-up scene, with the clips the menus use.
 struct Sound {

@@ -18,13 +18,7 @@ namespace {
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
-        ProgressCanvas::resetForTests();
         e.time().setFixedStep(shelltest::kStep);
-    }
-    void TearDown() override {
-        ProgressCanvas::resetForTests();
-        shelltest::resetGameStatics();
     }
 
     // A canvas with its bar at "BG/ProgressBar", half full.

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "ads/ADMobCalling.h"
 #include "ads/AdsHandler.h"
 #include "platform/ads/Ads.h"
@@ -18,6 +20,9 @@
 #include "runner/SelectionLevelManager.h"
 #include "shell/FadeScreen.h"
 #include "tests/runner/MenuTestUtil.h"
+#include "tests/shell/ShellTestUtil.h"
+#include "tests/support/SceneText.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 using menutest::advance;
@@ -32,43 +37,51 @@ constexpr const char* kDispatcherLine = "Intestitial Calling ";  // start of the
 // optional "AdMobHandler", and the fifteen levels as empty scenes.
 class LevelSelection {
 public:
+    // Each selection is a run of its own: it starts, and leaves, as a fresh process.
     explicit LevelSelection(std::unique_ptr<PrefsStore> store = nullptr) {
-        menutest::resetStatics();
+        resetProcessStatics();
+        registerGameTypes();
         if (store) e.setPrefs(std::move(store));
         e.time().setFixedStep(kStep);
         for (const char* n : {"admob", "applovin", "chartboost", "engineads"})
             e.settings().set(std::string("ads.") + n + ".loadDelay", "0.25");
 
-        GameObject* overlay = e.createTemplate("LoadingCanvas");
-        overlay->addComponent<FadeScreen>();
-        GameObject* backdrop = e.createObject("LoadingImg", e.createObject("Panel", overlay));
-        backdrop->addComponent<UIImage>()->color = Color(1, 1, 1, 0);
-        e.createObject("Image", backdrop)->addComponent<UIImage>()->color = Color(1, 1, 1, 0);
-        e.addResource("LoadingCanvas/LoadingCanvas", overlay);
-
-        e.addScene("SelectionLevel", [this](Engine& en) {
-            GameObject* o = en.createObject("LevelSelection");
-            manager = o->addComponent<SelectionLevelManager>();
-            std::vector<GameObject*> buttons;
-            for (int i = 1; i <= 15; ++i) {
-                GameObject* b = en.createObject("Level" + std::to_string(i), o);
-                en.createObject("BtnLock", b)->setActive(i != 1);
-                buttons.push_back(b);
-            }
-            menutest::setField(*manager, "items", menutest::objectList(buttons));
-            if (withAdMob) admob = en.createObject("AdMobHandler")->addComponent<ADMobCalling>();
-            panel = en.createObject("SettingsPanel");
-            panel->setActive(false);
-        });
-        for (int i = 1; i <= 15; ++i)
-            e.addScene("CusLevel_" + std::to_string(i), [](Engine& en) { en.createObject("Level"); });
     }
-    ~LevelSelection() { menutest::resetStatics(); }
+    ~LevelSelection() { resetProcessStatics(); }
     LevelSelection(const LevelSelection&) = delete;
     LevelSelection& operator=(const LevelSelection&) = delete;
 
+    // The selection as scene data, the loading overlay as its resource and the levels as
+    // scenes of one object; loads them and enters the selection, before its first frame.
+    bool load() {
+        std::string scenes = R"("SelectionLevel")", buttons, items;
+        std::map<std::string, std::string> files;
+        for (int i = 1; i <= 15; ++i) {
+            const std::string n = std::to_string(i);
+            scenes += R"(, "CusLevel_)" + n + R"(")";
+            files["CusLevel_" + n + ".json"] = R"({"objects": [{"name": "Level"}]})";
+            buttons += std::string(i == 1 ? "" : ", ") + R"({"name": "Level)" + n +
+                       R"(", "children": [{"name": "BtnLock", "active": )" + (i != 1 ? "true" : "false") + "}]}";
+            items += std::string(i == 1 ? "" : ", ") + R"({"ref": "LevelSelection/Level)" + n + R"("})";
+        }
+        files["scenes.json"] = R"({"scenes": [)" + scenes + "]}";
+        files["SelectionLevel.json"] =
+            R"({"objects": [{"name": "LevelSelection", "components": [{"type": "SelectionLevelManager", "items": [)" +
+            items + "]}], \"children\": [" + buttons + "]}" +
+            (withAdMob ? R"(, {"name": "AdMobHandler", "components": [{"type": "ADMobCalling"}]})" : "") +
+            R"(, {"name": "SettingsPanel", "active": false}]})";
+        files[shelltest::kLoadingOverlayFile] = shelltest::kLoadingOverlay;
+        if (!scenetext::loadFolder(e, files, "SelectionLevel")) return false;
+        manager = e.find("LevelSelection")->getComponent<SelectionLevelManager>();
+        GameObject* handler = e.find("AdMobHandler");
+        admob = handler ? handler->getComponent<ADMobCalling>() : nullptr;
+        for (GameObject* r : e.roots())
+            if (r->name() == "SettingsPanel") panel = r;  // inactive, which find() does not see
+        return true;
+    }
+    // Loads the selection and runs its first frame.
     void enter() {
-        ASSERT_TRUE(e.loadSceneNow("SelectionLevel"));
+        ASSERT_TRUE(load());
         e.step(0);
     }
 
@@ -100,7 +113,7 @@ TEST(SelectionLevel, FirstFrameRemovesTheBadgesOfTheUnlockedLevels) {
         SCOPED_TRACE(testing::Message() << "levelUnlockedIndex " << c.stored);
         LevelSelection s;
         if (c.stored != -1) s.e.prefs().setInt("levelUnlockedIndex", c.stored);
-        ASSERT_TRUE(s.e.loadSceneNow("SelectionLevel"));
+        ASSERT_TRUE(s.load());
         EXPECT_TRUE(s.badge(2)->activeSelf());  // nothing before the first frame
         s.e.step(0);
         for (int level = 1; level <= 15; ++level)
@@ -241,8 +254,8 @@ TEST(SelectionLevel, StoredSwitchAdChoosesTheSourceAndOtherValuesAskForNothing) 
 }
 
 TEST(SelectionLevel, AlternationCarriesOverToTheNextRun) {
-    std::string dir = (std::filesystem::temp_directory_path() / "pelvano-switchad-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    testkit::TempDir folder;
+    const std::string& dir = folder.path();
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(testing::Message() << "run " << run);
         LevelSelection s(std::make_unique<PrefsStore>(dir));
@@ -256,7 +269,6 @@ TEST(SelectionLevel, AlternationCarriesOverToTheNextRun) {
         advance(s.e, 1.4f);
         EXPECT_EQ(s.e.activeSceneName(), "CusLevel_1");
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SelectionLevel, MissingSoundManagerAndAdMobHandlerOnlySkipTheirSteps) {

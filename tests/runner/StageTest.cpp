@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -16,6 +18,7 @@
 #include "runner/StageCreater.h"
 #include "runner/emove.h"
 #include "tests/shell/ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 
@@ -24,41 +27,37 @@ namespace {
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         e.time().setFixedStep(shelltest::kStep);
         e.random().seed(11);
     }
-    void TearDown() override { shelltest::resetGameStatics(); }
 
     Engine e;
 };
 
-// A stage: "Level/Stage" holds the tiles; each tile is 10 long with a trigger strip "Gate"
-// near its start and its end point "SecondPoint"; the ring carries the tile trigger.
+// A stage as scene data: "Level/Stage" holds the tiles; each tile is 10 long with a trigger
+// strip "Gate" near its start and its end point "SecondPoint"; the ring carries the tile
+// trigger.
 struct Stage {
     explicit Stage(Engine& e) : e(e) {
-        GameObject* level = e.createObject("Level");
-        parent = e.createObject("Stage", level);
-        for (int i = 0; i < 3; ++i) templates.push_back(makeTile(e.createTemplate("Tile" + std::to_string(i))));
-        GameObject* first = makeTile(e.createObject("Start", parent));
-        first->setPosition({0, 0, 0});
-        GameObject* m = e.createObject("Level1Manager");
-        manager = m->addComponent<Level1Manager>();
-        manager->stageParts = templates;
-        manager->stagePartParent = parent;
-        ring = e.createObject("Ring");
-        ring->setPosition({-1, 0, 0});
-        ring->addComponent<SphereCollider>()->radius = 0.2f;
-        ring->addComponent<StageCreater>();
-    }
-    GameObject* makeTile(GameObject* tile) {
-        GameObject* gate = e.createObject("Gate", tile);
-        gate->setLocalPosition({1, 0, 0});
-        auto* box = gate->addComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->size = {0.5f, 4, 4};
-        e.createObject("SecondPoint", tile)->setLocalPosition({10, 0, 0});
-        return tile;
+        registerGameTypes();
+        const std::string tile = R"("children": [
+            {"name": "Gate", "position": [1, 0, 0],
+             "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.5, 4, 4]}]},
+            {"name": "SecondPoint", "position": [10, 0, 0]}])";
+        std::map<std::string, std::string> tiles;
+        for (const char* name : {"Tile0", "Tile1", "Tile2"}) tiles[name] = R"({"object": {)" + tile + "}}";
+        EXPECT_TRUE(scenetext::load(e, R"({"objects": [
+          {"name": "Level", "children": [{"name": "Stage", "children": [{"name": "Start", )" + tile + R"(}]}]},
+          {"name": "Level1Manager", "components": [{"type": "Level1Manager",
+             "stageParts": [{"template": "Tile0"}, {"template": "Tile1"}, {"template": "Tile2"}],
+             "stagePartParent": {"ref": "Level/Stage"}}]},
+          {"name": "Ring", "position": [-1, 0, 0],
+           "components": [{"type": "SphereCollider", "radius": 0.2}, {"type": "StageCreater"}]}]})",
+                                    tiles));
+        parent = e.find("Level/Stage");
+        manager = e.find("Level1Manager")->getComponent<Level1Manager>();
+        templates = manager->stageParts;
+        ring = e.find("Ring");
     }
     // Moves the ring along X by STEP a frame until it reaches X.
     void travelTo(float x, float step = 0.25f) {
@@ -74,10 +73,10 @@ struct Stage {
     }
 
     Engine& e;
-    GameObject* parent;
+    GameObject* parent = nullptr;
     std::vector<GameObject*> templates;
-    Level1Manager* manager;
-    GameObject* ring;
+    Level1Manager* manager = nullptr;
+    GameObject* ring = nullptr;
 };
 
 TEST_F(StageTest, EnteringATileLaysTheNextAtItsEndAndOldTilesGoOneInThree) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "ads/AdsHandler.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/Audio.h"
@@ -17,6 +18,7 @@
 #include "shell/FadeScreen.h"
 #include "shell/SoundManager.h"
 #include "tests/shell/ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 using shelltest::advance;
@@ -27,33 +29,25 @@ namespace {
 class ButtonManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
-        AdsHandler::resetForTests();
         e.time().setFixedStep(kStep);
-        click = e.audio().addClip("click", 0.3f);
+        click = e.assets().addClip(e.audio(), "click", 0.3f);
 
-        GameObject* overlay = e.createTemplate("LoadingCanvas");
-        overlay->addComponent<FadeScreen>();
-        GameObject* panel = e.createObject("Panel", overlay);
-        GameObject* backdrop = e.createObject("LoadingImg", panel);
-        backdrop->addComponent<UIImage>()->color = Color(1, 1, 1, 0);
-        e.createObject("Image", backdrop)->addComponent<UIImage>()->color = Color(1, 1, 1, 0);
-        e.addResource("LoadingCanvas/LoadingCanvas", overlay);
-
-        // "Menu": the buttons, with the gallery button (Panel child 1) inactive as authored.
-        e.addScene("Menu", [this](Engine& en) {
-            GameObject* o = en.createObject("Buttons");
-            buttons = o->addComponent<ButtonManager>();
-            GameObject* p = en.createObject("Panel", o);
-            en.createObject("Play", p);
-            en.createObject("Gallery", p)->setActive(galleryActiveInScene);
-        });
-        e.addScene("MainMenu", [](Engine& en) { en.createObject("MainMenuRoot"); });
-        e.addScene("MorvelActivities", [](Engine& en) { en.createObject("Kitchen"); });
-    }
-    void TearDown() override {
-        AdsHandler::resetForTests();
-        shelltest::resetGameStatics();
+        registerGameTypes();
+        // "Menu": the buttons, with the gallery button (Panel child 1) inactive as authored;
+        // "MenuWithGallery" the same with it active; "Bare": buttons without their panel.
+        auto menu = [](bool gallery) {
+            return std::string(R"({"objects": [{"name": "Buttons", "components": [{"type": "ButtonManager"}],
+                "children": [{"name": "Panel", "children": [{"name": "Play"}, {"name": "Gallery", "active": )") +
+                   (gallery ? "true" : "false") + "}]}]}]}";
+        };
+        ASSERT_TRUE(scenetext::loadFolder(e, {
+            {"scenes.json", R"({"scenes": ["Menu", "MainMenu", "MorvelActivities", "MenuWithGallery", "Bare"]})"},
+            {"Menu.json", menu(false)},
+            {"MenuWithGallery.json", menu(true)},
+            {"MainMenu.json", R"({"objects": [{"name": "MainMenuRoot"}]})"},
+            {"MorvelActivities.json", R"({"objects": [{"name": "Kitchen"}]})"},
+            {"Bare.json", R"({"objects": [{"name": "Bare", "components": [{"type": "ButtonManager"}]}]})"},
+            {shelltest::kLoadingOverlayFile, shelltest::kLoadingOverlay}}, ""));
     }
 
     // The sound manager of the run, persistent as in the start-up scene.
@@ -66,8 +60,13 @@ protected:
         return sm->efxSource;
     }
 
+    // Loads the menu, with the gallery button as galleryActiveInScene says; no frame yet.
+    void loadMenu() {
+        ASSERT_TRUE(e.loadSceneNow(galleryActiveInScene ? "MenuWithGallery" : "Menu"));
+        buttons = e.find("Buttons")->getComponent<ButtonManager>();
+    }
     void enterMenu() {
-        e.loadSceneNow("Menu");
+        loadMenu();
         e.step(0);
     }
 
@@ -239,7 +238,7 @@ TEST_F(ButtonManagerTest, StoredBtnGalleryOfOneShowsTheGalleryButtonOnTheFirstFr
         if (c.stored < 0) e.prefs().deleteKey("BtnGallery");
         else e.prefs().setInt("BtnGallery", c.stored);
         galleryActiveInScene = c.activeInScene;
-        e.loadSceneNow("Menu");
+        loadMenu();
         GameObject* gallery = e.find("Buttons")->findChild("Panel")->child(1);
         EXPECT_EQ(gallery->activeSelf(), c.activeInScene);  // nothing before the first frame
         e.step(0);
@@ -249,7 +248,6 @@ TEST_F(ButtonManagerTest, StoredBtnGalleryOfOneShowsTheGalleryButtonOnTheFirstFr
 
 TEST_F(ButtonManagerTest, BtnGalleryWithoutAPanelIsReportedNotACrash) {
     e.prefs().setInt("BtnGallery", 1);
-    e.addScene("Bare", [](Engine& en) { en.createObject("Bare")->addComponent<ButtonManager>(); });
     e.loadSceneNow("Bare");
     e.step(0);
     EXPECT_TRUE(Log::contains("no gallery button"));

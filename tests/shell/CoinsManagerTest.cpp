@@ -14,6 +14,7 @@
 #include "platform/render/UIText.h"
 #include "shell/CoinsManager.h"
 #include "ShellTestUtil.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -22,10 +23,8 @@ namespace {
 class CoinsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         e.time().setFixedStep(shelltest::kStep);
     }
-    void TearDown() override { shelltest::resetGameStatics(); }
 
     // A coin counter: OBJECT/Panel/Parent/Container/Text (TMP) with a UIText reading "-".
     CoinsManager* makeWallet(const std::string& name, bool withText = true) {
@@ -188,9 +187,8 @@ TEST_F(CoinsManagerTest, MissingCounterTextIsReportedAndTheBalanceStillChanges) 
 }
 
 TEST_F(CoinsManagerTest, BalanceStoredAtSceneEndSurvivesARestart) {
-    char tmpl[] = "/tmp/pelvano-coins-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
+    testkit::TempDir folder;
+    const std::string& dir = folder.path();
     {
         Engine run;
         run.setPrefs(std::make_unique<PrefsStore>(dir));
@@ -206,7 +204,6 @@ TEST_F(CoinsManagerTest, BalanceStoredAtSceneEndSurvivesARestart) {
     Engine next;
     next.setPrefs(std::make_unique<PrefsStore>(dir));
     EXPECT_EQ(CoinsManager::GetTotalCoins(), 77);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ namespace {
 
 class FieldTraitsTest : public ::testing::Test {
 protected:
-    void SetUp() override { shelltest::resetGameStatics(); }
-    void TearDown() override { shelltest::resetGameStatics(); }
 
     static const FieldInfo& field(const char* name) {
         const FieldInfo* f = typeInfoOf<SoundManager>().field(name);

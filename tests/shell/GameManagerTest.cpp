@@ -14,8 +14,6 @@ namespace {
 
 class GameManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { shelltest::resetGameStatics(); }
-    void TearDown() override { shelltest::resetGameStatics(); }
     Engine e;
 };
 

@@ -26,14 +26,12 @@ Ref<ScoreKeeper> ScoreKeeper::manager;
 class SceneUtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         ScoreKeeper::manager = nullptr;
         e.time().setFixedStep(shelltest::kStep);
         e.addScene("A", nullptr);
         e.addScene("B", nullptr);
         e.loadSceneNow("A");
     }
-    void TearDown() override { shelltest::resetGameStatics(); }
     size_t keepers() const { return e.findObjectsOfType<ScoreKeeper>(true).size(); }
     Engine e;
 };

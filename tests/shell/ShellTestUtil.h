@@ -1,7 +1,7 @@
 #pragma once
-// Shared set-up for the shell tests: a fresh engine at 60 frames a second with the game's
-// process-wide state reset.
+// Shared by the shell tests: the fixed step and frames advanced by seconds.
 #include <cmath>
+#include <string>
 
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/core/Engine.h"
@@ -10,24 +10,20 @@
 #include "shell/DontDestroy.h"
 #include "shell/GameManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/TestKit.h"
 
 namespace shelltest {
 
 constexpr float kStep = 1.f / 60;
 
-inline void resetGameStatics() {
-    CoinsManager::resetForTests();
-    SoundManager::resetForTests();
-    GameManager::resetForTests();
-    DontDestroy::resetForTests();
-    DetermineIsMouseMoving::resetForTests();
-    engine::Log::clear();
-}
-
 // Steps as many frames as SECONDS last at the fixed step.
-inline void advance(engine::Engine& e, float seconds) {
-    int frames = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < frames; ++i) e.step(0);
-}
+using testkit::advance;
+
+// The loading overlay as its resource file: a root with the fade, and the two images it fades.
+inline const std::string kLoadingOverlayFile = "resources/LoadingCanvas/LoadingCanvas.json";
+inline const std::string kLoadingOverlay = R"({"object": {"name": "LoadingCanvas",
+    "components": [{"type": "FadeScreen"}], "children": [{"name": "Panel", "children": [
+      {"name": "LoadingImg", "components": [{"type": "UIImage", "color": [1, 1, 1, 0]}],
+       "children": [{"name": "Image", "components": [{"type": "UIImage", "color": [1, 1, 1, 0]}]}]}]}]}})";
 
 }  // namespace shelltest

@@ -38,7 +38,6 @@ std::ostream& operator<<(std::ostream& os, const Channel& c) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         e.time().setFixedStep(shelltest::kStep);
         e.random().seed(7);
         click = e.audio().addClip("click", 0.3f);
@@ -46,7 +45,6 @@ protected:
         other = e.audio().addClip("other", 10);
         cheer = e.audio().addClip("cheer", 1);
     }
-    void TearDown() override { shelltest::resetGameStatics(); }
 
     // A sound manager on "SoundManager" with its three channels on children.
     SoundManager* makeManager(const std::string& name = "SoundManager") {
@@ -328,6 +326,10 @@ TEST_F(SoundManagerTest, NamedMessagesPassClipsByName) {
     EXPECT_TRUE(sm->musicSource->isPlaying());
     EXPECT_EQ(sm->musicSource->volume, 0.25f);
     EXPECT_FALSE(sm->efxBackgrondSource->isPlaying());
+    EXPECT_TRUE(e.sendMessage(o, "PlayBackgroundMusic", "other"));  // the overload with a clip
+    EXPECT_EQ(sm->efxBackgrondSource->clip, other);
+    EXPECT_TRUE(sm->efxBackgrondSource->isPlaying());
+    EXPECT_EQ(sm->musicSource->clip, song);
     EXPECT_TRUE(e.sendMessage(o, "PlayMusicInLoop", 1));
     EXPECT_TRUE(sm->efxSource->loop);
 

@@ -1,6 +1,7 @@
 // The start-up sequence, the consent screen, the loading overlay's fade and the back key.
 #include <gtest/gtest.h>
 
+#include "app/GameTypes.h"
 #include "platform/ads/AdsMediation.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "shell/LoadNextScene.h"
 #include "shell/Policy.h"
 #include "tests/shell/ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 using shelltest::advance;
@@ -22,32 +24,19 @@ namespace {
 class StartupConsentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGameStatics();
         e.time().setFixedStep(shelltest::kStep);
-        // The overlay: a root with the fade, and the two images it fades.
-        GameObject* overlay = e.createTemplate("LoadingCanvas");
-        overlay->addComponent<FadeScreen>();
-        GameObject* panel = e.createObject("Panel", overlay);
-        GameObject* backdrop = e.createObject("LoadingImg", panel);
-        backdrop->addComponent<UIImage>()->color = Color(1, 1, 1, 0);
-        e.createObject("Image", backdrop)->addComponent<UIImage>()->color = Color(1, 1, 1, 0);
-        e.addResource("LoadingCanvas/LoadingCanvas", overlay);
-
-        e.addScene("Startup", [](Engine& en) {
-            GameObject* o = en.createObject("Startup");
-            o->addComponent<LoadNextScene>();
-            o->addComponent<ExitGame>();
-        });
-        e.addScene("MainMenu", [](Engine& en) { en.createObject("Menu"); });
-        e.addScene("GDPR Consent", [this](Engine& en) {
-            GameObject* o = en.createObject("Consent");
-            policy = o->addComponent<Policy>();
-            o->addComponent<ExitGame>();
-            GameObject* button = en.createObject("LetPlay");
-            auto* source = button->addComponent<AudioSource>();
-            source->clip = en.audio().clip("letsplay");
-        });
-        e.audio().addClip("letsplay", 0.8f);
+        registerGameTypes();
+        e.assets().addClip(e.audio(), "letsplay", 0.8f);
+        // The start-up scene, the menu and the consent screen, in this order, with the overlay.
+        ASSERT_TRUE(scenetext::loadFolder(e, {
+            {"scenes.json", R"({"scenes": ["Startup", "MainMenu", "GDPR Consent"]})"},
+            {"Startup.json", R"({"objects": [{"name": "Startup",
+                "components": [{"type": "LoadNextScene"}, {"type": "ExitGame"}]}]})"},
+            {"MainMenu.json", R"({"objects": [{"name": "Menu"}]})"},
+            {"GDPR Consent.json", R"({"objects": [
+                {"name": "Consent", "components": [{"type": "Policy"}, {"type": "ExitGame"}]},
+                {"name": "LetPlay", "components": [{"type": "AudioSource", "clip": "letsplay"}]}]})"},
+            {shelltest::kLoadingOverlayFile, shelltest::kLoadingOverlay}}, ""));
     }
 
     void startUp() {
@@ -59,11 +48,11 @@ protected:
     GameObject* overlayClone() { return e.find("LoadingCanvas(Clone)"); }
 
     void setPolicyField(const char* name, FieldValue v) {
+        Policy* policy = e.find("Consent")->getComponent<Policy>();
         ASSERT_EQ(typeInfoOf<Policy>().field(name)->set(*policy, v), "");
     }
 
     Engine e;
-    Policy* policy = nullptr;
 };
 
 TEST_F(StartupConsentTest, StartUpShowsTheOverlayForTwoSecondsThenTheSceneTheConsentDecides) {

@@ -1,8 +1,6 @@
 #pragma once
 // Scene data for tests: a temporary data folder, and a scene written as JSON loaded into a
 // real engine the way the game loads its own.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,33 +9,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/SceneData.h"
+#include "tests/support/TestKit.h"
 
 namespace scenefiles {
 
-// A folder under /tmp of its own, removed with the object.
-class DataDir {
-public:
-    DataDir() {
-        char tmpl[] = "/tmp/pelvano-data-test-XXXXXX";
-        if (char* p = ::mkdtemp(tmpl)) path_ = p;
-    }
-    ~DataDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    const std::string& path() const { return path_; }
-    // Writes TEXT to the file REL (folders made as needed).
-    void write(const std::string& rel, const std::string& text) const {
-        std::filesystem::path p = std::filesystem::path(path_) / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-
-private:
-    std::string path_;
-};
+using DataDir = testkit::TempDir;
 
 inline std::string joined(const std::vector<engine::DataError>& errors) {
     std::string out;

@@ -1,7 +1,8 @@
 #pragma once
 // A scene written as JSON text in the test, loaded through the real scene loader against the
-// engine's own assets: the text goes to a temporary data folder as the one scene "Fixture"
-// (templates alongside), is checked and built into the engine, and the folder is removed.
+// engine's own assets: the text goes to a temporary data folder as the one scene ("Fixture"
+// unless named), with templates alongside, is checked and built into the engine, and the
+// folder is removed.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,13 +14,13 @@
 
 namespace scenetext {
 
-// Loads SCENE (the text of a scene file) with the named TEMPLATES into E and enters it.
-// Returns false, with the loader's errors as a test failure, when the data is refused.
-inline bool load(engine::Engine& e, const std::string& scene, const std::map<std::string, std::string>& templates = {}) {
+// Loads a data folder made of FILES (paths relative to it, such as "scenes.json",
+// "Menu.json", "templates/Cube.json", "resources/Overlay/Overlay.json") into E and enters the
+// scene FIRST (none when it is empty). Returns false, with the loader's errors as a test
+// failure, when the data is refused.
+inline bool loadFolder(engine::Engine& e, const std::map<std::string, std::string>& files, const std::string& first) {
     scenefiles::DataDir dir;
-    dir.write("scenes.json", R"({"scenes": ["Fixture"]})");
-    dir.write("Fixture.json", scene);
-    for (const auto& [name, text] : templates) dir.write("templates/" + name + ".json", text);
+    for (const auto& [path, text] : files) dir.write(path, text);
     engine::GameData data;
     std::vector<engine::DataError> errors;
     if (!data.load(dir.path(), e.assets(), errors)) {
@@ -27,7 +28,17 @@ inline bool load(engine::Engine& e, const std::string& scene, const std::map<std
         return false;
     }
     data.install(e);
-    return e.loadSceneNow("Fixture");
+    return first.empty() || e.loadSceneNow(first);
+}
+
+// Loads SCENE (the text of a scene file) with the named TEMPLATES into E and enters it, as
+// the one scene NAME.
+inline bool load(engine::Engine& e, const std::string& scene, const std::map<std::string, std::string>& templates = {},
+                 const std::string& name = "Fixture") {
+    std::map<std::string, std::string> files = {{"scenes.json", R"({"scenes": [")" + name + R"("]})"},
+                                                {name + ".json", scene}};
+    for (const auto& [templateName, text] : templates) files["templates/" + templateName + ".json"] = text;
+    return loadFolder(e, files, name);
 }
 
 }  // namespace scenetext

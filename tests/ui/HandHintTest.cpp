@@ -15,6 +15,7 @@
 #include "tests/support/SceneText.h"
 #include "ui/HandHint.h"
 #include "ui/HandHintMeshes.h"
+#include "tests/support/TestKit.h"
 
 using namespace engine;
 
@@ -38,9 +39,7 @@ protected:
         hint = hand->getComponent<HandHint>();
         e.step(0);
     }
-    void advance(float seconds) {
-        for (long i = std::lround(seconds / kStep); i > 0; --i) e.step(0);
-    }
+    void advance(float seconds) { testkit::advance(e, seconds); }
     // The smallest and largest x scale over SECONDS.
     std::pair<float, float> scaleRange(float seconds) {
         float lo = hand->localScale().x, hi = lo;

@@ -1,6 +1,6 @@
 // The entrance and slide behaviours: where each element is pushed, when and where it comes
 // back, the `empty` direction, and the in and out positions of the bars and buttons.
-#include "tests/ui/UITestUtil.h"
+#include "tests/platform/ui/UITestUtil.h"
 #include "ui/BtnInOutManager.h"
 #include "ui/HelperPreTween.h"
 #include "ui/HelperPreTweenSprites.h"

@@ -1,0 +1,211 @@
+// The draw list: cameras by depth, sprites and particle effects in sprite order sorted by
+// layer, order and depth with hierarchy ties, culling, the wobble's deformation, runtime
+// sprites' texture areas, and the UI's order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/UIImage.h"
+#include "platform/render/UIText.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/platform/render/RenderFixture.h"
+
+using namespace engine;
+using rendertest::RenderFixture;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class DrawListTest : public RenderFixture {};
+
+struct Placed {
+    const char* name;
+    int layer, order;
+    float z;
+};
+
+struct OrderCase {
+    const char* title;
+    std::vector<Placed> sprites;  // made in this order
+    Names expected;
+};
+
+const OrderCase kOrder[] = {
+    {"layer_beats_order_and_depth", {{"a", 1, 0, 5}, {"b", 0, 9, -5}}, {"b", "a"}},
+    {"order_beats_depth", {{"a", 0, 2, 5}, {"b", 0, 1, -5}}, {"b", "a"}},
+    {"farther_first_in_one_order", {{"near", 0, 0, -5}, {"far", 0, 0, 5}}, {"far", "near"}},
+    {"ties_keep_hierarchy_order", {{"first", 0, 0, 0}, {"second", 0, 0, 0}, {"third", 0, 0, 0}},
+     {"first", "second", "third"}},
+    {"negative_layers_go_below", {{"a", 0, 0, 0}, {"b", -1, 5, 0}}, {"b", "a"}},
+};
+
+class SpriteOrder : public DrawListTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SpriteOrder, SortsByLayerOrderThenFarthestFirst) {
+    for (const Placed& p : GetParam().sprites) {
+        SpriteRenderer* sr = sprite(p.name, {0, 0, p.z});
+        sr->sortingLayer = p.layer;
+        sr->sortingOrder = p.order;
+    }
+    EXPECT_EQ(drawn(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteOrder, ::testing::ValuesIn(kOrder),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(DrawListTest, ParticlesInSpriteOrderSitBetweenSprites) {
+    sprite("bowl", {0, 0, 0})->sortingOrder = 1;
+    sprite("batter", {0, 0, 0})->sortingOrder = 3;
+    GameObject* pour = e.createObject("pour");
+    auto* ps = pour->addComponent<ParticleSystem>();
+    ps->burst = 10;
+    ps->speed = 0;
+    ps->inSpriteOrder = true;
+    ps->sortingOrder = 2;
+    // Confetti stays with the meshes, before every sprite.
+    GameObject* confetti = e.createObject("confetti");
+    auto* other = confetti->addComponent<ParticleSystem>();
+    other->burst = 10;
+    other->speed = 0;
+    e.random().seed(1);
+    ps->Play();
+    other->Play();
+    ASSERT_GT(ps->aliveCount(), 0);
+    EXPECT_EQ(drawn(), (Names{"bowl", "pour", "batter"}));
+    // The first world item after the background is the meshes' pass holding the confetti.
+    const auto& items = list.items();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[2].kind, DrawKind::Triangles);
+    EXPECT_EQ(items[2].source, nullptr);
+    EXPECT_EQ(items[2].vertexCount, 6u * static_cast<uint32_t>(other->aliveCount()));
+    EXPECT_EQ(itemOf("pour")->vertexCount, 6u * static_cast<uint32_t>(ps->aliveCount()));
+}
+
+TEST_F(DrawListTest, CamerasDrawByDepthEachFromItsBackground) {
+    camera->backgroundColor = Color(1, 0, 0);
+    camera->depth = 1;
+    GameObject* o = e.createObject("Back Camera");
+    o->setPosition({0, 0, -10});
+    Camera* back = o->addComponent<Camera>();
+    back->orthographic = true;
+    back->backgroundColor = Color(0, 0, 1);
+    GameObject* clear = e.createObject("Overlay Camera");
+    clear->setPosition({0, 0, -10});
+    Camera* overlay = clear->addComponent<Camera>();
+    overlay->depth = 2;
+    overlay->backgroundColor = Color(0, 0, 0, 0);  // keeps what is below
+    sprite("s", {0, 0, 0});
+    build();
+    std::vector<std::string> order;
+    for (const DrawItem& i : list.items())
+        if (i.source) order.push_back(i.source->name());
+    // Each camera draws the sprite again over its own background.
+    EXPECT_EQ(order, (Names{"Back Camera", "s", "Main Camera", "s", "s"}));
+    EXPECT_EQ(list.items()[0].kind, DrawKind::Clear);  // the frame starts black
+    EXPECT_EQ(list.items()[0].color, (Pixel32{0, 0, 0, 255}));
+}
+
+TEST_F(DrawListTest, SpritesWhollyOffTheViewAreLeftOut) {
+    sprite("centre", {0, 0, 0});
+    sprite("edge", {-3.9f, 0, 0});   // reaches 20 pixels onto the screen
+    sprite("left", {-4.2f, 0, 0});   // ends 20 pixels before it
+    sprite("above", {0, 7, 0});
+    sprite("behind", {0, 0, -20});  // behind the camera
+    SpriteRenderer* tiny = sprite("hidden", {0, 0, 0});
+    tiny->color.a = 0;
+    SpriteRenderer* off = sprite("disabled", {0, 0, 0});
+    off->setEnabled(false);
+    EXPECT_EQ(drawn(), (Names{"centre", "edge"}));
+}
+
+TEST_F(DrawListTest, QuadSpansTheSizeAboutThePivotWithTheWobblesDeformation) {
+    SpriteRenderer* sr = sprite("s", {1, 2, 0});
+    EXPECT_EQ(sr->size.x, 1);  // a 100 pixel sprite at 100 per unit
+    build();
+    const DrawItem* item = itemOf("s");
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->vertexCount, 4u);
+    ASSERT_EQ(item->indexCount, 6u);
+    const DrawVertex* v = list.vertices().data() + item->firstVertex;
+    // Top-left, top-right, bottom-left, bottom-right.
+    EXPECT_NEAR(v[0].x, 410, 0.01);
+    EXPECT_NEAR(v[0].y, 390, 0.01);
+    EXPECT_NEAR(v[3].x, 510, 0.01);
+    EXPECT_NEAR(v[3].y, 490, 0.01);
+    EXPECT_EQ(v[0].u, 0);
+    EXPECT_EQ(v[3].v, 1);
+
+    // Scaled about the origin, then sheared: local (0.5, 0.5) -> (1, 0.25) -> (1 + 0.5 * 0.25, 0.25).
+    sr->drawScale = {2, 0.5f};
+    sr->drawShear = 0.5f;
+    build();
+    v = list.vertices().data() + itemOf("s")->firstVertex;
+    EXPECT_NEAR(v[1].x, 460 + 112.5, 0.01);
+    EXPECT_NEAR(v[1].y, 440 - 25, 0.01);
+    EXPECT_NEAR(v[2].x, 460 - 112.5, 0.01);
+    EXPECT_NEAR(v[2].y, 440 + 25, 0.01);
+}
+
+TEST_F(DrawListTest, ARuntimeSpriteOverPartOfATextureDrawsThatPart) {
+    auto texture = rendertest::solidTexture(200, 100, {255, 255, 255, 255});
+    GameObject* o = e.createObject("part");
+    auto* sr = o->addComponent<SpriteRenderer>();
+    // The right half's upper 50 rows, pivot at its bottom-left corner, 50 pixels per unit.
+    sr->setSprite(Sprite::Create(texture, {100, 50, 100, 50}, {0, 0}, 50));
+    EXPECT_EQ(sr->size, (Vector2{2, 1}));
+    build();
+    const DrawItem* item = itemOf("part");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->texture, texture.get());
+    const DrawVertex* v = list.vertices().data() + item->firstVertex;
+    EXPECT_NEAR(v[0].x, 360, 0.01);  // the pivot sits at the origin
+    EXPECT_NEAR(v[0].y, 540, 0.01);
+    EXPECT_NEAR(v[3].x, 560, 0.01);
+    EXPECT_NEAR(v[3].y, 640, 0.01);
+    // Texture stops run top row first: the upper rows are v 0..0.5.
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[0].v, 0);
+    EXPECT_FLOAT_EQ(v[3].u, 1);
+    EXPECT_FLOAT_EQ(v[3].v, 0.5f);
+}
+
+TEST_F(DrawListTest, UIDrawsAfterTheWorldByCanvasOrderParentsBeforeChildren) {
+    sprite("world", {0, 0, 0});
+    auto canvasAt = [&](const char* name, int order) {
+        GameObject* c = e.createObject(name);
+        c->addComponent<Canvas>()->sortingOrder = order;
+        return c;
+    };
+    auto element = [&](const char* name, GameObject* parent) {
+        GameObject* o = e.createObject(name, parent);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->sizeDelta = {100, 100};
+        return o;
+    };
+    e.assets().addFont({"Body", "/nowhere/font.ttf"});
+    GameObject* top = canvasAt("top", 1);
+    GameObject* bottom = canvasAt("bottom", 0);
+    element("topImage", top)->addComponent<UIImage>();
+    GameObject* panel = element("panel", bottom);
+    panel->addComponent<UIImage>();
+    panel->addComponent<UIText>()->text = "Play";
+    element("child", panel)->addComponent<UIImage>();
+    element("hidden", bottom)->addComponent<UIImage>()->setEnabled(false);
+    GameObject* off = element("inactive", bottom);
+    off->addComponent<UIImage>();
+    off->setActive(false);
+    EXPECT_EQ(drawn(), (Names{"world", "panel", "panel", "child", "topImage"}));
+    const DrawItem* text = nullptr;
+    for (const DrawItem& i : list.items())
+        if (i.kind == DrawKind::Text) text = &i;
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text->text, "Play");
+    EXPECT_EQ(*text->fontFile, "/nowhere/font.ttf");
+}
+
+}  // namespace
