@@ -8,6 +8,8 @@
 #include "ads/Rateus.h"
 #include "ads/ShowRewardVideo.h"
 #include "cooking/OvenRun.h"
+#include "cooking/DragGoal.h"
+#include "cooking/PassOn.h"
 #include "cooking/ToolEntrance.h"
 #include "cooking/AnimationCompleted.h"
 #include "cooking/DragForEggs.h"
@@ -49,6 +51,7 @@
 #include "runner/ExplosionCustomized.h"
 #include "runner/FollowPlayer.h"
 #include "runner/Level1Manager.h"
+#include "runner/LevelTable.h"
 #include "runner/PlayerColliderController.h"
 #include "runner/PlayerController.h"
 #include "runner/PlayerLimitCollider.h"
@@ -145,6 +148,8 @@ void registerGameTypes() {
     engine::Registry::add<WaypointDistanceFromPlayer>();
     engine::Registry::add<CreateLevel>();
     engine::Registry::add<ToolEntrance>();
+    engine::Registry::add<DragGoal>();
+    engine::Registry::add<PassOn>();
     engine::Registry::add<HandHint>();
     engine::Registry::add<HandHintMeshes>();
     engine::Registry::add<DragForEggs>();
@@ -201,6 +206,7 @@ void resetProcessStatics() {
     DetermineIsMouseMoving::resetForTests(); // isMouseMoving
     ProgressCanvas::resetForTests();         // delegateFillAmount
     AdsHandler::resetForTests();             // instance, callback
+    LevelTable::install({});                 // the level table start-up reads
     engine::Log::clear();                    // recent lines, counts, watched fragments
     engine::Log::toStderr();                 // the sink, as a fresh process has it
     engine::Log::echoProblemsToStderr(false);

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BareReplay.h"
+#include "bench/DrawReplay.h"
 #include "bench/Figures.h"
 #include "bench/GameSession.h"
 #include "bench/SoftDisc.h"

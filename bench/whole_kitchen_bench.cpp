@@ -8,7 +8,7 @@
 //   renderer's filling of pixels, as a share of the 16.7 ms budget, median and worst;
 // - the frame drawn by the front end (SDL's software renderer; one pixel read makes a
 //   headless frame a drawn one);
-// - a bare SDL loop drawing the same frame's final quads (bench/BareReplay.h).
+// - a bare SDL loop drawing the same frame's final quads (bench/DrawReplay.h).
 //
 // Left out: the first 30 frames, in which every texture is uploaded once, and the frame that
 // switches to the main menu (that scene's loading is the menu's). The play runs three times;
@@ -28,7 +28,7 @@
 
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
-#include "bench/BareReplay.h"
+#include "bench/DrawReplay.h"
 #include "bench/Figures.h"
 #include "bench/GameSession.h"
 #include "platform/core/Engine.h"

@@ -9,19 +9,32 @@
 #include "platform/tween/TweenManager.h"
 
 int ToolEvent::add(Callback callback) {
-    callbacks_.emplace_back(next_, std::move(callback));
+    (raising_ ? joining_ : callbacks_).push_back({next_, std::move(callback)});
     return next_++;
 }
 
 void ToolEvent::remove(int subscription) {
-    std::erase_if(callbacks_, [subscription](const auto& c) { return c.first == subscription; });
+    std::erase_if(joining_, [subscription](const Subscriber& c) { return c.id == subscription; });
+    if (!raising_) {
+        std::erase_if(callbacks_, [subscription](const Subscriber& c) { return c.id == subscription; });
+        return;
+    }
+    for (Subscriber& c : callbacks_)
+        if (c.id == subscription) c.left = true;
 }
 
 void ToolEvent::raise() const {
-    if (callbacks_.empty()) return;
-    auto snapshot = callbacks_;
-    for (auto& [id, callback] : snapshot)
-        if (callback) callback();
+    const size_t count = callbacks_.size();
+    ++raising_;
+    for (size_t i = 0; i < count; ++i)
+        if (callbacks_[i].callback) callbacks_[i].callback();
+    if (--raising_ == 0) settle();
+}
+
+void ToolEvent::settle() const {
+    std::erase_if(callbacks_, [](const Subscriber& c) { return c.left; });
+    for (Subscriber& c : joining_) callbacks_.push_back(std::move(c));
+    joining_.clear();
 }
 
 bool DragTool::insideArea(engine::Vector3 p, const engine::GameObject* bl, const engine::GameObject* tr) {

@@ -48,10 +48,21 @@ public:
     // Calls every subscriber in subscription order; one subscribing or leaving meanwhile
     // takes effect from the next raise.
     void raise() const;
-    bool empty() const { return callbacks_.empty(); }
+    bool empty() const { return callbacks_.empty() && joining_.empty(); }
 
 private:
-    std::vector<std::pair<int, Callback>> callbacks_;
+    struct Subscriber {
+        int id;
+        Callback callback;
+        bool left = false;  // left during a raise: taken out once it ends
+    };
+    void settle() const;
+
+    // A raise calls the subscribers in place (no copy, so a drag frame makes no
+    // allocation); what changes meanwhile waits in `joining_` and `left` until it ends.
+    mutable std::vector<Subscriber> callbacks_;
+    mutable std::vector<Subscriber> joining_;
+    mutable int raising_ = 0;
     int next_ = 1;
 };
 

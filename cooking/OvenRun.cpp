@@ -22,6 +22,8 @@ void OvenRun::describe(engine::TypeBuilder<OvenRun>& b) {
         .field("starLit", &OvenRun::starLit).names("Sprite")
         .field("hum", &OvenRun::hum)
         .field("doneClip", &OvenRun::doneClip)
+        .field("rawLook", &OvenRun::rawLook)
+        .field("bakedLook", &OvenRun::bakedLook)
         .field("nextTool", &OvenRun::nextTool)
         .field("nextToolEvent", &OvenRun::nextToolEvent)
         .op("TrayIn", &OvenRun::TrayIn)
@@ -86,6 +88,10 @@ void OvenRun::baked() {
     if (hum) hum->stop();
     if (doneClip)
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlayIndependentSound(doneClip);
+    for (engine::GameObject* o : rawLook)
+        if (o) o->setActive(false);
+    for (engine::GameObject* o : bakedLook)
+        if (o) o->setActive(true);
     if (oven) oven->OpenDoor();
     if (nextTool && !nextToolEvent.empty()) engine().sendMessage(nextTool, nextToolEvent);
 }

@@ -4,13 +4,15 @@
 // (its hand-over, `TrayIn`) closes the door and lets the dial be turned; the dial turned to
 // its mark (`StartBaking`) lights the oven, hums, flickers the oven light and fills the
 // baking bar, lighting its stars a third at a time; the bar full, the oven dings, the door
-// opens and the next tool is told. The bake runs once.
+// opens, what shows the raw cake gives way to what shows it baked, and the next tool is
+// told. The bake runs once.
 //
 // Scene keys: oven (its OvenManager), tray (sent "InitiateObject" when the door opens),
 // dial (its BoxCollider2D is enabled by TrayIn), bar (a ProgressBarManager), flickerLight
 // (sent "ChangeIntensity" every 0.12 s while baking), bakeLight (activated while baking),
 // stars (lit one by one), starLit (their lit sprite), hum (an AudioSource playing while
-// baking), doneClip, nextTool / nextToolEvent.
+// baking), doneClip, rawLook / bakedLook (objects deactivated / activated as the bake
+// ends; none by default), nextTool / nextToolEvent.
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ public:
     std::string starLit;
     engine::AudioSource* hum = nullptr;
     engine::AudioClip* doneClip = nullptr;
+    std::vector<engine::GameObject*> rawLook;
+    std::vector<engine::GameObject*> bakedLook;
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
 

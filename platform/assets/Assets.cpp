@@ -218,6 +218,12 @@ bool Assets::load(const std::string& dir, Audio& audio, std::string& error) {
         }
         if (s->border[0] + s->border[2] > s->width || s->border[1] + s->border[3] > s->height)
             return fail(what + ": the borders are wider than the sprite");
+        const json pivot = e.value("pivot", json::array({0.5, 0.5}));
+        if (!pivot.is_array() || pivot.size() != 2 || !pivot[0].is_number() || !pivot[1].is_number() ||
+            pivot[0].get<double>() < 0 || pivot[0].get<double>() > 1 || pivot[1].get<double>() < 0 ||
+            pivot[1].get<double>() > 1)
+            return fail(what + ": pivot must be [x, y], each from 0 to 1");
+        s->pivot = {pivot[0].get<float>(), pivot[1].get<float>()};
         sprites.push_back(std::move(s));
     }
 

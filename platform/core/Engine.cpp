@@ -488,7 +488,11 @@ void Engine::switchScene() {
 
 bool Engine::deliver(GameObject* o, std::string_view name, const MessageArg& arg) {
     bool found = false;
-    std::vector<Ref<Component>> comps;
+    // One kept list per depth of messages sent from receivers, so a message makes no
+    // allocation once its depth has been reached before.
+    if (deliverDepth_ == deliverLists_.size()) deliverLists_.emplace_back();
+    std::vector<Ref<Component>>& comps = deliverLists_[deliverDepth_++];
+    comps.clear();
     for (auto& c : o->components_) comps.emplace_back(c.get());
     for (auto& cr : comps) {
         Component* c = cr.get();
@@ -511,6 +515,8 @@ bool Engine::deliver(GameObject* o, std::string_view name, const MessageArg& arg
         }
         op->call(*c, arg);
     }
+    comps.clear();
+    --deliverDepth_;
     return found;
 }
 
@@ -627,10 +633,14 @@ void Engine::routePointer(bool uiOnly) {
     auto sendToTarget = [this](void (Component::*hook)()) {
         GameObject* t = pointerTarget_.get();
         if (!t) return;
-        std::vector<Ref<Component>> comps;
+        // Kept between frames, so a drag frame makes no allocation; no hook routes the
+        // pointer again, so the list is never in use twice.
+        std::vector<Ref<Component>>& comps = pointerHookTargets_;
+        comps.clear();
         for (auto& c : t->components_) comps.emplace_back(c.get());
         for (auto& cr : comps)
             if (Component* c = cr.get(); c && c->live_) (c->*hook)();
+        comps.clear();
     };
     const bool down = input_->getMouseButtonDown(0), up = input_->getMouseButtonUp(0);
     const Vector2 at = input_->pointer();

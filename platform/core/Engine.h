@@ -2,6 +2,7 @@
 // The engine: owns the scene objects, runs the frame, switches scenes, delivers named
 // messages, and holds the services (time, sequences, timers, input, store, sound, tweens, physics,
 // UI pointer routing, the simulated ads).
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -212,6 +213,10 @@ private:
     std::vector<DelayedDestroy> delayed_;
     Ref<GameObject> pointerTarget_;
     bool pressUnderWay_ = false;  // the primary button went down and has not come up since
+    std::vector<Ref<Component>> pointerHookTargets_;  // the pointer target's components during a hook
+    // A message's receivers by depth (a deque: a deeper one added never moves those in use).
+    std::deque<std::vector<Ref<Component>>> deliverLists_;
+    size_t deliverDepth_ = 0;
     unsigned holds_ = 0;          // Hold bits
     bool frameHeld_ = false;      // the frame under way began held
 

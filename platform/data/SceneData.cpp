@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -59,14 +60,71 @@ bool GameData::load(const std::string& dir, const AssetLookup& hasAsset, std::ve
     return true;
 }
 
+namespace {
+
+// The sprites a scene's data names, through its instances and the templates its fields
+// point at, each template walked once.
+class SpriteNames {
+public:
+    explicit SpriteNames(const data::Data& data) : data_(data) {}
+
+    void objects(const std::vector<data::ObjectData>& objects) {
+        for (const data::ObjectData& o : objects) object(o);
+    }
+    const std::set<std::string>& names() const { return names_; }
+
+private:
+    void object(const data::ObjectData& o) {
+        if (!o.instance.empty()) templateNamed(o.instance);
+        for (const data::ComponentData& c : o.components)
+            for (const data::FieldData& f : c.fields) {
+                if (f.info) value(f.value, f.info->type);
+                for (const data::Patch& p : f.patches) {
+                    if (p.kind == data::Patch::Kind::Asset && p.assetKind == "Sprite") names_.insert(p.name);
+                    if (p.kind == data::Patch::Kind::Template) templateNamed(p.name);
+                }
+            }
+        objects(o.children);
+    }
+    void templateNamed(const std::string& name) {
+        if (!walked_.insert(name).second) return;
+        auto it = data_.templates.find(name);
+        if (it != data_.templates.end()) objects(it->second.roots);
+    }
+    void value(const FieldValue& v, const FieldType& t) {
+        if (t.kind == FieldValue::Kind::String && t.detail == "Sprite" && !v.text.empty()) names_.insert(v.text);
+        if (t.kind == FieldValue::Kind::List && t.element)
+            for (const FieldValue& item : v.list) value(item, *t.element);
+        if (t.kind == FieldValue::Kind::Struct && t.members)
+            for (size_t k = 0; k < v.names.size() && k < v.list.size(); ++k)
+                for (const StructMember& m : *t.members)
+                    if (m.name == v.names[k]) value(v.list[k], m.type);
+    }
+
+    const data::Data& data_;
+    std::set<std::string> names_;
+    std::set<std::string> walked_;
+};
+
+}  // namespace
+
 void GameData::install(Engine& engine) const {
     if (!impl_->data) {
         Log::error("Scene data installed without a successful load");
         return;
     }
     auto builder = std::make_shared<data::Builder>(impl_->data);
+    // A scene's sprites are decoded as it is built (behind the loading overlay), so that the
+    // frame which first draws one does not decode it.
+    std::shared_ptr<const data::Data> data = impl_->data;
     for (size_t i = 0; i < impl_->data->scenes.size(); ++i)
-        engine.addScene(impl_->data->scenes[i].name, [builder, i](Engine& e) { builder->buildScene(e, i); });
+        engine.addScene(impl_->data->scenes[i].name, [builder, data, i](Engine& e) {
+            builder->buildScene(e, i);
+            SpriteNames sprites(*data);
+            sprites.objects(data->scenes[i].content.roots);
+            for (const std::string& name : sprites.names())
+                if (Sprite* s = e.assets().sprite(name)) s->pixels();
+        });
     engine.setResourceLoader([builder](Engine& e, std::string_view name) { return builder->resourceObject(e, name); });
 }
 

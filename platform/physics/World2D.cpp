@@ -119,10 +119,9 @@ void World2D::unfile(uint32_t slot) {
     } else {
         for (int32_t x = e.x0; x <= e.x1; ++x)
             for (int32_t y = e.y0; y <= e.y1; ++y) {
+                // An emptied cell stays, so a collider moving to and fro makes no allocation.
                 auto it = cells_.find(cellKey(x, y));
-                if (it == cells_.end()) continue;
-                drop(it->second);
-                if (it->second.empty()) cells_.erase(it);
+                if (it != cells_.end()) drop(it->second);
             }
     }
     e.big = false;

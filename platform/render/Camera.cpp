@@ -7,10 +7,25 @@
 
 namespace engine {
 
+namespace {
+
+// The first active camera on an object tagged "MainCamera", depth first in hierarchy order
+// (the order of findAllWithTag), without building a list: tools ask on every drag frame.
+Camera* mainUnder(GameObject* o) {
+    if (!o->activeInHierarchy()) return nullptr;
+    if (o->tag() == "MainCamera")
+        for (const auto& component : o->components())
+            if (auto* c = dynamic_cast<Camera*>(component.get()); c && c->isActiveAndEnabled()) return c;
+    for (GameObject* child : o->children())
+        if (Camera* c = mainUnder(child)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
 Camera* Camera::main(Engine& engine) {
-    for (GameObject* o : engine.findAllWithTag("MainCamera"))
-        for (Camera* c : o->getComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
+    for (GameObject* root : engine.roots())
+        if (Camera* c = mainUnder(root)) return c;
     return nullptr;
 }
 

@@ -23,8 +23,9 @@ BOWL = [0, -1.4, 0]  # feet on the counter top (world y -2.6); its rim is 0.4 ab
 
 # The hand-overs between stations that are not built in order: each is the one place to
 # reroute when a station comes in between.
-AFTER_OVEN = "CreamStation"      # the oven's end; the cake's stations out of the oven and the chocolate go here
-BEFORE_CREAM = "OvenStation"     # the station the cream's entrance sends off stage
+AFTER_OVEN = "BakedTin"          # the oven's end: the baked tin comes out
+AFTER_CHOCOLATE = "CreamStation"  # the chocolate spread: the cream comes
+BEFORE_CREAM = "ChocolateStation"  # the station the cream's entrance sends off stage
 AFTER_ICING = "ToppingStation"   # the berries' end: the toppings
 AFTER_TOPPINGS = "TasteStation"  # the toppings bar's leaving hands over to the taste
 BEFORE_TASTE = "CreamStation"
@@ -68,7 +69,9 @@ def dust(name, pos, color, rotation):
 
 
 def entrance(offset, previous=(), arrived=None, clip="whoosh", on_stage=False):
-    e = {"type": "ToolEntrance", "fromOffset": offset, "time": 0.6, "clip": clip}
+    e = {"type": "ToolEntrance", "fromOffset": offset, "time": 0.6}
+    if clip:
+        e["clip"] = clip
     if on_stage:
         e["onStage"] = True
     if previous:
@@ -369,14 +372,17 @@ def oven():
         {"type": "DragTray", "IsDragWork": False, "oldPos": [0, 3.9, 0], "toopupPos": [-0.8, -0.77, 0],
          "toopupScale": [1, 1, 1], "toopupRotation": [0, 0, 0], "nextTool": ref("OvenStation"),
          "nextToolEvent": "TrayIn", "bowlPostionParent": ref("OvenStation/Oven/RackArea"), "turn": 2}],
-        "children": [sprite("Picture", "oven_tray", [0, 0, 0], [3.4, 1.1], 6)]}
+        "children": [sprite("Picture", "oven_tray", [0, 0, 0], [3.4, 1.1], 6),
+                     sprite("Baked", "oven_tray_baked", [0, 0, 0], [3.4, 1.1], 6, active=False)]}
     stars = [sprite("Star (%d)" % (k + 1), "star_off", [-1.4 + 1.4 * k, 0.72, 0], [0.96, 0.96], 12,
                     color=[1, 1, 1, 100 / 255]) for k in range(3)]
     bar = {"name": "BakeBar", "position": [0, 2.3, 0], "components": [
+        entrance([0, 8, 0], clip=None, on_stage=True),
         {"type": "ProgressBarManager", "progressbar": ref("OvenStation/BakeBar/Fill"), "timeToReachTarget": 5,
          "currentWidth": 4.12, "currentHieght": 0.44}],
         "children": [sprite("Back", "progress_bar_back", [0, 0, 0], [4.4, 0.72], 10),
-                     {"name": "Fill", "components": [
+                     # The fill's origin is its left end, so it grows to the right along the track.
+                     {"name": "Fill", "position": [-2.06, 0, 0], "components": [
                          {"type": "SpriteRenderer", "sprite": "progress_bar_fill", "size": [4.12, 0.44],
                           "sortingOrder": 11, "sliced": True}]}] + stars}
     run = {"type": "OvenRun", "oven": ref("OvenStation/Oven"), "tray": ref("OvenStation/Tray"),
@@ -384,6 +390,7 @@ def oven():
            "flickerLight": ref("OvenStation/Oven/LightRed"), "bakeLight": ref("OvenStation/Oven/LightBlue"),
            "stars": [ref("OvenStation/BakeBar/Star (%d)" % (k + 1)) for k in range(3)], "starLit": "star_on",
            "hum": ref("OvenStation"), "doneClip": "ding",
+           "rawLook": [ref("OvenStation/Tray/Picture")], "bakedLook": [ref("OvenStation/Tray/Baked"), ref("BakedTin")],
            "nextTool": ref(AFTER_OVEN), "nextToolEvent": "InitiateObject"}
     station = {"name": "OvenStation", "components": [
         entrance([8, 0, 0], previous=["FondantStation"], arrived=("OvenStation/Oven", "Instantiate")),
@@ -396,6 +403,130 @@ def oven():
         {"type": "HandHint", "swipeHandToPos": [-0.32, -1.02, 0], "time": 1}]}
     front = sprite("CounterFront", "kitchen_counter_front", [0, -4.6, 0], [7.2, 3.6], 9)
     return [station, hand, front]
+
+
+# The middle tin of the tray, where it stands on the rack in the oven (0.02 right of and 0.12
+# above the tray's centre); the cake stand comes to the same place once the oven has gone,
+# so the tin's home is its last stop too.
+TIN_IN_OVEN = [OVEN[0] - 0.78, OVEN[1] - 0.21, 0]
+RACK = [1.0, 2.29, 0]  # on the window sill, once the baking bar has gone
+
+
+def cooling():
+    """Station 8: the baked tin from the oven onto the cooling rack on the sill, then (the oven
+    gone, the cake stand come in its place) onto the stand. Both tasks report to the stand:
+    the first brings it in, the second is passed on to the chocolate."""
+    rack = {"name": "CoolingStation", "components": [entrance([8, 0, 0], previous=["OvenStation/BakeBar"])],
+            "children": [sprite("Rack", "cooling_rack", RACK, [2.4, 0.6], 5),
+                         corners("RackArea", [RACK[0], RACK[1] + 0.3, 0], [-1.3, -0.8], [1.3, 1.0])]}
+    stand_y = TIN_IN_OVEN[1] - 0.39 - 0.7  # the tin's base (at its settled size) on the stand's top
+    stand = {"name": "StandStation", "components": [
+        entrance([-8, 0, 0], previous=["OvenStation"]),
+        {"type": "PassOn", "nextTool": ref("ChocolateStation"), "nextToolEvent": "InitiateObject"}],
+        "children": [sprite("Stand", "cake_stand", [TIN_IN_OVEN[0], stand_y, 0], [3.6, 1.9], 5),
+                     corners("StandArea", TIN_IN_OVEN, [-1.6, -0.8], [1.6, 1.2])]}
+    tin = {"name": "BakedTin", "position": TIN_IN_OVEN, "active": False, "components": [
+        {"type": "SpriteRenderer", "sprite": "baked_cake_in_tin", "size": [1.0, 0.7], "sortingOrder": 25},
+        {"type": "BoxCollider2D", "size": [1.2, 0.9]},
+        {"type": "DragDual", "IsDragWork": False, "oldPos": TIN_IN_OVEN,
+         "toopupPos": [RACK[0], RACK[1] + 0.39, 0], "toopupScale": [1.3, 1.3, 1],
+         "nextTool": ref("StandStation"), "firstTaskCompleteEvent": "InitiateObject",
+         "secondTaskCompleteEvent": "PassOn",
+         "area1Parent": ref("CoolingStation/RackArea"), "area2Parent": ref("StandStation/StandArea")},
+        # Its turn (the bake's end) also brings the rack, as the bar goes.
+        entrance([-8, 0, 0], clip=None, on_stage=True, arrived=("CoolingStation", "InitiateObject"))]}
+    return [rack, stand, tin]
+
+
+S9 = 0.8  # the burner, the pan and the tools of station 9 are drawn at this scale
+BURNER_SPOT = [-0.9, 0.36, 0]  # under the pot, at the lowest the burner goes
+CAKE = [1.5, -1.78, 0]
+CAKE_SCALE = 0.7  # the cake on its plate
+
+
+def chocolate():
+    """Station 9: the burner slides along its shelf under the pan and lights; the small spoon
+    stirs the chocolate until it melts (over the flame); the spatula spreads it over each
+    part of the cake, stamping where its ray meets the cake."""
+    pan_at = [BURNER_SPOT[0] + 0.8 * S9, BURNER_SPOT[1] + 1.52 * S9, 0]
+    opening = [BURNER_SPOT[0], pan_at[1] + 0.38 * S9, 0]
+    flame = {"name": "FlameThrower", "position": [0, 0.6, 0], "components": [
+        {"type": "ParticleSystem", "loop": True, "duration": 1, "rate": 70, "lifetime": 0.32, "speed": 1.6,
+         "spread": 16, "gravity": -0.6, "size": 0.2, "startColor": "#FFE066", "endColor": "#FF6A1A",
+         "maxParticles": 40, "inSpriteOrder": True, "sortingOrder": 7}]}
+    burner = {"name": "Fire_Burner", "position": [0.81, BURNER_SPOT[1], 0], "scale": [S9, S9, 1], "components": [
+        {"type": "SpriteRenderer", "sprite": "burner", "size": [2.2, 2.0], "sortingOrder": 3},
+        {"type": "BoxCollider2D", "size": [2.2, 2.0]},
+        {"type": "SimpleDrag", "area": ref("ChocolateStation/BurnerArea")}],
+        "children": [flame]}
+    stages = [sprite("Chocolate%d" % k, "chocolate_in_pan_%d" % k, [-0.8, 0.38, 0], [2.4, 0.52], 5,
+                     active=(k == 1)) for k in (1, 2, 3)]
+    pan = {"name": "Pan", "position": pan_at, "scale": [S9, S9, 1],
+           "children": [sprite("Picture", "pan", [0, 0, 0], [4.6, 1.8], 4)] + stages}
+    spoon_at = [opening[0] + 0.2, opening[1] + 0.5, 0]
+    spoon = {"name": "Spoon1Parent", "position": spoon_at, "scale": [S9, S9, 1], "components": [
+        {"type": "BoxCollider2D", "size": [0.8, 2.2]},
+        {"type": "SimpleDrag"}, entrance([0, 8, 0])],
+        "children": [sprite("Picture", "small_spoon", [0, 0, 0], [0.6, 2.2], 6)]}
+    goals = [
+        # The burner under the pot with its flame lit: the chocolate sizzles and the spoon comes.
+        {"type": "DragGoal", "tool": ref("ChocolateStation/Fire_Burner"), "area": ref("ChocolateStation/BurnerArea"),
+         "needsPlaying": ref("ChocolateStation/Fire_Burner/FlameThrower"), "doneClip": "sizzle",
+         "nextTool": ref("ChocolateStation/Spoon1Parent"), "nextToolEvent": "InitiateObject"},
+        # Two and a half seconds of stirring in the pot over the flame melt the chocolate.
+        {"type": "DragGoal", "tool": ref("ChocolateStation/Spoon1Parent"), "area": ref("ChocolateStation/PotArea"),
+         "seconds": 2.5, "needsPlaying": ref("ChocolateStation/Fire_Burner/FlameThrower"), "clip": "stir",
+         "stages": [ref("ChocolateStation/Pan/Chocolate%d" % k) for k in (1, 2, 3)], "doneClip": "ding",
+         "nextTool": ref("ChocolateStation/Spatula"), "nextToolEvent": "InitiateObject"}]
+    # The spatula's blade is 0.82 below its centre, where its marker, turned to face the camera,
+    # casts the ray back onto the cake; the areas are where its centre goes for the
+    # blade to pass over each quarter of the cake, each showing a star there until it is visited.
+    blade = 0.82 * S9
+    quarters = [("TopLeft", -0.6, 0.22), ("TopRight", 0.6, 0.22), ("SideLeft", -0.6, -0.42), ("SideRight", 0.6, -0.42)]
+    areas = []
+    for name, dx, dy in quarters:
+        a = corners(name, [CAKE[0] + dx, CAKE[1] + dy + blade, 0], [-0.55, -0.32], [0.55, 0.32])
+        a["children"].append(sprite("Star", "star_on", [0, -blade, 0], [0.42, 0.42], 13))
+        areas.append(a)
+    # Behind the spatula (at depth 4) so that it never takes the spatula's press.
+    cake = {"name": "Cake", "position": [CAKE[0], CAKE[1], 8], "scale": [CAKE_SCALE, CAKE_SCALE, 1], "components": [
+        {"type": "SpriteRenderer", "sprite": "baked_cake", "size": [3.6, 2.4], "sortingOrder": 11},
+        {"type": "BoxCollider", "center": [0, 0.05, 0], "size": [3.4, 2.2, 1]}],
+        # The chocolate shows only inside the dabs the spatula leaves.
+        "children": [{"name": "Chocolate", "components": [
+            {"type": "SpriteRenderer", "sprite": "cake_chocolate", "size": [3.6, 2.4], "sortingOrder": 12,
+             "maskInteraction": 1}]}]}
+    spatula = {"name": "Spatula", "position": [CAKE[0] + 1.2, CAKE[1] + 2.0, 0], "scale": [S9, S9, 1], "components": [
+        {"type": "BoxCollider2D", "size": [0.8, 2.8]},
+        {"type": "SimpleDrag3D", "raycastObject": ref("ChocolateStation/Spatula/Blade"), "targetName": "Cake",
+         "mask": {"template": "ChocolateDab"}, "maskParent": ref("ChocolateStation/Dabs"),
+         "nextTool": ref(AFTER_CHOCOLATE), "nextToolEvent": "InitiateObject",
+         "listCompltedAreas": [ref("ChocolateStation/Areas/" + q[0]) for q in quarters]},
+        {"type": "DragGoal", "tool": ref("ChocolateStation/Spatula"), "area": ref("ChocolateStation/CakeArea"),
+         "clip": "stir"},  # the spreading's sound only
+        entrance([0, 8, 0])],
+        "children": [sprite("Picture", "spatula", [0, 0, 0], [0.8, 2.8], 30), {"name": "Blade", "position": [0, -0.82, 0], "rotation": [0, 180, 0]}]}
+    plate = sprite("Plate", "cake_plate", [CAKE[0], CAKE[1] - 0.76 * CAKE_SCALE, 0],
+                   [4.4 * CAKE_SCALE, 1.3 * CAKE_SCALE], 10)
+    shelf_y = BURNER_SPOT[1] - 0.88 * S9 - 0.32
+    return [{"name": "ChocolateStation", "components": [
+        entrance([8, 0, 0], previous=["StandStation", "BakedTin", "CoolingStation"])] + goals,
+        "children": [
+            sprite("Shelf", "kitchen_shelf", [-0.55, shelf_y, 0], [4.7, 0.8], 1),
+            sprite("PanStand", "pan_stand", [BURNER_SPOT[0], pan_at[1] - 0.74 * S9 - 0.63, 0], [2.1, 1.34], 2),
+            burner, pan, spoon, plate, cake,
+            {"name": "Dabs"},
+            {"name": "Areas", "children": areas},
+            corners("BurnerArea", BURNER_SPOT, [-0.45, -0.3], [0.45, 0.7]),
+            corners("PotArea", [opening[0], opening[1] + 0.58 * S9, 0], [-0.9, -0.35], [0.9, 0.45]),
+            corners("CakeArea", [CAKE[0], CAKE[1] + blade, 0], [-1.3, -0.9], [1.3, 0.7]),
+            spatula]}]
+
+
+def dab():
+    """The template of the stamp the spatula leaves: a soft dab through which the cake's chocolate shows."""
+    return {"ChocolateDab": {"object": {"name": "ChocolateDab", "scale": [1.3, 1.3, 1],
+                                        "components": [{"type": "SpriteMask", "sprite": "chocolate_stamp"}]}}}
 
 
 def cream():
@@ -674,11 +805,11 @@ def scene():
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
         chef(),
-    ] + packets() + tins() + fondant() + oven() + cream_objects + toppings() + taste_objects + plate() + photo() + \
-        curtains() + [
+    ] + packets() + tins() + fondant() + oven() + cooling() + chocolate() + cream_objects + toppings() + \
+        taste_objects + plate() + photo() + curtains() + [
         {"name": "PointerMoves", "components": [{"type": "DetermineIsMouseMoving", "threshold": 2}]},
     ] + ui()
-    return {"objects": objects}, dict(cream_templates, Topping=topping_template(), **taste_templates)
+    return {"objects": objects}, dict(cream_templates, Topping=topping_template(), **taste_templates, **dab())
 
 
 if __name__ == "__main__":

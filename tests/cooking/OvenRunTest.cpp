@@ -28,12 +28,14 @@ protected:
         ASSERT_TRUE(load(R"j({"name": "Hand", "components": [{"type": "SpriteRenderer", "sprite": "egg"}, {"type": "HandHint"}]},
           {"name": "Tray", "components": [{"type": "Receiver"}]},
           {"name": "Flicker", "components": [{"type": "FlickerCounter"}]},
+          {"name": "Raw"}, {"name": "Baked", "active": false},
           {"name": "Station", "components": [
             {"type": "AudioSource", "clip": "pour", "loop": true},
             {"type": "OvenRun", "oven": {"ref": "Station/Oven"}, "tray": {"ref": "Tray"}, "dial": {"ref": "Station/Dial"},
              "bar": {"ref": "Station/Bar"}, "bakeLight": {"ref": "Station/Light"},
              "stars": [{"ref": "Station/Bar/Star (1)"}, {"ref": "Station/Bar/Star (2)"}, {"ref": "Station/Bar/Star (3)"}],
-             "starLit": "egg", "hum": {"ref": "Station"}, "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject"}],
+             "starLit": "egg", "hum": {"ref": "Station"}, "rawLook": [{"ref": "Raw"}], "bakedLook": [{"ref": "Baked"}],
+             "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject"}],
            "children": [
             {"name": "Oven", "position": [0, 2, 0], "components": [
               {"type": "BoxCollider2D", "size": [2, 2], "enabled": false},
@@ -90,9 +92,15 @@ TEST_F(OvenRunTest, TheBakeRunsFromTheOpenDoorToTheHandOver) {
     EXPECT_EQ(star(2), "egg");
     EXPECT_EQ(star(3), "");
     EXPECT_EQ(next()->calls, 0);
+    GameObject* raw = run->rawLook[0];
+    GameObject* baked = run->bakedLook[0];
+    EXPECT_TRUE(raw->activeSelf());
+    EXPECT_FALSE(baked->activeSelf());
     advance(1.0f);  // full, and "Completed" a frame later
     EXPECT_EQ(star(3), "egg");
     EXPECT_EQ(next()->calls, 1);
+    EXPECT_FALSE(raw->activeSelf());
+    EXPECT_TRUE(baked->activeSelf());
     EXPECT_FALSE(find("Station")->getComponent<AudioSource>()->isPlaying());
     const int flickers = flicker->calls;
     advance(0.6f);

@@ -1,8 +1,8 @@
 // The kitchen "MorvelActivities" played through the real binary: reached from the main
 // menu's gallery button through the overlay switch, then its stations played by dragging
 // the tools onto their real drop areas, rolling and cutting as a player would, each
-// hand-over seen as the next station comes on stage, a failed drop sending the tool home,
-// the toppings tapped on, and the photo taking the player back to the menu; once more from a
+// hand-over seen as the next station comes on stage, failed drops sending the tools home,
+// the baked cake carried out and the chocolate spread, the toppings tapped on, and the photo taking the player back to the menu; once more from a
 // fresh start. Screenshots of the rubbed, iced, bitten and painted steps show the change where
 // the finger went and nowhere else (but the chef's eyes, which follow it); the photo is the
 // screen it was taken of without the controls.

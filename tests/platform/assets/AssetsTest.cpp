@@ -105,6 +105,10 @@ TEST(BuiltAssets, EverySourceEntryLoadsWithTheFilesItNames) {
         std::array<int, 4> border{};
         if (e.contains("border")) border = e["border"].get<std::array<int, 4>>();
         EXPECT_EQ(s->border, border);
+        std::array<float, 2> pivot{0.5f, 0.5f};
+        if (e.contains("pivot")) pivot = e["pivot"].get<std::array<float, 2>>();
+        EXPECT_EQ(s->pivot.x, pivot[0]);
+        EXPECT_EQ(s->pivot.y, pivot[1]);
         EXPECT_GT(s->pixelsPerUnit, 0);
     }
 
@@ -241,6 +245,11 @@ TEST(AssetsLoad, BadManifestsAreRefusedWholeWithTheFileNamed) {
         {"border not four", doc(R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "border": [1, 2]})",
                                 "", ""),
          "border must be [left, bottom, right, top]"},
+        {"pivot outside the sprite",
+         doc(R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "pivot": [0, 1.5]})", "", ""),
+         "pivot must be [x, y], each from 0 to 1"},
+        {"pivot not two", doc(R"({"name": "coin", "file": "coin.png", "width": 128, "height": 128, "pivot": [0]})", "", ""),
+         "pivot must be [x, y]"},
         {"duplicate sprite", doc(goodSprite + "," + goodSprite, "", ""), "sprite 'coin' listed twice"},
         {"nameless sound", doc(goodSprite, R"({"file": "click.ogg"})", ""), "a sound without a name"},
         {"broken wav", doc(goodSprite, R"({"name": "bad", "file": "bad.wav"})", ""), "bad.wav: not a RIFF/WAVE file"},

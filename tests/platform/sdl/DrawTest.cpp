@@ -198,6 +198,14 @@ TEST_F(DrawTest, SlicedWorldSpritesStretchTheirMiddleAndKeepTheirBorders) {
     EXPECT_TRUE(at(214, 640, kRed));
     EXPECT_TRUE(at(505, 640, kRed));
     EXPECT_TRUE(at(205, 640, kBlue));
+    // Ends between pixels (a bar part filled) leave no seam between the cells.
+    for (float w : {2.837f, 3.0155f, 1.4449f}) {
+        SCOPED_TRACE(w);
+        sr->size = {w, 0.5f};
+        draw();
+        const int left = static_cast<int>(360 - w * 50) + 2, right = static_cast<int>(360 + w * 50) - 1;
+        for (int x = left; x < right; ++x) EXPECT_FALSE(at(x, 640, kBlue)) << x;
+    }
 }
 
 TEST_F(DrawTest, ImagesFillSliceTintAndKeepTheirAspect) {

@@ -1,14 +1,17 @@
 #pragma once
-// What the frame benchmarks measure the engine's drawing against: the front end's texture
-// uploads done by hand, and a bare SDL loop that replays a frame's draw list.
+// What the kitchen benchmarks share: the front end's texture uploads done into one staging
+// buffer (the engine's part of a drawn frame), and a frame's draw list replayed by a bare
+// SDL loop on a software renderer of its own, to compare the drawn frames against.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -224,6 +227,7 @@ private:
     std::map<std::string, Text> texts_;
 };
 
+// The median of V (the upper one of an even count), 0 for none.
 inline double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
