@@ -41,6 +41,7 @@
 #include "runner/PiecePool.h"
 #include "runner/SelectionLevelManager.h"
 #include "shell/GameManager.h"
+#include "tests/support/LevelOneWin.h"
 #include "shell/SoundManager.h"
 
 namespace {
@@ -108,14 +109,6 @@ void BM_LevelFrameWith1250Pieces(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameWith1250Pieces)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The drag schedule of the end-to-end win: from the frame the travel starts, grow before
-// each block and shrink before each window, 26 moves of 12 px each, then the finish.
-struct DragStep {
-    int atFrame;
-    bool up;
-};
-constexpr DragStep kWinningDrags[] = {{120, true}, {450, false}, {660, true}, {930, false}, {1140, true}};
-constexpr int kDragMoves = 26;
 constexpr int kAfterLastDrag = 9 * 60;
 
 void BM_LevelWinningRun(benchmark::State& state) {
@@ -136,20 +129,20 @@ void BM_LevelWinningRun(benchmark::State& state) {
         };
         timedFrame();  // the level's first frame starts the travel
         int frame = 0;
-        for (const DragStep& step : kWinningDrags) {
+        for (const levelone::Drag& step : levelone::kWinningDrags) {
             for (; frame < step.atFrame; ++frame) timedFrame();
             float y = step.up ? 400.f : 900.f;
             in.setPointerPosition({360, y});
             in.setButton(0, true);
             timedFrame();
-            for (int i = 0; i < kDragMoves; ++i) {
+            for (int i = 0; i < levelone::kDragMoves; ++i) {
                 y += step.up ? 12.f : -12.f;
                 in.setPointerPosition({360, y});
                 timedFrame();
             }
             in.setButton(0, false);
             timedFrame();
-            frame += kDragMoves + 2;
+            frame += levelone::kDragMoves + 2;
         }
         for (int i = 0; i < kAfterLastDrag; ++i) timedFrame();
         state.SetIterationTime(runSeconds);
