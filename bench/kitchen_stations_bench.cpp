@@ -84,7 +84,7 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
         if (!g.open(state)) return;
         engine::Engine& e = g.e();
         engine::DrawList list;
-        bench::Uploads uploads;
+        bench::Uploads uploads(e.assets());
         bool firstOfStation = false;
         double total = 0;
         auto frame = [&] {
