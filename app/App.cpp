@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"
+#include "runner/LevelTable.h"
 #include "shell/PlayerSettings.h"
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -33,7 +34,7 @@ int App::start() {
         std::fprintf(stderr, "pelvano: %s\n", error.c_str());
         return 2;
     }
-    if (!e.settings().load(sceneDir + "/settings.json", error)) {
+    if (!e.settings().load(sceneDir + "/settings.json", error) || !LevelTable::installFrom(sceneDir, error)) {
         std::fprintf(stderr, "pelvano: %s\n", error.c_str());
         return 2;
     }

@@ -21,6 +21,9 @@
 #include "cooking/DragTray.h"
 #include "cooking/OvenButton.h"
 #include "cooking/OvenManager.h"
+#include "cooking/FallToSpot.h"
+#include "cooking/SetToppings.h"
+#include "cooking/SlideOutHandOver.h"
 #include "cooking/DragForPipebag.h"
 #include "cooking/PlayTweensInArea.h"
 #include "cooking/ActivateOnCall.h"
@@ -48,6 +51,7 @@
 #include "runner/ExplosionCustomized.h"
 #include "runner/FollowPlayer.h"
 #include "runner/Level1Manager.h"
+#include "runner/LevelTable.h"
 #include "runner/PlayerColliderController.h"
 #include "runner/PlayerController.h"
 #include "runner/PlayerLimitCollider.h"
@@ -84,6 +88,18 @@
 #include "ui/ProgressBarManager.h"
 #include "ui/RedLightFlicker.h"
 #include "ui/RotateCircle.h"
+#include "ui/BtnInOutManager.h"
+#include "ui/ButtonClick.h"
+#include "ui/CameraKeepsHeight.h"
+#include "ui/CaptureScreenshot.h"
+#include "ui/FollowEyes.h"
+#include "ui/HelperPreTween.h"
+#include "ui/HelperPreTweenSprites.h"
+#include "ui/HorizonBarManager.h"
+#include "ui/PixelDensityCamera.h"
+#include "ui/ScaleWithCamera.h"
+#include "ui/SpriteButton.h"
+#include "ui/ToolkitScaleWithCamera.h"
 
 void registerGameTypes() {
     engine::registerPlatformTypes();
@@ -156,6 +172,21 @@ void registerGameTypes() {
     engine::Registry::add<BlueLightFlicker>();
     engine::Registry::add<OvenRun>();
     engine::Registry::add<LightGlow>();
+    engine::Registry::add<SetToppings>();
+    engine::Registry::add<SlideOutHandOver>();
+    engine::Registry::add<SpriteButton>();
+    engine::Registry::add<HelperPreTween>();
+    engine::Registry::add<HelperPreTweenSprites>();
+    engine::Registry::add<HorizonBarManager>();
+    engine::Registry::add<BtnInOutManager>();
+    engine::Registry::add<CaptureScreenshot>();
+    engine::Registry::add<ButtonClick>();
+    engine::Registry::add<FollowEyes>();
+    engine::Registry::add<PixelDensityCamera>();
+    engine::Registry::add<ScaleWithCamera>();
+    engine::Registry::add<ToolkitScaleWithCamera>();
+    engine::Registry::add<FallToSpot>();
+    engine::Registry::add<CameraKeepsHeight>();
     engine::Registry::add<CreatePeelingMasks>();
     engine::Registry::add<PeelingCompleteCheck>();
     engine::Registry::add<DragForPipebag>();
@@ -175,6 +206,7 @@ void resetProcessStatics() {
     DetermineIsMouseMoving::resetForTests(); // isMouseMoving
     ProgressCanvas::resetForTests();         // delegateFillAmount
     AdsHandler::resetForTests();             // instance, callback
+    LevelTable::install({});                 // the level table start-up reads
     engine::Log::clear();                    // recent lines, counts, watched fragments
     engine::Log::toStderr();                 // the sink, as a fresh process has it
     engine::Log::echoProblemsToStderr(false);

@@ -14,6 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "runner/LevelTable.h"
 
 namespace {
 
@@ -29,17 +30,20 @@ int checkScenes(const std::string& dir) {
     engine::GameData data;
     std::vector<engine::DataError> errors;
     std::string folder = dir.empty() ? engine::defaultSceneDirectory() : dir;
-    // The settings with the rules start-up applies, so a bad one is found here, not there.
+    // The settings and the level table with the rules start-up applies, so a bad one is
+    // found here, not there.
+    std::vector<std::string> fileErrors;
     engine::Settings settings;
-    std::string settingsError;
-    bool settingsOk = settings.load(folder + "/settings.json", settingsError);
-    if (data.load(folder, assets, errors) && settingsOk) {
+    LevelTable levels;
+    if (!settings.load(folder + "/settings.json", error)) fileErrors.push_back(error);
+    if (!levels.load(folder + "/levels.json", error)) fileErrors.push_back(error);
+    if (data.load(folder, assets, errors) && fileErrors.empty()) {
         std::printf("%s: no errors\n", folder.c_str());
         return 0;
     }
-    if (!settingsOk) std::printf("%s\n", settingsError.c_str());
+    for (const auto& e : fileErrors) std::printf("%s\n", e.c_str());
     for (const auto& e : errors) std::printf("%s\n", e.text().c_str());
-    size_t count = errors.size() + (settingsOk ? 0 : 1);
+    size_t count = errors.size() + fileErrors.size();
     std::printf("%zu error%s\n", count, count == 1 ? "" : "s");
     return 2;
 }

@@ -14,6 +14,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sdl/Frontend.h"
+#include "runner/LevelTable.h"
 #include "shell/GameManager.h"
 #include "shell/SoundManager.h"
 
@@ -45,7 +46,8 @@ public:
         std::string error;
         if (!e.assets().load(engine::Assets::defaultDirectory(), e.audio(), error)) return skip(state, error);
         const std::string dir = engine::defaultSceneDirectory();
-        if (!e.settings().load(dir + "/settings.json", error)) return skip(state, error);
+        if (!e.settings().load(dir + "/settings.json", error) || !LevelTable::installFrom(dir, error))
+            return skip(state, error);
         std::vector<engine::DataError> errors;
         if (!data_.load(dir, e.assets(), errors))
             return skip(state, "the game's scenes do not load: " + (errors.empty() ? "" : errors[0].text()));

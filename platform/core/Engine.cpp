@@ -695,6 +695,7 @@ void Engine::endFrame() {
     applyDestroys();
     if (pendingScene_ >= 0) switchScene();
     prefs_->commit();
+    device_->backgroundWrites().report();
     input_->endFrame();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Device services: vibration, external links, quitting, the persistent data folder.
+// Device services: vibration, external links, quitting, the persistent data folder and
+// the files written there off the main thread.
 #include <string>
+
+#include "platform/device/BackgroundWrites.h"
 #include <vector>
 
 namespace engine {
@@ -35,6 +38,9 @@ public:
     const std::string& persistentDataPath() const { return dataPath_; }
     void setPersistentDataPath(std::string p) { dataPath_ = std::move(p); }
 
+    // Files written off the main thread; the engine reports their outcome every frame.
+    BackgroundWrites& backgroundWrites() { return backgroundWrites_; }
+
 private:
     std::vector<int> vibrations_;
     bool vibrationOn_ = true;
@@ -43,6 +49,7 @@ private:
     std::string opener_ = "xdg-open";
     bool quitRequested_ = false;
     std::string dataPath_;
+    BackgroundWrites backgroundWrites_;
 };
 
 }  // namespace engine

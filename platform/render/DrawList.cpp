@@ -307,6 +307,23 @@ const Mesh& DrawList::unitMesh(const MeshRenderer& r) {
     return unitMeshes_.back().second;
 }
 
+namespace {
+
+// The renderer leaves a hairline between two triangles that share an edge (its fill rule and
+// rounding): each opaque triangle is pushed half a pixel out from its centre, so neighbours
+// overlap instead. See-through ones are left exact, where an overlap would show darker.
+void dilate(DrawVertex (&v)[3]) {
+    const float cx = (v[0].x + v[1].x + v[2].x) / 3, cy = (v[0].y + v[1].y + v[2].y) / 3;
+    for (DrawVertex& p : v) {
+        const float dx = p.x - cx, dy = p.y - cy, length = std::sqrt(dx * dx + dy * dy);
+        if (length < 1e-3f) continue;
+        p.x += dx / length * 0.5f;
+        p.y += dy / length * 0.5f;
+    }
+}
+
+}  // namespace
+
 void DrawList::drawMeshes(const Camera& camera) {
     const Matrix4 vp = camera.viewProjectionMatrix();
     const Vector3 eye = camera.gameObject()->position();
@@ -329,6 +346,7 @@ void DrawList::drawMeshes(const Camera& camera) {
         if (outsideView(mvp, mesh)) continue;
         const Matrix4 inv = model.inverse();
         const float side = det3(model) < 0 ? -1.f : 1.f;
+        const float alpha = mr->color.a * mr->seeThroughFactor(dot(mr->gameObject()->position() - eye, forward));
         clip_.resize(mesh.vertices.size());
         world_.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -354,7 +372,7 @@ void DrawList::drawMeshes(const Camera& camera) {
             cv.r = clamp01(c.r);
             cv.g = clamp01(c.g);
             cv.b = clamp01(c.b);
-            cv.a = clamp01(c.a);
+            cv.a = clamp01(alpha);
             clip_[i] = {cv.x, cv.y, cv.z, cv.w, cv.r, cv.g, cv.b, cv.a};
         }
         for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -392,7 +410,11 @@ void DrawList::drawMeshes(const Camera& camera) {
                 sv[k] = {(p.x * iw * 0.5f + 0.5f) * w, (0.5f - p.y * iw * 0.5f) * h, to8(p.r), to8(p.g), to8(p.b),
                          to8(p.a), 0, 0};
             }
-            for (int k = 1; k + 1 < n; ++k) triangles_.push_back({depth, sequence++, {sv[0], sv[k], sv[k + 1]}});
+            for (int k = 1; k + 1 < n; ++k) {
+                Triangle tri{depth, sequence++, {sv[0], sv[k], sv[k + 1]}};
+                if (alpha >= 1) dilate(tri.v);
+                triangles_.push_back(tri);
+            }
         }
     }
     for (ParticleSystem* ps : particles_)

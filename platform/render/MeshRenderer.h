@@ -11,12 +11,29 @@
 
 namespace engine {
 
+// Scene keys (defaults): mesh ("Cube"), color (white), ringThickness (0.2), lit (true),
+// seeThroughNear (0: never), seeThroughAlpha (0.3).
+//
+// seeThroughNear: a mesh whose centre is nearer the camera than this (measured along the
+// view) fades as it comes closer, down to seeThroughAlpha times its colour's alpha at three
+// quarters of that distance, so what stands behind it stays in sight (a wall the camera
+// passes).
 class MeshRenderer : public Component {
 public:
     std::string mesh = "Cube";
     Color color;               // the material colour
     float ringThickness = 0.2f;
     bool lit = true;           // false draws the flat colour (glows, sky)
+    float seeThroughNear = 0;
+    float seeThroughAlpha = 0.3f;
+
+    // The share of the colour's alpha drawn with the mesh's centre DEPTH in front of the camera.
+    float seeThroughFactor(float depth) const {
+        if (seeThroughNear <= 0 || depth >= seeThroughNear) return 1;
+        float t = (depth - seeThroughNear * 0.75f) / (seeThroughNear * 0.25f);
+        t = t < 0 ? 0 : t;
+        return seeThroughAlpha + (1 - seeThroughAlpha) * t;
+    }
 
     static bool knownMesh(const std::string& name) {
         return name == "Cube" || name == "Sphere" || name == "Cylinder" || name == "Quad" || name == "Ring";
@@ -27,7 +44,9 @@ public:
             .field("mesh", &MeshRenderer::mesh)
             .field("color", &MeshRenderer::color)
             .field("ringThickness", &MeshRenderer::ringThickness)
-            .field("lit", &MeshRenderer::lit);
+            .field("lit", &MeshRenderer::lit)
+            .field("seeThroughNear", &MeshRenderer::seeThroughNear)
+            .field("seeThroughAlpha", &MeshRenderer::seeThroughAlpha);
     }
 };
 

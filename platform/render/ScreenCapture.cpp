@@ -22,6 +22,17 @@ ScreenReader* readerOf(const Engine& engine) {
 
 }  // namespace
 
+bool ScreenReader::readScreenPixels(int x, int y, int w, int h, Pixel32* pixels, int rowPixels) {
+    std::vector<unsigned char> rgba;
+    if (!readScreen(x, y, w, h, rgba)) return false;
+    for (int j = 0; j < h; ++j) {
+        const unsigned char* src = rgba.data() + static_cast<size_t>(j) * w * 4;
+        Pixel32* dst = pixels + static_cast<size_t>(j) * rowPixels;
+        for (int i = 0; i < w; ++i, src += 4) dst[i] = {src[0], src[1], src[2], src[3]};
+    }
+    return true;
+}
+
 void ScreenCapture::install(Engine& engine, ScreenReader* reader) {
     for (auto& [e, r] : readers())
         if (e == &engine) {
@@ -50,16 +61,13 @@ bool ScreenCapture::ReadPixels(Engine& engine, int x, int y, int w, int h, Textu
                 std::to_string(engine.screenHeight()) + " screen";
         return false;
     }
-    std::vector<unsigned char> rgba;
-    if (!reader->readScreen(x, y, w, h, rgba)) {
+    // Read the part that lands in INTO, straight into its pixels.
+    const PixelRect target = PixelRect{destX, destY, w, h}.intersected({0, 0, into.width(), into.height()});
+    if (!target.empty() &&
+        !reader->readScreenPixels(x + (target.x - destX), y + (target.y - destY), target.width, target.height,
+                                  into.data() + static_cast<size_t>(target.y) * into.width() + target.x, into.width())) {
         error = "the screen cannot be read (no frame drawn yet?)";
         return false;
-    }
-    const PixelRect target = PixelRect{destX, destY, w, h}.intersected({0, 0, into.width(), into.height()});
-    for (int j = target.y; j < target.top(); ++j) {
-        const unsigned char* src = rgba.data() + (static_cast<size_t>(j - destY) * w + (target.x - destX)) * 4;
-        Pixel32* dst = into.data() + static_cast<size_t>(j) * into.width() + target.x;
-        for (int i = 0; i < target.width; ++i, src += 4) dst[i] = {src[0], src[1], src[2], src[3]};
     }
     into.markDirty(target);
     return true;

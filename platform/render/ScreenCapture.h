@@ -9,12 +9,17 @@ namespace engine {
 
 class Engine;
 class Texture;
+struct Pixel32;
 
 class ScreenReader {
 public:
     // The last drawn frame's pixels of the rectangle (X, Y, W, H), pixels from the
     // bottom-left corner, as RGBA bytes bottom row first. False when it cannot.
     virtual bool readScreen(int x, int y, int w, int h, std::vector<unsigned char>& rgba) = 0;
+    // The same pixels straight into a texture's own layout (Pixel32: B, G, R, A), bottom
+    // row first, ROWPIXELS pixels from one row to the next: a whole photo in one pass. The
+    // default converts what readScreen gives.
+    virtual bool readScreenPixels(int x, int y, int w, int h, Pixel32* pixels, int rowPixels);
 
 protected:
     ~ScreenReader() = default;

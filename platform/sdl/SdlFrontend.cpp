@@ -107,6 +107,7 @@ public:
     bool readScreen(int x, int y, int w, int h, std::vector<unsigned char>& rgba) override {
         return readPixels(x, y, w, h, rgba);
     }
+    bool readScreenPixels(int x, int y, int w, int h, Pixel32* pixels, int rowPixels) override;
 
 private:
     bool openWindow(std::string& error);
@@ -526,6 +527,28 @@ bool SdlFrontend::screenshot(const std::string& path, std::string& error) {
     if (!writeFileWhole(path, png, why)) {
         error = "cannot write " + path + " (" + why + ")";
         return false;
+    }
+    return true;
+}
+
+// ARGB8888 is the frame's own format and, on a little-endian machine, Pixel32's B, G, R, A
+// in memory: the frame is read straight into PIXELS (top row first) and the rows are then
+// swapped in place, so a whole photo needs no buffer of its own.
+bool SdlFrontend::readScreenPixels(int x, int y, int w, int h, Pixel32* pixels, int rowPixels) {
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "Pixel32 is ARGB8888 only on little-endian machines");
+    const int sw = options_.width, sh = options_.height;
+    if (!drawn_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > sw || y + h > sh) return false;
+    SDL_Rect r{x, sh - y - h, w, h};
+    if (!readFrame(r, SDL_PIXELFORMAT_ARGB8888, pixels, rowPixels * 4)) return false;
+    auto row = [&](int j) { return reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(j) * rowPixels); };
+    // The screen is opaque; blending rounds the frame's alpha to 254 in places.
+    for (int j = 0, k = h - 1; j <= k; ++j, --k) {
+        uint32_t *a = row(j), *b = row(k);
+        for (int i = 0; i < w; ++i) {
+            const uint32_t t = a[i] | 0xFF000000u;
+            a[i] = b[i] | 0xFF000000u;
+            b[i] = t;
+        }
     }
     return true;
 }

@@ -10,7 +10,8 @@ story station by station.
 Drawing order (sortingOrder): wall -100; jar 5-6; the bowl's back 0, its contents 1-9 with
 the mixture on top, particles 15, the bowl's front 20 (so what is poured sits inside it);
 the mixing spoon 12 (its head dips behind the front rim); a tin's back 0, drops 1, batter 2,
-front 3; the fondant 5-6; tools carried over the bowl or the counter 25-30; hints 40.
+front 3; the fondant 5-6; tools carried over the bowl or the counter 25-30; the chef 30-32; the
+toppings from 30 up; hints 40; the camera button 45.
 
 Run: python3 scenes/tools/generate_kitchen.py (the output depends on this file alone).
 """
@@ -25,9 +26,13 @@ BOWL = [0, -1.4, 0]  # feet on the counter top (world y -2.6); its rim is 0.4 ab
 AFTER_OVEN = "BakedTin"          # the oven's end: the baked tin comes out
 AFTER_CHOCOLATE = "CreamStation"  # the chocolate spread: the cream comes
 BEFORE_CREAM = "ChocolateStation"  # the station the cream's entrance sends off stage
-AFTER_ICING = "TasteStation"     # the berries' end; the toppings go here
+AFTER_ICING = "ToppingStation"   # the berries' end: the toppings
+AFTER_TOPPINGS = "TasteStation"  # the toppings bar's leaving hands over to the taste
 BEFORE_TASTE = "CreamStation"
-END_OF_CHAIN = "ContinueCanvas/Card"
+# The plate's Done button: the cake (with its toppings, without the bag and the berries' dish)
+# comes back for its photo, the plate goes, and the camera button comes.
+END_OF_CHAIN = [("PhotoStation/CameraButton", "BtnInn"), ("PlateStation", "Leave"), ("CreamStation", "BtnInn"),
+                ("PhotoStation/ClearTheCake", "InitiateObject")]
 
 
 def ref(path):
@@ -224,13 +229,23 @@ def mixing_spoon():
 
 
 def chef():
-    """The chef watching from the cupboard door."""
-    return {"name": "Chef", "position": [-2.3, -4.5, 0], "children": [
+    """The chef watching from the cupboard door: each pupil sits on an arm that turns toward the
+    finger (FollowEyes), a poke makes it plop (ButtonClick), and it rises into place as the
+    kitchen opens (HelperPreTweenSprites)."""
+    def eye(name, x):
+        return {"name": name, "position": [x, -0.08, 0], "components": [{"type": "FollowEyes"}], "children": [
+            sprite("Pupil", "chef_pupil", [0.07, 0, 0], [0.16, 0.16], 32)]}
+
+    return {"name": "Chef", "position": [-2.3, -4.5, 0], "components": [
+        {"type": "BoxCollider2D", "size": [1.6, 2.2]},
+        {"type": "ButtonClick", "TargetObject": ref("Chef"), "ActionUpMethodCall": "PlayCue",
+         "ItemUpParam": "butter_plop"},
+        {"type": "SoundCue"},
+        {"type": "HelperPreTweenSprites", "direction": 3, "delay": 0.2, "time": 0.8}], "children": [
         sprite("Body", "chef_body", [0, 0, 0], [2.2, 2.6], 30),
         sprite("EyeLeft", "chef_eye", [-0.22, -0.08, 0], [0.36, 0.4], 31),
         sprite("EyeRight", "chef_eye", [0.22, -0.08, 0], [0.36, 0.4], 31),
-        sprite("PupilLeft", "chef_pupil", [-0.22, -0.1, 0], [0.16, 0.16], 32),
-        sprite("PupilRight", "chef_pupil", [0.22, -0.1, 0], [0.16, 0.16], 32)]}
+        eye("LookLeft", -0.22), eye("LookRight", 0.22)]}
 
 
 TINS_X = [-2.1, 0, 2.1]
@@ -623,14 +638,14 @@ def plate():
 
 
 def done_button():
-    """The plate's Done button, below the plate; it brings the end card and leaves."""
+    """The plate's Done button, below the plate; it brings the end of the chain and leaves."""
     return {"name": "Done", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 150],
          "sizeDelta": [300, 110]},
         {"type": "UIImage", "sprite": "button_green", "sliced": True},
         {"type": "AudioSource", "clip": "click"},
-        {"type": "UIButton", "onClick": [{"target": ref(END_OF_CHAIN), "method": "InitiateObject"},
-                                         {"target": ref("KitchenCanvas/Done"), "method": "Leave"}]},
+        {"type": "UIButton", "onClick": [{"target": ref(t), "method": m} for t, m in END_OF_CHAIN] +
+                                        [{"target": ref("KitchenCanvas/Done"), "method": "Leave"}]},
         entrance([0, -500, 0], clip="popup")],
         "children": [{"name": "Label", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 4],
@@ -638,41 +653,147 @@ def done_button():
             {"type": "UIText", "text": "Done", "font": "Title", "fontSize": 40, "color": "#FFFFFF"}]}]}
 
 
+CAKE_TOP = [0, -1.29, 0]  # the middle of the iced cake's top, where the toppings land
+# Where toppings land on the cake's top, in turn; every round of seven lands 0.15 higher.
+TOPPING_SPOTS = [[0, 0.12, 0], [-0.95, 0, 0], [0.95, 0, 0], [-0.48, 0.26, 0], [0.48, 0.26, 0],
+                 [-0.5, -0.22, 0], [0.5, -0.22, 0]]
+TOPPINGS = [("FruitPanel", ["topping_strawberry", "topping_cherry", "topping_flower"]),
+            ("SweetsPanel", ["topping_candle", "topping_chocolate", "topping_sprinkles"])]
+
+
+def carry_toppings(cream_station):
+    """The toppings land on the cream station's cake and go where it goes; for the photo the
+    cake comes back on stage (BtnInn) after the taste and the plate sent it off."""
+    cream_station["children"].append({"name": "Toppings", "position": CAKE_TOP})
+    cream_station["components"].append({"type": "BtnInOutManager", "BtnInPos": [0, 0, 0], "BtnOutPos": [8, 0, 0]})
+
+
+def topping_template():
+    """A topping as the toppings screen places it: cloned high above the screen, it falls onto
+    its spot on the cake; its first child shows the tapped button's picture."""
+    return {"object": {"name": "Topping", "components": [
+        {"type": "FallToSpot", "spots": TOPPING_SPOTS, "lift": [0, 0.15, 0], "time": 0.7}], "children": [
+        sprite("Picture", "topping_cherry", [0, 0.36, 0], [0.8, 0.8], 30)]}}
+
+
+def label(text, size=36):
+    return {"name": "Label", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 4],
+         "sizeDelta": [-16, 0]},
+        {"type": "UIText", "text": text, "font": "Title", "fontSize": size, "color": "#FFFFFF"}]}
+
+
+def ui_button(name, art, pos, size, calls, text=None):
+    o = {"name": name, "components": [
+        {"type": "RectTransform", "anchoredPosition": pos, "sizeDelta": size},
+        {"type": "UIImage", "sprite": art, "sliced": text is not None, "preserveAspect": text is None},
+        {"type": "UIButton", "onClick": calls}]}
+    if text:
+        o["children"] = [label(text)]
+    return o
+
+
+def toppings():
+    """Station 11: the toppings bar slides up from below the iced cake. A tab slides its panel
+    in from the left (and the other out); each topping button drops its topping onto the cake;
+    the seventh, or Next, slides the bar away, and the bar's leaving hands over."""
+    cake = {"name": "ToppingStation", "components": [
+        entrance([0, 0, 0], on_stage=True, clip="popup", arrived=("ToppingCanvas/Bar", "SetIn"))], "children": [
+        {"name": "ToppingHandler", "components": [
+            {"type": "SetToppings", "toppingTemplate": {"template": "Topping"},
+             "toppingParent": ref("CreamStation/Toppings"), "mainToppingBar": ref("ToppingCanvas/Bar")}]}]}
+    handler = ref("ToppingStation/ToppingHandler")
+
+    def panel(name, pictures):
+        buttons = [ui_button(p.replace("topping_", "").capitalize(), p, [-170 + 170 * k, 0], [140, 140],
+                             [{"target": handler, "method": "OnClickSetCheese"}]) for k, p in enumerate(pictures)]
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchoredPosition": [-1800, -10], "sizeDelta": [520, 160]},
+            {"type": "UIImage", "sprite": "shop_slot", "sliced": False, "color": [1, 1, 1, 0.35]},
+            {"type": "HorizonBarManager", "barInX": 0, "barOutX": -1800}], "children": buttons}
+
+    tabs = [ui_button("Fruit", "button_pink", [-130, 120], [240, 84],
+                      [{"target": handler, "method": "OnClickShowPanel",
+                        "objectArgument": ref("ToppingCanvas/Bar/FruitPanel")}], "Fruit"),
+            ui_button("Sweets", "button_blue", [130, 120], [240, 84],
+                      [{"target": handler, "method": "OnClickShowPanel",
+                        "objectArgument": ref("ToppingCanvas/Bar/SweetsPanel")}], "Sweets"),
+            ui_button("Next", "button_green", [0, -128], [220, 80], [{"target": handler, "method": "OnClickBtnNext"}],
+                      "Next")]
+    bar = {"name": "Bar", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, -420], "sizeDelta": [560, 360]},
+        {"type": "UIImage", "sprite": "panel", "sliced": True},
+        {"type": "HorizonBarManager", "barInY": 16, "barOutY": -420},
+        {"type": "SlideOutHandOver", "nextTool": ref(AFTER_TOPPINGS), "nextToolEvent": "InitiateObject",
+         "delay": 0.5}],
+        "children": tabs + [panel(n, p) for n, p in TOPPINGS]}
+    # Drawn over the kitchen, sized by the screen's height so the bar never covers the cake.
+    canvas = {"name": "ToppingCanvas", "components": [
+        {"type": "Canvas", "sortingOrder": 1, "matchWidthOrHeight": 1}, {"type": "RectTransform"}],
+        "children": [bar]}
+    return [cake, canvas]
+
+
+def photo():
+    """Station 14: the camera button slides in at the top right; a tap hides the controls, the
+    photo of the cake is taken and saved, and the game goes back to the main menu (scene 1)."""
+    sprites = {"name": "CameraButtonSprites", "components": [
+        {"type": "SpriteCollection", "sprites": ["camera_button_up", "camera_button_down"]}]}
+    button = {"name": "CameraButton", "position": [5.4, 4.9, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "camera_button_up", "size": [1.6, 1.6], "sortingOrder": 45},
+        {"type": "KitSprite", "collection": ref("PhotoStation/CameraButtonSprites")},
+        {"type": "SpriteButton", "buttonDownSprite": "camera_button_down", "buttonUpSprite": "camera_button_up",
+         "buttonPressedSprite": "camera_button_down", "buttonPressedSound": "click",
+         "targetObject": ref("PhotoStation"), "messageName": "CaptureScreen", "messageParam": "-1"},
+        {"type": "BtnInOutManager", "BtnInPos": [2.5, 4.9, 0], "BtnOutPos": [5.4, 4.9, 0]}]}
+    return [{"name": "PhotoStation", "components": [
+        {"type": "CaptureScreenshot", "objsToHide": [ref("KitchenCanvas"), ref("ToppingCanvas")]}],
+        "children": [sprites, button,
+                     {"name": "ClearTheCake", "components": [{"type": "ActivateOnCall", "deactivate": [
+                         ref("CreamStation/BagHolder"), ref("CreamStation/Berries/Dish")]}]}]}]
+
+
+def curtains():
+    """Plain bands of the camera's background colour round the kitchen's 7.2 x 12.8 units, over
+    everything in the world: on screens taller or wider than the kitchen they hide the stations
+    waiting off stage, and what comes on stage appears from the kitchen's edge."""
+    def band(name, pos, size):
+        return sprite(name, "", pos, size, 100, color="#FFF4E6")
+
+    return [band("CurtainLeft", [-13.6, 0, 0], [20, 60]), band("CurtainRight", [13.6, 0, 0], [20, 60]),
+            band("CurtainTop", [0, 16.4, 0], [60, 20]), band("CurtainBottom", [0, -16.4, 0], [60, 20])]
+
+
 def ui():
-    """A back button over the kitchen, and the card the chain ends on for now."""
+    """A back button over the kitchen, jumping in from the left as the kitchen opens, and the
+    plate's Done button."""
     back = {"name": "Back", "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
          "anchoredPosition": [24, -26], "sizeDelta": [96, 96]},
         {"type": "UIImage", "sprite": "button_back", "preserveAspect": True},
         {"type": "AudioSource", "clip": "click"},
-        {"type": "UIButton", "onClick": [{"target": ref("ButtonManager"), "method": "ShowInter2"}]}]}
-    card = {"name": "Card", "components": [
-        {"type": "RectTransform", "anchoredPosition": [0, 60], "sizeDelta": [560, 420]},
-        {"type": "UIImage", "sprite": "card_continue"},
-        entrance([0, 1400, 0], clip="ding")],
-        "children": [{"name": "Menu", "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, -40],
-             "sizeDelta": [300, 110]},
-            {"type": "UIImage", "sprite": "button_green", "sliced": True},
-            {"type": "AudioSource", "clip": "click"},
-            {"type": "UIButton", "onClick": [{"target": ref("ButtonManager"), "method": "ShowInter2"}]}],
-            "children": [{"name": "Label", "components": [
-                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 4],
-                 "sizeDelta": [-16, 0]},
-                {"type": "UIText", "text": "Menu", "font": "Title", "fontSize": 40, "color": "#FFFFFF"}]}]}]}
+        {"type": "UIButton", "onClick": [{"target": ref("ButtonManager"), "method": "ShowInter2"}]},
+        {"type": "HelperPreTween", "delay": 0.3}]}
     return [
-        {"name": "KitchenCanvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [back, done_button()]},
-        {"name": "ContinueCanvas", "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "RectTransform"}],
-         "children": [card]}]
+        {"name": "KitchenCanvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+         "children": [back, done_button()]}]
 
 
 def scene():
     cream_objects, cream_templates = cream()
+    carry_toppings(cream_objects[0])
     taste_objects, taste_templates = taste()
     objects = [
+        # The kitchen is 7.2 units wide at any screen: the fitters fit the width (the camera and
+        # the sprite kit's), the floor keeps its 12.8 units of height on wider screens.
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 6.4,
-                         "backgroundColor": "#FFF4E6"}]},
+                         "backgroundColor": "#FFF4E6"},
+                        {"type": "ScaleWithCamera", "targetWidth": 720, "pixelsToUnits": 100},
+                        {"type": "ToolkitScaleWithCamera", "targetWidth": 720, "pixelsToUnits": 100},
+                        {"type": "KitCamera", "orthographicSize": 6.4},
+                        {"type": "CameraKeepsHeight", "minOrthographicSize": 6.4}]},
         # The back key presses the back button: through the overlay to the main menu.
         {"name": "Game", "components": [{"type": "GoBack", "buttons": [ref("KitchenCanvas/Back")]}]},
         {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
@@ -684,10 +805,11 @@ def scene():
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
         chef(),
-    ] + packets() + tins() + fondant() + oven() + cooling() + chocolate() + cream_objects + taste_objects + plate() + [
+    ] + packets() + tins() + fondant() + oven() + cooling() + chocolate() + cream_objects + toppings() + \
+        taste_objects + plate() + photo() + curtains() + [
         {"name": "PointerMoves", "components": [{"type": "DetermineIsMouseMoving", "threshold": 2}]},
     ] + ui()
-    return {"objects": objects}, dict(cream_templates, **taste_templates, **dab())
+    return {"objects": objects}, dict(cream_templates, Topping=topping_template(), **taste_templates, **dab())
 
 
 if __name__ == "__main__":

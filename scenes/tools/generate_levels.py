@@ -9,13 +9,12 @@ again reproduces every file byte for byte:
     python3 scenes/tools/generate_levels.py
 
 Each level is checked before anything is written: a layout a person cannot play at the level's
-speed (read from the speed table in runner/playerTweenControllder.cpp) is refused with a message.
+speed (from levels.json, where the game reads it too) is refused with a message.
 """
 import functools
 import json
 import math
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # keep scenes/tools free of a bytecode cache
@@ -25,7 +24,6 @@ from scene_parts import (CONFETTI, FULL, H, button, canvas, card, coins_canvas, 
                          road, rt, text, write)
 
 S = parts.SCENES
-ROOT = os.path.join(S, "..")
 LEVELS = 15
 
 # Ring scales (PlayerController limits) and what each hurdle kind needs of them.
@@ -34,7 +32,7 @@ BLOCK_HALF_X = 1.2      # the TypesGetter volume reaches this far along the trac
 GATE_HALF_X = 0.2
 # Seconds a player gets between leaving one hurdle and reaching the next of the other kind,
 # at the level's speed: time to see it coming and drag the ring to the other size.
-MIN_RESIZE_SECONDS = 1.25
+MIN_RESIZE_SECONDS = 0.95
 MIN_SAME_KIND_GAP = 3.5  # centre to centre, for two hurdles of one kind (no resize needed)
 FIRST_HURDLE_MIN_X = 10  # the camera settles and the player gets ready before the first one
 FINISH_MIN_GAP = 6
@@ -69,19 +67,102 @@ def mesh(name, kind, pos, scale, color, rotation=None, thickness=None, lit=True)
     return o
 
 
-# --- speeds ------------------------------------------------------------------------------
-def level_speeds():
-    with open(os.path.join(ROOT, "runner", "playerTweenControllder.cpp")) as f:
-        code = f.read()
-    table = {int(n): float(v) for n, v in re.findall(r'\{"CusLevel_(\d+)",\s*([0-9.]+)f?\}', code)}
-    if sorted(table) != list(range(1, LEVELS + 1)):
-        fail("cannot read the level speed table from runner/playerTweenControllder.cpp")
-    return table
-
-
 # --- the description ---------------------------------------------------------------------
-def cube_xs(runs):
-    return [r4(x + k * step) for x, count, step in runs for k in range(count)]
+# A cube run is [x, count, step, size]: COUNT cubes from X, STEP apart, hanging under the ring's
+# centre line at the depth where only the lower tube of a ring of that size sweeps them (the
+# collector is that part of the tube): "mid" the starting size, "small" the size that passes a
+# gate, "big" the size that passes round a block.
+CUBE_DY = {"mid": -0.82, "small": -0.48, "big": -1.5}
+CUBE_HALF = 0.17
+COLLECTOR_Y = (-6.0, -4.2)  # the lower tube in the ring's own space, outer edge to inner
+
+
+def cubes_of(runs):
+    """(x, size) of every cube, in order."""
+    return [(r4(x + k * step), size) for x, count, step, size in runs for k in range(count)]
+
+
+# --- a run, frame by frame -----------------------------------------------------------------
+# The ring's size along the track for a list of drags, with the rules of the ring and its zones:
+# a drag is a press, 26 moves (0.01 of scale each, within the limits) and a release; a gate
+# breaks a ring whose front zone reaches its top (scale above 0.1), a block one whose front
+# zone is inside it (scale below 0.19); a block's TypesGetter and a cube in the bottom zone stop
+# shrinking. A cube is taken when the collector overlaps it.
+DRAG_MOVES = 26
+DRAG_FRAMES = DRAG_MOVES + 2
+# Free of a hurdle: this far after a block's or gate's centre, and before it.
+CLEAR_AFTER = {"block": 1.65, "gate": 0.65}
+REACH_BEFORE = {"block": 1.25, "gate": 0.65}
+FIRST_DRAG_X = 6.5  # the first resize starts after the starting cubes
+NEEDS = {"block": "big", "gate": "small"}
+
+
+def resizes(level):
+    """(free from, free to, size wanted) for each resize the hurdles ask for, in order."""
+    out, size, free_from = [], "start", FIRST_DRAG_X
+    for kind, x in level["hurdles"]:
+        if NEEDS[kind] != size:
+            out.append((free_from, x - REACH_BEFORE[kind], NEEDS[kind]))
+            size = NEEDS[kind]
+        free_from = x + CLEAR_AFTER[kind]
+    return out
+
+
+def plan(level, speed, when):
+    """Drags (start frame, up) of a run that resizes early, in the middle or late ("early",
+    "middle", "late") in each free stretch; the first resize is always early."""
+    drags = []
+    length = speed * DRAG_FRAMES / 60
+    for i, (a, b, size) in enumerate(resizes(level)):
+        w = "early" if i == 0 else when
+        x = a if w == "early" else b - length if w == "late" else (a + b) / 2 - length / 2
+        drags.append((math.floor(x / speed * 60 + 0.5), size == "big"))
+    return drags
+
+
+def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF):
+    """(frame the ring breaks or None, cubes taken) for DRAGS started SHIFT frames late."""
+    hurdles, cubes = level["hurdles"], cubes_of(level["cubes"])
+    steps = {}
+    for start, up in drags:
+        for k in range(1, DRAG_MOVES + 1):
+            steps[start + shift + k] = up
+    s, taken, frames = START_SIZE, set(), int(level["finish"] / speed * 60) + 2
+    for f in range(frames):
+        x = speed * f / 60
+        if f in steps:
+            blocked = any(kind == "block" and abs(x - hx) < BLOCK_HALF_X + s / 2 and s < 0.295 for kind, hx in hurdles)
+            blocked = blocked or any(abs(x - cx) < cube_half_x + s / 2 and -4.1 * s < CUBE_DY[size] + CUBE_HALF and
+                                     -3.4 * s > CUBE_DY[size] - CUBE_HALF for cx, size in cubes)
+            if steps[f] and s < MAX_SIZE - eps:
+                s = round(s + 0.01, 4)
+            elif not steps[f] and s > MIN_SIZE + eps and not blocked:
+                s = round(s - 0.01, 4)
+        for kind, hx in hurdles:
+            if kind == "gate" and abs(x - hx) < GATE_HALF_X + s / 2 and 5.9 * s > parts.WINDOW_HALF_Y:
+                return f, taken
+            if kind == "block" and abs(x - hx) < 0.8 + s / 2 and 4.2 * s < 0.8:
+                return f, taken
+        for i, (cx, size) in enumerate(cubes):
+            dy = CUBE_DY[size]
+            if abs(x - cx) < cube_half_x + s / 2 and COLLECTOR_Y[0] * s < dy + CUBE_HALF and COLLECTOR_Y[1] * s > dy - CUBE_HALF:
+                taken.add(i)
+    return None, taken
+
+
+# The game answers a drag about three frames after the model's frame: the ring has already
+# made its first step when the travel starts, the pointer's movement is read a frame after it
+# happens, and a contact is seen at the physics step after the move.
+DRAG_LAG = 3
+
+
+def outcome(level, speed, drags):
+    """(passes every hurdle, fewest cubes taken, most cubes taken) over two frames of timing
+    either way and the cubes' turn."""
+    results = [simulate(level, speed, drags, shift, eps, half) for shift in range(DRAG_LAG - 2, DRAG_LAG + 3)
+               for eps in (1e-6, -1e-6) for half in (CUBE_HALF, 0.24)]
+    counts = [len(taken) for _, taken in results]
+    return all(broke is None for broke, _ in results), min(counts), max(counts)
 
 
 def check(n, level, speed):
@@ -96,27 +177,38 @@ def check(n, level, speed):
     if xs[0] < FIRST_HURDLE_MIN_X:
         fail(where + "first hurdle at %s, before %s" % (xs[0], FIRST_HURDLE_MIN_X))
     for (ka, xa), (kb, xb) in zip(hurdles, hurdles[1:]):
-        if ka == kb:
-            if xb - xa < MIN_SAME_KIND_GAP:
-                fail(where + "hurdles at %s and %s are closer than %s" % (xa, xb, MIN_SAME_KIND_GAP))
-        else:
-            clear = xb - xa - BLOCK_HALF_X - GATE_HALF_X
-            if clear / speed < MIN_RESIZE_SECONDS:
-                fail(where + "%s at %s leaves %.2f s at speed %s before the %s at %s to resize the ring"
-                     % (ka, xa, clear / speed, speed, kb, xb))
+        if ka == kb and xb - xa < MIN_SAME_KIND_GAP:
+            fail(where + "hurdles at %s and %s are closer than %s" % (xa, xb, MIN_SAME_KIND_GAP))
+    for a, b, _ in resizes(level):
+        if (b - a) / speed < MIN_RESIZE_SECONDS:
+            fail(where + "%.2f s at speed %s between %s and %s to resize the ring" % ((b - a) / speed, speed, a, b))
     if finish - xs[-1] < FINISH_MIN_GAP:
         fail(where + "finish at %s too close to the last hurdle" % finish)
-    cubes = cube_xs(level["cubes"])
-    for c in cubes:
+    cubes = cubes_of(level["cubes"])
+    for c, size in cubes:
+        if size not in CUBE_DY:
+            fail(where + "cube run of unknown size %r (mid, small or big)" % size)
         if not 0 < c < finish:
             fail(where + "cube at %s is off the track" % c)
         for kind, x in hurdles:
             reach = (BLOCK_HALF_X if kind == "block" else GATE_HALF_X) + 0.3
             if abs(c - x) < reach:
                 fail(where + "cube at %s sits in the %s at %s" % (c, kind, x))
-    # A win needs target + 1 cubes (the first one only starts the count).
-    if not 0 < level["target"] < len(cubes):
-        fail(where + "target %s cannot be reached with %d cubes" % (level["target"], len(cubes)))
+    # A win needs target + 1 cubes (the first one only starts the count). Resizing in the middle
+    # of each free stretch takes every cube and wins; resizing as early or as late as the
+    # hurdles allow passes them all but misses the cubes of one size, and loses.
+    target = level["target"]
+    if len(cubes) < target + 1:
+        fail(where + "target %s cannot be reached with %d cubes" % (target, len(cubes)))
+    for when, wins in (("middle", True), ("early", False), ("late", False)):
+        passed, fewest, most = outcome(level, speed, plan(level, speed, when))
+        if not passed:
+            fail(where + "resizing %s breaks the ring (or does within two frames of timing)" % when)
+        if wins and fewest != len(cubes):
+            fail(where + "resizing in the middle takes %d of the %d cubes" % (fewest, len(cubes)))
+        if not wins and most > target:
+            fail(where + "resizing %s takes %d cubes and reaches target %d + 1: the cubes do not matter"
+                 % (when, most, target))
 
 
 # --- hurdle sets -------------------------------------------------------------------------
@@ -211,6 +303,27 @@ def hurdle_looks():
     return looks
 
 
+# The camera rides behind the ring and above every hurdle, looking down the track, so the
+# ring and the hurdle after the next are in view. Each mesh of a hurdle turns see-through
+# from a little before the ring reaches it (its depth from the camera then, plus a margin),
+# so the top of a gate never hides the ring the camera sees past it.
+CAMERA_AT = [-5.5, 6.6, 0]      # from the ring's track position, once settled
+CAMERA_FROM = [-7.5, 8.2, 0]    # where the level's camera tween starts
+CAMERA_PITCH = 30
+SEE_THROUGH_MARGIN = 1
+
+
+def see_through(look):
+    cos, sin = math.cos(math.radians(CAMERA_PITCH)), math.sin(math.radians(CAMERA_PITCH))
+    for o in look["children"]:
+        x, y = o.get("position", [0, 0, 0])[:2]
+        depth = (x - CAMERA_AT[0]) * cos + (CAMERA_AT[1] - y) * sin
+        for c in o["components"]:
+            if c["type"] == "MeshRenderer":
+                c["seeThroughNear"] = r4(round(depth + SEE_THROUGH_MARGIN, 2))
+    return look
+
+
 # Child order of the SetHurdles object: 0 the default, then the values of "hurdleIndex".
 HURDLE_SETS = [("HurdleSet", "HurdleGate", "HurdleBlock"), ("triangle", "TriangleGate", "TriangleBlock"),
                ("spring", "SpringGate", "SpringBlock"), ("hair", "HairGate", "HairBlock"),
@@ -277,7 +390,9 @@ def ring(name, tag, color, thickness, decorations):
                             "directionX": True}],
             "children": [
                 ring_visible({"name": "RingMesh", "rotation": [0, 90, 0], "scale": [s] * 3, "components": [dict(body)]},
-                             decorations, "cusPlayerColliderController"),
+                             decorations, "cusPlayerColliderController",
+                             collector_at=[0, r4((COLLECTOR_Y[0] + COLLECTOR_Y[1]) / 2), 0],
+                             collector_size=[1, r4(COLLECTOR_Y[1] - COLLECTOR_Y[0]), 3]),
                 {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [s] * 3,
                  "components": [dict(body, enabled=False), {"type": "Explode", "fragments": 24}]}]}
 
@@ -290,7 +405,6 @@ def ring_parent():
 
 # --- templates ---------------------------------------------------------------------------
 def write_templates():
-    os.makedirs(S + "/templates", exist_ok=True)
     write(S + "/templates/Cube.json", {"object": {
         "name": "Cube", "scale": [0.34, 0.34, 0.34],
         "components": [
@@ -301,7 +415,7 @@ def write_templates():
             {"type": "TweenAnimation", "property": "localRotate", "endValue": [0, 360, 0], "relative": True,
              "duration": 2.5, "ease": "Linear", "loops": -1, "loopType": "Incremental"}]}})
     for name, look in hurdle_looks().items():
-        write(S + "/templates/%s.json" % name, {"object": dict({"name": name}, **look)})
+        write(S + "/templates/%s.json" % name, {"object": dict({"name": name}, **see_through(look))})
     write(S + "/templates/EndingRing.json", {"object": {
         "name": "EndingRing",
         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.5, 3, 4]},
@@ -364,18 +478,21 @@ def world(n, level):
                         "position": [r4(x + wob * 2), 0, r4(side * (4.2 + wob * 3))],
                         "scale": [r4(0.8 + wob * 0.5)] * 3})
         x, side = x + 6, -side
+    # The rings come before the camera rig: their SetPlayer does the first-run set-up (the
+    # default ring) as it is created, and the rig's FollowPlayer reads the ring to follow as
+    # it is created, after it.
     return [
         light([50, 60, 0], theme["light"], 0.8, theme["ambient"]),
+        ring_parent(),
         {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
-         "children": [main_camera([-7.5, 5.4, 0], theme["sky"], 120, [-6.5, 4.8, 0], 1.5, autoplay=False)]},
+         "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH)]},
         {"name": "Track", "children": road(mid, length, theme["road"], theme["edge"], trigger=False) + [
             box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False)]},
         {"name": "Scenery", "children": scenery},
-        ring_parent(),
         {"name": "Hurdles", "components": [{"type": "SetHurdles"}], "children": sets},
         {"name": "Cubes", "children": [
-            {"instance": "Cube", "name": "Cube %d" % (i + 1), "position": [x, H, 0]}
-            for i, x in enumerate(cube_xs(level["cubes"]))]},
+            {"instance": "Cube", "name": "Cube %d" % (i + 1), "position": [x, r4(H + CUBE_DY[size]), 0]}
+            for i, (x, size) in enumerate(cubes_of(level["cubes"]))]},
         {"instance": "EndingRing", "name": "EndingRing(Clone)", "position": [finish, H, 0]},
         winning_particles(finish),
     ] + game_objects()
@@ -390,7 +507,10 @@ def hud(n, target):
 
 
 def arrow(name, up, active):
+    """A bouncing arrow with its instruction on a hint card."""
     sign = 1 if up else -1
+    label = text("Label", ("DRAG UP TO GROW" if up else "DRAG DOWN TO SHRINK"), 46, "#1D3F9A", outline="#00000000",
+                 anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-40, 0], anchoredPosition=[0, 4])
     return {"name": name, "active": active, "components": [rt(anchoredPosition=[0, -80], sizeDelta=[560, 420])],
             "children": [
                 {"name": "Bounce", "components": [rt(sizeDelta=[200, 260]),
@@ -398,12 +518,13 @@ def arrow(name, up, active):
                                                    "relative": True, "duration": 0.6, "ease": "InOutSine", "loops": -1,
                                                    "loopType": "Yoyo"}],
                  "children": [
-                    {"name": "Shaft", "components": [rt(anchoredPosition=[0, -40 * sign], sizeDelta=[44, 130]),
-                                                     {"type": "UIImage", "color": "#FFFFFF", "raycastTarget": False}]}] + [
-                    {"name": "Head%d" % k, "components": [rt(anchoredPosition=[0, (30 + 20 * k) * sign], sizeDelta=[130 - 30 * k, 22]),
-                                    {"type": "UIImage", "color": "#FFFFFF", "raycastTarget": False}]} for k in range(4)]},
-                text("Label", ("DRAG UP TO GROW" if up else "DRAG DOWN TO SHRINK"), 50,
-                     anchoredPosition=[0, -190 if up else 190], sizeDelta=[620, 80])]}
+                    {"name": "Arrow", "components": [rt(sizeDelta=[200, 260]),
+                                                     {"type": "UIImage", "sprite": "tutorial_arrow_" + ("up" if up else "down"),
+                                                      "preserveAspect": True, "raycastTarget": False}]}]},
+                {"name": "Card", "components": [rt(anchoredPosition=[0, -200 if up else 200], sizeDelta=[640, 110]),
+                                                {"type": "UIImage", "sprite": "hint_box", "sliced": True,
+                                                 "raycastTarget": False}],
+                 "children": [label]}]}
 
 
 def hint_canvas():
@@ -454,9 +575,11 @@ def main():
         levels = json.load(f)["levels"]
     if [lv.get("level") for lv in levels] != list(range(1, LEVELS + 1)):
         fail("levels.json must list levels 1 to %d in order" % LEVELS)
-    speeds = level_speeds()
     for lv in levels:
-        check(lv["level"], lv, speeds[lv["level"]])
+        speed = lv.get("speed")
+        if not isinstance(speed, (int, float)) or isinstance(speed, bool) or not 0 < speed <= 1000:
+            fail("levels.json level %d: speed must be a number above 0" % lv["level"])
+        check(lv["level"], lv, speed)
     write_templates()
     for lv in levels:
         write(S + "/CusLevel_%d.json" % lv["level"], level_scene(lv["level"], lv))

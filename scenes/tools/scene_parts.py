@@ -8,6 +8,9 @@ import json
 import os
 
 SCENES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# Where the files go: the scene folder itself, or the folder named by PELVANO_SCENES_OUT (the
+# test that checks the committed files are what the generators write sends them there).
+OUT = os.environ.get("PELVANO_SCENES_OUT") or SCENES
 
 H = 2.2  # height of the ring's centre above the track
 # A gate's window round the ring's centre line: a small ring passes through, a big one bumps.
@@ -15,6 +18,9 @@ WINDOW_HALF_Y, WINDOW_HALF_Z = 0.6, 0.9
 
 
 def write(path, obj):
+    """Writes OBJ to PATH, a path in the scene folder, under OUT."""
+    path = os.path.join(OUT, os.path.relpath(path, SCENES))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(obj, f, indent=1)
         f.write("\n")
@@ -75,14 +81,15 @@ def light(rotation, color, intensity, ambient):
             "components": [{"type": "Light", "color": color, "intensity": intensity, "ambient": ambient}]}
 
 
-def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=None):
-    """The perspective camera; its "MainCamera" tween eases it from POSITION down to SETTLE_TO."""
+def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=None, pitch=20):
+    """The perspective camera looking down the track PITCH degrees; its "MainCamera" tween eases
+    it from POSITION down to SETTLE_TO."""
     settle = {"type": "TweenAnimation", "property": "localMove", "endValue": settle_to,
               "duration": settle_seconds, "ease": "OutSine"}
     if autoplay is not None:
         settle["autoplay"] = autoplay
     settle["id"] = "MainCamera"
-    return {"name": "Main Camera", "tag": "MainCamera", "position": position, "rotation": [20, 90, 0],
+    return {"name": "Main Camera", "tag": "MainCamera", "position": position, "rotation": [pitch, 90, 0],
             "components": [{"type": "Camera", "orthographic": False, "fieldOfView": 60,
                             "backgroundColor": sky, "farClipPlane": far_clip}, settle]}
 
@@ -122,12 +129,17 @@ def ring_zones(front_bump=None):
             zone("TopCol", [0, 6.4, 0], [1, 0.8, 6]), zone("BottomCol", [0, -3.75, 0], [1, 0.7, 6])]
 
 
-def ring_visible(ring_mesh, decorations, collector, front_bump=None):
+def ring_visible(ring_mesh, decorations, collector, front_bump=None, collector_at=None, collector_size=None):
     """What the player sees and touches of the ring: its mesh and decorations, the limit zones and
-    the collector on the centre line (behaviour COLLECTOR) that takes the cubes and the finish."""
-    return {"name": "Visible", "layer": 8, "children": [ring_mesh] + decorations + ring_zones(front_bump) + [
-        {"name": "Collector", "layer": 8,
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 5, 5]}, {"type": collector}]}]}
+    the collector (behaviour COLLECTOR) that takes the cubes and the finish: by default the hole on
+    the centre line, else the box COLLECTOR_SIZE at COLLECTOR_AT in the ring's own space."""
+    collector_obj = {"name": "Collector", "layer": 8}
+    if collector_at is not None:
+        collector_obj["position"] = collector_at
+    collector_obj["components"] = [{"type": "BoxCollider", "isTrigger": True, "size": collector_size or [1, 5, 5]},
+                                   {"type": collector}]
+    return {"name": "Visible", "layer": 8, "children": [ring_mesh] + decorations + ring_zones(front_bump) +
+            [collector_obj]}
 
 
 # --- UI ----------------------------------------------------------------------------------
@@ -188,14 +200,14 @@ def progress_canvas(bar_color):
     """The bar under the counter that fills from START to FINISH as the ring nears the finish."""
     return canvas("ProgressCanvas", [
         {"name": "BG", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170],
-                                         sizeDelta=[520, 34]),
+                                         sizeDelta=[440, 34]),
                                       {"type": "UIImage", "color": "#FFFFFFAA", "raycastTarget": False}],
          "children": [
             {"name": "ProgressBar", "components": [rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-8, -8]),
                                                    {"type": "UIImage", "color": bar_color, "fillMethod": "horizontal",
                                                     "fillAmount": 0, "raycastTarget": False}]},
-            text("Start", "START", 24, anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[-50, 0], sizeDelta=[100, 40]),
-            text("End", "FINISH", 24, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[56, 0],
+            text("Start", "START", 24, anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[-60, 0], sizeDelta=[100, 40]),
+            text("End", "FINISH", 24, anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[64, 0],
                  sizeDelta=[110, 40])]}],
         behaviours=[{"type": "ProgressCanvas"}])
 

@@ -1,5 +1,5 @@
-// pelvano --check-scenes: the game's own folder passes, and it checks settings.json with
-// the rules start-up applies.
+// pelvano --check-scenes: the game's own folder passes, and it checks settings.json and the
+// level table with the rules start-up applies.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -17,22 +17,37 @@ TEST(CheckScenes, TheGamesOwnFolderPasses) {
     EXPECT_THAT(r.out, HasSubstr("no errors"));
 }
 
-TEST(CheckScenes, ReportsABadSettingsValueAsStartUpWould) {
-    e2e::Game game;
-    std::string folder = game.dir().file("scenes");
-    std::filesystem::copy(PELVANO_SOURCE_DIR "/scenes", folder, std::filesystem::copy_options::recursive);
-    game.dir().write("scenes/settings.json", R"({"links": {"terms": ["https://t.example"]}})");
-    std::string expected = folder + "/settings.json: setting \"links.terms\" must be a text, a number, true/false or an object";
+// A bad settings value or a bad level table: --check-scenes reports it, and start-up refuses
+// the folder with the same message.
+TEST(CheckScenes, ReportsABadSettingsValueOrLevelTableAsStartUpWould) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"settings.json", R"({"links": {"terms": ["https://t.example"]}})",
+         "setting \"links.terms\" must be a text, a number, true/false or an object"},
+        {"levels.json", R"({"levels": [{"level": 1, "speed": 2}, {"level": 2}]})",
+         "level 2: \"speed\" must be a number above 0 (distance per second), at most 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        e2e::Game game;
+        std::string folder = game.dir().file("scenes");
+        std::filesystem::copy(PELVANO_SOURCE_DIR "/scenes", folder, std::filesystem::copy_options::recursive);
+        game.dir().write(std::string("scenes/") + c.file, c.text);
+        std::string expected = folder + "/" + c.file + ": " + c.message;
 
-    auto check = game.run({"--check-scenes", folder});
-    EXPECT_EQ(check.status, 2) << check.report();
-    EXPECT_THAT(check.out, HasSubstr(expected + "\n1 error\n"));
+        auto check = game.run({"--check-scenes", folder});
+        EXPECT_EQ(check.status, 2) << check.report();
+        EXPECT_THAT(check.out, HasSubstr(expected + "\n1 error\n"));
 
-    setenv("PELVANO_SCENES", folder.c_str(), 1);
-    auto start = game.run({"--headless", "--frames", "1", "--data-dir", game.dataDir()});
-    unsetenv("PELVANO_SCENES");
-    EXPECT_EQ(start.status, 2) << start.report();
-    EXPECT_THAT(start.err, HasSubstr("pelvano: " + expected));
+        setenv("PELVANO_SCENES", folder.c_str(), 1);
+        auto start = game.run({"--headless", "--frames", "1", "--data-dir", game.dataDir()});
+        unsetenv("PELVANO_SCENES");
+        EXPECT_EQ(start.status, 2) << start.report();
+        EXPECT_THAT(start.err, HasSubstr("pelvano: " + expected));
+    }
 }
 
 }  // namespace

@@ -2,20 +2,26 @@
 // menu's gallery button through the overlay switch, then its stations played by dragging
 // the tools onto their real drop areas, rolling and cutting as a player would, each
 // hand-over seen as the next station comes on stage, failed drops sending the tools home,
-// the baked cake carried out and the chocolate spread, and the card the chain ends on
-// taking the player back to the menu. Screenshots of the rubbed, iced, bitten and painted
-// steps show the change where the finger went and nowhere else.
+// the baked cake carried out and the chocolate spread, the toppings tapped on, and the photo taking the player back to the menu; once more from a
+// fresh start. Screenshots of the rubbed, iced, bitten and painted steps show the change where
+// the finger went and nowhere else (but the chef's eyes, which follow it); the photo is the
+// screen it was taken of without the controls.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/render/Texture.h"
 #include "tests/e2e/Harness.h"
-#include "tests/e2e/KitchenScript.h"
+#include "tests/support/KitchenPlay.h"
 
 namespace {
+
+using namespace kitchenplay;
 
 TEST(Kitchen, GalleryButtonOpensTheKitchenThroughTheOverlay) {
     e2e::Game game;
@@ -36,66 +42,6 @@ TEST(Kitchen, GalleryButtonOpensTheKitchenThroughTheOverlay) {
         "expect log InitiateObject\n"
         "expect active Egg/Whole true\n");
     EXPECT_EQ(r.status, 0) << r.report();
-}
-
-std::string at(float x, float y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; }
-
-// Screen points (pixels from the bottom left) of the kitchen's world: 100 a unit, the
-// origin at the screen's centre.
-float sx(float worldX) { return 360 + 100 * worldX; }
-float sy(float worldY) { return 640 + 100 * worldY; }
-
-// Station 10: the cream rubbed over the top in rows, the bag worked once round the edge,
-// the three strawberry halves dropped on the cake.
-std::string creamAndIcing() {
-    std::string s = "expect log \"CreamStation comes on stage\"\nwait 1\nscreenshot 10-before.png\n";
-    s += "press " + at(200, 480);
-    for (int row = 0; row < 4; ++row)
-        for (int i = 0; i <= 30; ++i) {
-            const float x = row % 2 ? 520 - 320 * i / 30.f : 200 + 320 * i / 30.f;
-            s += "move " + at(x, 480 + 20 * row);
-        }
-    s += "release " + at(200, 540) + "expect log \"Masking Complted\"\nwait 1\nscreenshot 10-rubbed.png\n";
-    // The bag's nozzle is 0.8 below the finger that holds it; round the top's edge, an
-    // ellipse 3.2 x 0.8 about (0, -1.29).
-    s += "press " + at(sx(0), sy(1.2f));
-    for (int i = 0; i <= 100; ++i) {
-        const float a = -1.5707963f + 6.2831853f * i / 100.f;
-        s += "move " + at(sx(1.6f * std::cos(a)), sy(-1.29f + 0.4f * std::sin(a) + 0.8f));
-    }
-    s += "release " + at(sx(0), sy(-1.69f + 0.8f)) + "expect log \"Berries comes on stage\"\nwait 1\n" +
-         "screenshot 10-iced.png\n";
-    const float from[3] = {1.45f, 2.0f, 2.55f}, to[3] = {-0.8f, 0, 0.8f};
-    for (int k = 0; k < 3; ++k) {
-        s += "press " + at(sx(from[k]), sy(1.72f));
-        for (int i = 1; i <= 20; ++i)
-            s += "move " + at(sx(from[k] + (to[k] - from[k]) * i / 20.f), sy(1.72f + (-1.2f - 1.72f) * i / 20.f));
-        s += "release " + at(sx(to[k]), sy(-1.2f)) + "frames 2\n";
-    }
-    return s + "expect log \"TasteStation comes on stage\"\n";
-}
-
-// Station 12: bites where the player taps, the last one handing over.
-// On the cupcake's picture: its cream, then its case.
-const float kBites[7][2] = {{340, 530}, {380, 530}, {300, 470}, {360, 470}, {420, 470}, {330, 420}, {400, 420}};
-std::string taste() {
-    std::string s = "wait 1\nscreenshot 12-before.png\n";
-    for (int k = 0; k < 7; ++k) {
-        s += "press " + at(kBites[k][0], kBites[k][1]) + "release " + at(kBites[k][0], kBites[k][1]);
-        if (k == 5) s += "screenshot 12-bitten.png\n";
-    }
-    return s + "expect log \"Masking Complted\"\nexpect log \"PlateStation comes on stage\"\n";
-}
-
-// Station 13: the garland painted once round, one spot wiped with the secondary button.
-std::string plate() {
-    std::string s = "wait 1.5\nscreenshot 13-before.png\npress " + at(560, 700);
-    for (int i = 0; i <= 120; ++i) {
-        const float a = 6.2831853f * i / 120.f;
-        s += "move " + at(360 + 200 * std::cos(a), 700 + 200 * std::sin(a));
-    }
-    s += "release " + at(560, 700) + "secondary " + at(360, 900) + "frames 1\nscreenshot 13-painted.png\n";
-    return s + "tap KitchenCanvas/Done\nwait 1\n";
 }
 
 struct Shot {
@@ -130,18 +76,69 @@ int changedOutside(const Shot& a, const Shot& b, std::initializer_list<Box> boxe
     return n;
 }
 
+// The chef's pupils, which turn toward the finger.
+const Box kChefEyes{85, 160, 175, 205};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The photo is a PNG of the screen's size showing what the screen showed without its
+// controls: the cake and its toppings as on the screenshot, the camera and back buttons gone.
+void expectPhotoOfTheCake(const std::string& photoPath, const std::string& screenshotPath) {
+    std::string error;
+    auto photo = engine::Texture::decodePNG(fileText(photoPath), error);
+    ASSERT_TRUE(photo) << photoPath << ": " << error;
+    auto screen = engine::Texture::loadPNG(screenshotPath, error);
+    ASSERT_TRUE(screen) << screenshotPath << ": " << error;
+    EXPECT_EQ(photo->width(), 720);
+    EXPECT_EQ(photo->height(), 1280);
+    // The cake (world (0, -1.69)) and the first topping on it (world (0, -0.81)).
+    for (auto [x, y] : {std::pair{360, 471}, std::pair{360, 559}, std::pair{250, 480}})
+        EXPECT_TRUE(same(photo->pixel32(x, y), screen->pixel32(x, y))) << x << ", " << y;
+    EXPECT_FALSE(same(photo->pixel32(610, 1130), screen->pixel32(610, 1130))) << "the camera button is not in it";
+    EXPECT_FALSE(same(photo->pixel32(60, 1215), screen->pixel32(60, 1215))) << "nor the back button";
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 1280; y += 16)
+        for (int x = 0; x < 720; x += 16) {
+            const engine::Pixel32 p = photo->pixel32(x, y);
+            colours.insert(uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 100u) << "a picture, not a blank";
+}
+
+// From a fresh start: the consent, the main menu's gallery button through the overlay and
+// its ad, every station wired, the photo and the main menu again.
+TEST(Kitchen, TheWholeKitchenFromAFreshStartToTheMenuAndItsPhoto) {
+    e2e::Game game;
+    auto r = game.script(
+        "wait 3\n"
+        "expect scene \"GDPR Consent\"\n"
+        "tap LetPlay\n"
+        "wait 3\n"
+        "expect scene MainMenu\n"
+        "tap Canvas/ButtonManager/Panel/Gallery\n"
+        "wait 1.7\n"
+        "tap AdsOverlay/AdInterstitial/Card/AdClose\n"
+        "wait 1.5\n"
+        "expect scene MorvelActivities\n" +
+        wholeKitchen("before-photo.png") + "wait 2\nexpect scene MainMenu\n");
+    ASSERT_EQ(r.status, 0) << r.report();
+    expectPhotoOfTheCake(game.dataDir() + "/PelvanoScreenshot_.png", game.dir().file("before-photo.png"));
+}
+
 TEST(Kitchen, StationsHandOverOneAfterAnother) {
     e2e::Game game;
-    std::string s;
-    for (const std::string& station : kitchen_script::stations()) s += station;
-    s += creamAndIcing() + taste() + plate();
-    s += "expect log \"ContinueCanvas/Card comes on stage\"\n"
-         "screenshot kitchen-end.png\n"
-         "tap ContinueCanvas/Card/Menu\n"
-         "wait 3\n"
-         "expect scene MainMenu\n";
+    std::string s = wholeKitchen("before-photo.png");
     auto r = game.script(s, {"--scene", "MorvelActivities"});
     ASSERT_EQ(r.status, 0) << r.report();
+    // The writer runs in real time beside frames that run as fast as they can; the game
+    // waits for it as it ends.
+    EXPECT_NE(r.log.find("File written: " + game.dataDir() + "/PelvanoScreenshot_.png"), std::string::npos) << r.log;
+    expectPhotoOfTheCake(game.dataDir() + "/PelvanoScreenshot_.png", game.dir().file("before-photo.png"));
 
     // The screenshots are PNGs bottom row first, as the script's points.
     Shot before = load(game, "10-before.png"), rubbed = load(game, "10-rubbed.png"), iced = load(game, "10-iced.png");
@@ -152,13 +149,13 @@ TEST(Kitchen, StationsHandOverOneAfterAnother) {
     EXPECT_FALSE(same(before.at(360, 500), creamy));
     EXPECT_GT(creamy.r, 230);
     EXPECT_GT(creamy.b, 190);
-    EXPECT_EQ(changedOutside(before, rubbed, {{140, 360, 600, 620}, {270, 620, 450, 980}}), 0);
+    EXPECT_EQ(changedOutside(before, rubbed, {{140, 360, 600, 620}, {270, 620, 450, 980}, kChefEyes}), 0);
     // Iced: pink at the left end of the edge, still cream in the middle (beside the bag).
     engine::Pixel32 edge = iced.at(static_cast<int>(sx(-1.6f)), static_cast<int>(sy(-1.29f)));
     EXPECT_GT(edge.r, edge.g + 60);
     EXPECT_TRUE(same(rubbed.at(300, 515), iced.at(300, 515)));
     // Nothing else changed but where the bag went and where the berries came in.
-    EXPECT_EQ(changedOutside(rubbed, iced, {{150, 440, 610, 1000}, {420, 700, 700, 900}}), 0);
+    EXPECT_EQ(changedOutside(rubbed, iced, {{150, 440, 610, 1000}, {420, 700, 700, 900}, kChefEyes}), 0);
 
     // Bitten: the kitchen shows through where the taps went; the case's far corner is
     // untouched, and so is everything away from the cupcake and its pulsing hint.
@@ -169,7 +166,7 @@ TEST(Kitchen, StationsHandOverOneAfterAnother) {
         EXPECT_FALSE(same(whole.at(kBites[k][0], kBites[k][1]), bitten.at(kBites[k][0], kBites[k][1])));
     }
     EXPECT_TRUE(same(whole.at(430, 400), bitten.at(430, 400)));
-    EXPECT_EQ(changedOutside(whole, bitten, {{240, 340, 480, 700}, {430, 370, 630, 590}}), 0);
+    EXPECT_EQ(changedOutside(whole, bitten, {{240, 340, 480, 700}, {430, 370, 630, 590}, kChefEyes}), 0);
 
     // Painted: the garland shows on the painted ring, not in the middle or where it was wiped.
     Shot plain = load(game, "13-before.png"), painted = load(game, "13-painted.png");
@@ -183,7 +180,7 @@ TEST(Kitchen, StationsHandOverOneAfterAnother) {
     EXPECT_GE(shown, 18);  // the garland's gaps show the plate either way
     EXPECT_TRUE(same(plain.at(360, 700), painted.at(360, 700)));
     EXPECT_TRUE(same(plain.at(360, 900), painted.at(360, 900)));
-    EXPECT_EQ(changedOutside(plain, painted, {{120, 460, 600, 940}}), 0);
+    EXPECT_EQ(changedOutside(plain, painted, {{120, 460, 600, 940}, kChefEyes}), 0);
 }
 
 }  // namespace

@@ -54,14 +54,16 @@ std::string drag(bool up, int moves, int* frames) {
 }
 
 // Level 1 on a first play: the tutorial (grow, then shrink) starts the travel; from there
-// the ring grows before each floating block and shrinks before each window wall.
+// the ring grows before each floating block and shrinks before each window wall, in the middle
+// of the stretch between them, where it takes every cube (the winning run the level
+// generator proves; the starting cubes are missed by the ring the tutorial left small).
 std::string winLevelOne() {
     std::string s = drag(true, 10, nullptr) + "wait 0.3\n" + drag(false, 18, nullptr) + "expect pref FirstPlay 1\n";
     struct Step {
         int atFrame;
         bool up;
     };
-    const Step steps[] = {{120, true}, {450, false}, {660, true}, {930, false}, {1140, true}};
+    const Step steps[] = {{195, true}, {481, false}, {697, true}, {961, false}, {1177, true}};
     int frame = 0;
     for (const Step& step : steps) {
         s += "frames " + std::to_string(step.atFrame - frame) + "\n";

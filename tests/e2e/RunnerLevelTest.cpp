@@ -1,8 +1,9 @@
 // The fifteen runner levels played through the real binary, started straight into a level
 // (--scene CusLevel_N, so no sound manager is loaded). The runs are computed from the level
-// descriptions in scenes/levels.json and the speed table: the ring travels at the level's
+// descriptions in scenes/levels.json, speeds included: the ring travels at the level's
 // speed from the frame it starts; a "block" floats at the ring's height and needs a big ring,
-// a "gate" is a wall with a window that needs a small one. A drag of 26 moving frames takes
+// a "gate" is a wall with a window that needs a small one, and the cubes hang under the
+// ring's centre where only a ring of one size sweeps them. A drag of 26 moving frames takes
 // the ring across its whole range (0.07 to 0.3, 0.01 per frame), so one drag between two
 // hurdles of different kinds is enough, and no drag at all breaks the ring on the first one.
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runner/playerTweenControllder.h"
 #include "tests/e2e/Harness.h"
 
 namespace {
@@ -29,6 +29,7 @@ struct Level {
     double finish = 0;
     double speed = 0;
     int cubes = 0;
+    int midCubes = 0;  // taken at the starting size only
     std::vector<Hurdle> hurdles;
     std::string scene() const { return "CusLevel_" + std::to_string(number); }
 };
@@ -42,8 +43,11 @@ std::vector<Level> readLevels() {
         l.number = entry.at("level").get<int>();
         l.target = entry.at("target").get<int>();
         l.finish = entry.at("finish").get<double>();
-        l.speed = playerTweenControllder::levelSpeed(l.scene()).value_or(0);
-        for (const auto& run : entry.at("cubes")) l.cubes += run.at(1).get<int>();
+        l.speed = entry.at("speed").get<double>();
+        for (const auto& run : entry.at("cubes")) {
+            l.cubes += run.at(1).get<int>();
+            if (run.at(3) == "mid") l.midCubes += run.at(1).get<int>();
+        }
         for (const auto& h : entry.at("hurdles"))
             l.hurdles.push_back({h.at(0).get<std::string>() == "block", h.at(1).get<double>()});
         levels.push_back(l);
@@ -72,36 +76,61 @@ constexpr int kDragFrames = kDragMoves + 2;
 
 int frameAt(const Level& l, double x) { return static_cast<int>(std::lround(x / l.speed * 60)); }
 
-enum class Size { Start, Small, Big };
+// The runs the level generator proves on every level (scenes/tools/generate_levels.py): the
+// hurdles ask for a resize in each free stretch between a hurdle and the next of the other
+// kind (from this far after a block or a gate to this far before one); the first resize starts
+// at x = 6.5, after the starting cubes. Resizing in the middle of each stretch takes every cube
+// and wins; resizing as early or as late as the hurdles allow misses the cubes of one size
+// and reaches the finish short of the target.
+enum class When { Early, Middle, Late };
 
-// From the frame the travel starts: before each hurdle that needs the other size, one drag
-// centred half-way between it and the hurdle before (or the start), then on to the finish
-// and the end panel.
-std::string winningRun(const Level& l, Size size) {
+double clearAfter(const Hurdle& h) { return h.block ? 1.65 : 0.65; }
+double reachBefore(const Hurdle& h) { return h.block ? 1.25 : 0.65; }
+constexpr double kFirstDragX = 6.5;
+
+// From the frame the travel starts, with a ring that starts small (after the tutorial) or at
+// its starting size: the drags of the run, then on to the finish and the end panel's second.
+std::string run(const Level& l, When when, bool startsSmall = false) {
     std::string s;
     int frame = 0;
-    double previous = 0;
+    int size = startsSmall ? -1 : 0;  // -1 small, 0 starting size, 1 big
+    double freeFrom = kFirstDragX;
+    bool first = true;
     for (const Hurdle& h : l.hurdles) {
-        Size needed = h.block ? Size::Big : Size::Small;
+        const int needed = h.block ? 1 : -1;
         if (size != needed) {
-            int start = frameAt(l, (previous + h.x) / 2) - kDragFrames / 2;
+            const double to = h.x - reachBefore(h), length = l.speed * kDragFrames / 60;
+            const When w = first ? When::Early : when;
+            const double x = w == When::Early ? freeFrom : w == When::Late ? to - length : (freeFrom + to) / 2 - length / 2;
+            const int start = frameAt(l, x);
             EXPECT_GE(start, frame) << l.scene() << ": no room for the drag before the hurdle at " << h.x;
-            s += "frames " + std::to_string(std::max(0, start - frame)) + "\n" + drag(needed == Size::Big, kDragMoves);
+            s += "frames " + std::to_string(std::max(0, start - frame)) + "\n" + drag(needed == 1, kDragMoves);
             frame = std::max(start, frame) + kDragFrames;
             size = needed;
+            first = false;
         }
-        previous = h.x;
+        freeFrom = h.x + clearAfter(h);
     }
     // The panel shows 1 s after the finish.
-    s += "frames " + std::to_string(frameAt(l, l.finish) - frame + 90) + "\n";
-    const std::string shown = std::to_string(l.cubes - 1);
-    return s + "expect active EndCanvas/WinningPanel true\n"
-               "expect active EndCanvas/LosingPanel false\n"
-               "expect active ProgressCanvas false\n"
-               "expect text EndCanvas/WinningPanel/TxtCoins \"Coins : " + shown + "\"\n"
-               "expect text \"LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)\" \"" + shown + "/ Target : " +
-               std::to_string(l.target) + "\"\n"
-               "expect log \"You Win\"\n";
+    return s + "frames " + std::to_string(frameAt(l, l.finish) - frame + 90) + "\n";
+}
+
+std::string counterReads(const Level& l, int shown) {
+    return "expect text \"LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)\" \"" + std::to_string(shown) +
+           "/ Target : " + std::to_string(l.target) + "\"\n";
+}
+
+// A win with SHOWN on the panel and the counter.
+std::string won(const Level& l, int shown) {
+    return "expect active EndCanvas/WinningPanel true\n"
+           "expect active EndCanvas/LosingPanel false\n"
+           "expect active ProgressCanvas false\n"
+           "expect text EndCanvas/WinningPanel/TxtCoins \"Coins : " + std::to_string(shown) + "\"\n" +
+           counterReads(l, shown) + "expect log \"You Win\"\n";
+}
+
+std::string winningRun(const Level& l, bool startsSmall = false) {
+    return run(l, When::Middle, startsSmall) + won(l, l.cubes - 1 - (startsSmall ? l.midCubes : 0));
 }
 
 std::vector<std::string> args(const Level& l) { return {"--scene", l.scene()}; }
@@ -143,14 +172,13 @@ class EveryLevel : public ::testing::TestWithParam<int> {};
 // the level selection).
 TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
     const Level& l = level(GetParam());
-    ASSERT_GT(l.speed, 0) << l.scene() << " is not in the speed table";
     e2e::Game game;
     const Skins skins = skinsFor(l.number);
     seed(game, skins);
     const std::string next = l.number < 15 ? "CusLevel_" + std::to_string(l.number + 1) : "SelectionLevel";
     auto r = game.script("frames 1\n"
                          "expect active HintCanvas false\n" +
-                             skinsShown(skins) + winningRun(l, Size::Start) +
+                             skinsShown(skins) + winningRun(l) +
                              "expect pref levelUnlockedIndex " + std::to_string(l.number + 1) + "\n"
                              "expect pref Last_levelUnlockedIndex " + std::to_string(l.number) + "\n"
                              "tap EndCanvas/WinningPanel/Next\n"
@@ -199,6 +227,29 @@ TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
     EXPECT_EQ(linesReading(log, "You Lose"), 1u);
 }
 
+// Resizing as early as the hurdles allow (odd levels) or as late (even levels) passes every
+// hurdle but misses the cubes of one size: the finish comes short of the target and the level
+// is lost there, with no frontal hit.
+TEST_P(EveryLevel, ResizingTooEarlyOrTooLateLosesForTooFewCubes) {
+    const Level& l = level(GetParam());
+    e2e::Game game;
+    const Skins skins = skinsFor(l.number);
+    seed(game, skins);
+    const std::string log = game.dir().file("game.log");
+    std::vector<std::string> extra = args(l);
+    extra.insert(extra.end(), {"--log", log});
+    auto r = game.script("frames 1\n" + run(l, l.number % 2 ? When::Early : When::Late) +
+                             "expect active EndCanvas/LosingPanel true\n"
+                             "expect active EndCanvas/WinningPanel false\n"
+                             "expect log \"You Lose\"\n"
+                             "expect pref levelUnlockedIndex 0\n",
+                         extra);
+    EXPECT_EQ(r.status, 0) << r.report();
+    EXPECT_EQ(linesReading(log, "FrontCol"), 0u);
+    EXPECT_EQ(linesReading(log, "You Lose"), 1u);
+    EXPECT_EQ(linesReading(log, "You Win"), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(RunnerLevel, EveryLevel, ::testing::Range(1, 16),
                          [](const ::testing::TestParamInfo<int>& info) { return "CusLevel_" + std::to_string(info.param); });
 
@@ -211,8 +262,8 @@ TEST(RunnerLevel, TutorialThenWinningRunUnlocksLevelTwo) {
         "wait 0.5\n"
         "expect scene CusLevel_1\n"
         "expect active HintCanvas true\n"
-        "expect active HintCanvas/UpArrow true\n"
-        "expect text \"LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)\" \"0/ Target : 13\"\n" +
+        "expect active HintCanvas/UpArrow true\n" +
+        counterReads(l, 0) +
         skinsShown({0, 0}) + drag(true, 10) +
         "wait 0.3\n"
         "expect active HintCanvas/UpArrow false\n"
@@ -221,7 +272,7 @@ TEST(RunnerLevel, TutorialThenWinningRunUnlocksLevelTwo) {
         "expect active HintCanvas false\n"
         "expect pref FirstPlay 1\n"
         "expect log PlayerAnim\n" +
-        winningRun(l, Size::Small) +
+        winningRun(l, true) +
         "expect pref levelUnlockedIndex 2\n"
         "expect pref Last_levelUnlockedIndex 1\n";
     auto r = game.script(script, args(l));
@@ -235,7 +286,7 @@ TEST(RunnerLevel, ReplayOfAnEarlierLevelKeepsTheUnlockKeys) {
     seed(game, {0, 0});
     ASSERT_EQ(game.storeInt("levelUnlockedIndex", 5).status, 0);
     ASSERT_EQ(game.storeInt("Last_levelUnlockedIndex", 4).status, 0);
-    auto r = game.script("frames 1\n" + winningRun(l, Size::Start) +
+    auto r = game.script("frames 1\n" + winningRun(l) +
                              "expect pref levelUnlockedIndex 5\n"
                              "expect pref Last_levelUnlockedIndex 4\n",
                          args(l));
@@ -246,7 +297,7 @@ TEST(RunnerLevel, ReplayOfAnEarlierLevelKeepsTheUnlockKeys) {
 TEST(RunnerLevel, EndPanelButtonsLeadWhereTheySay) {
     const Level& l = level(1);
     const std::string lose = "frames " + std::to_string(frameAt(l, l.hurdles.front().x) + 150) + "\n";
-    const std::string win = "frames 1\n" + winningRun(l, Size::Start);
+    const std::string win = "frames 1\n" + winningRun(l);
     struct Case {
         std::string run, button, scene, after;
     } cases[] = {

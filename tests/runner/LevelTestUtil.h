@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/UIText.h"
 #include "platform/tween/TweenAnimation.h"
+#include "runner/LevelTable.h"
 #include "runner/PlayerController.h"
 #include "runner/PlayerLimitCollider.h"
 #include "runner/cusLevel1Manager.h"
@@ -80,6 +81,9 @@ public:
         resetProcessStatics();
         registerGameTypes();
         engine::Registry::add<BurstProbe>();
+        // The game's own level table: the levels travel at the speeds the game plays.
+        std::string error;
+        EXPECT_TRUE(LevelTable::installFrom(PELVANO_SOURCE_DIR "/scenes", error)) << error;
         e.time().setFixedStep(kStep);
         lv.popup = e.assets().addClip(e.audio(), "popup", 0.2f);
         lv.yeahKids = e.assets().addClip(e.audio(), "yeahKids", 1);

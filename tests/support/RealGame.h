@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/data/SceneData.h"
+#include "runner/LevelTable.h"
 
 namespace realgame {
 
@@ -22,6 +23,7 @@ inline void load(engine::Engine& e, engine::GameData& data) {
     std::string error;
     ASSERT_TRUE(e.assets().load(PELVANO_BINARY_DIR "/assets", e.audio(), error)) << error;
     ASSERT_TRUE(e.settings().load(PELVANO_SOURCE_DIR "/scenes/settings.json", error)) << error;
+    ASSERT_TRUE(LevelTable::installFrom(PELVANO_SOURCE_DIR "/scenes", error)) << error;
     std::vector<engine::DataError> errors;
     ASSERT_TRUE(data.load(PELVANO_SOURCE_DIR "/scenes", e.assets(), errors));
     data.install(e);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/TestKit.h"
 
 namespace prefs_test {
@@ -81,31 +82,7 @@ inline bool problemLineWith(const std::vector<std::string>& fragments) {
     return false;
 }
 
-// While alive, this thread's permission checks apply even to root (CAP_DAC_OVERRIDE and
-// CAP_DAC_READ_SEARCH leave the effective set). Capabilities are per thread; the store
-// is used on the test's thread.
-class PermissionsBite {
-public:
-    PermissionsBite() {
-        if (::geteuid() != 0) return;
-        hdr_.version = _LINUX_CAPABILITY_VERSION_3;
-        hdr_.pid = 0;
-        if (::syscall(SYS_capget, &hdr_, saved_) != 0) return;
-        __user_cap_data_struct d[2] = {saved_[0], saved_[1]};
-        d[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        dropped_ = ::syscall(SYS_capset, &hdr_, d) == 0;
-    }
-    ~PermissionsBite() {
-        if (dropped_) ::syscall(SYS_capset, &hdr_, saved_);
-    }
-    PermissionsBite(const PermissionsBite&) = delete;
-    PermissionsBite& operator=(const PermissionsBite&) = delete;
-
-private:
-    __user_cap_header_struct hdr_{};
-    __user_cap_data_struct saved_[2]{};
-    bool dropped_ = false;
-};
+using permissions::PermissionsBite;
 
 // Whether a new file can be created in FOLDER (to tell whether a read-only folder really is).
 inline bool canCreateIn(const std::string& folder) {

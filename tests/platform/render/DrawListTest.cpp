@@ -3,6 +3,7 @@
 // sprites' texture areas, and the UI's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,3 +210,61 @@ TEST_F(DrawListTest, UIDrawsAfterTheWorldByCanvasOrderParentsBeforeChildren) {
 }
 
 }  // namespace
+
+// A mesh marked see-through fades as the camera comes within seeThroughNear of it, down to
+// seeThroughAlpha of its colour's alpha at three quarters of it; unmarked meshes stay opaque.
+TEST_F(DrawListTest, SeeThroughMeshesFadeNearTheCamera) {
+    struct Case {
+        float near, depth, colourAlpha;
+        int alpha;  // of every vertex drawn
+    } cases[] = {
+        {0, 1, 1, 255}, {6, 8, 1, 255}, {6, 6, 1, 255},      {6, 5.25f, 1, 166},
+        {6, 4.5f, 1, 77}, {6, 1, 1, 77}, {6, 4, 0.5f, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seeThroughNear " + std::to_string(c.near) + " at depth " + std::to_string(c.depth));
+        GameObject* o = e.createObject("Wall");
+        o->setPosition({0, 0, -10 + c.depth});
+        o->setLocalScale({0.5f, 0.5f, 0.5f});
+        auto* mr = o->addComponent<MeshRenderer>();
+        mr->color.a = c.colourAlpha;
+        mr->seeThroughNear = c.near;
+        build();
+        ASSERT_FALSE(list.vertices().empty());
+        for (const DrawVertex& v : list.vertices()) EXPECT_EQ(v.a, c.alpha);
+        mr->setEnabled(false);
+    }
+}
+
+// Opaque mesh triangles reach half a pixel past their edges, so two that share an edge leave
+// no hairline between them; see-through ones keep their exact edges.
+TEST_F(DrawListTest, OpaqueMeshTrianglesOverlapTheirNeighbours) {
+    for (float alpha : {1.f, 0.5f}) {
+        SCOPED_TRACE("alpha " + std::to_string(alpha));
+        GameObject* o = e.createObject("Quad");
+        auto* mr = o->addComponent<MeshRenderer>();
+        mr->mesh = "Quad";
+        mr->color.a = alpha;
+        mr->lit = false;
+        build();
+        ASSERT_FALSE(list.vertices().empty());
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (const DrawVertex& v : list.vertices()) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            top = std::min(top, v.y);
+            bottom = std::max(bottom, v.y);
+        }
+        // The unit quad spans screen x 310..410 and y 590..690.
+        const float past = alpha >= 1 ? 0.3f : 0;
+        EXPECT_LE(left, 310 - past + 1e-3f);
+        EXPECT_GE(right, 410 + past - 1e-3f);
+        EXPECT_LE(top, 590 - past + 1e-3f);
+        EXPECT_GE(bottom, 690 + past - 1e-3f);
+        if (alpha < 1) {
+            EXPECT_NEAR(left, 310, 1e-3f);
+            EXPECT_NEAR(right, 410, 1e-3f);
+        }
+        mr->setEnabled(false);
+    }
+}

@@ -147,6 +147,20 @@ TEST_F(MaskDraw, TheScreenReadsBackIntoATexture) {
     ASSERT_TRUE(ScreenCapture::ReadPixels(e, 0, 0, e.screenWidth(), e.screenHeight(), shot, 0, 0, error)) << error;
     EXPECT_EQ(shot.GetPixel(320, 600), Color::rgba8(20, 20, 100, 255));
     EXPECT_EQ(shot.GetPixel(10, 10), Color::rgba8(0, 0, 0, 255));
+    // The texture's pixels, read in the frame's own format, agree with the plain RGBA read,
+    // and a rectangle lands where it is put, cut to the texture.
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(frontend->readPixels(0, 0, e.screenWidth(), e.screenHeight(), rgba));
+    size_t differing = 0;
+    for (size_t i = 0; i < rgba.size() / 4; ++i) {
+        const Pixel32 p = shot.data()[i];
+        differing += Pixel32{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]} != p;
+    }
+    EXPECT_EQ(differing, 0u);
+    Texture part(64, 64);
+    ASSERT_TRUE(ScreenCapture::ReadPixels(e, 300, 580, 40, 40, part, 40, 10, error)) << error;
+    EXPECT_EQ(part.GetPixel(60, 30), shot.GetPixel(320, 600));
+    EXPECT_EQ(part.GetPixel(39, 30), Color(0, 0, 0, 0)) << "left of where it was put";
     EXPECT_FALSE(ScreenCapture::ReadPixels(e, 700, 0, 100, 10, shot, 0, 0, error));
     EXPECT_NE(error.find("not on the"), std::string::npos);
     frontend.reset();

@@ -1,0 +1,36 @@
+#pragma once
+// The toppings screen. A panel button (OnClickShowPanel) slides the panel shown before out
+// sideways and its own panel in; a topping button (OnClickSetCheese, one handler for all
+// of them) clones `toppingTemplate` at (0, 11, 0) under `toppingParent`, showing the
+// tapped button's picture on the clone's first child, drawn one order above the topping
+// before (the first keeps the template's order; each order is logged as "Topping order
+// N"). The seventh topping, or Next (OnClickBtnNext), slides the panel out sideways and
+// `mainToppingBar` out; later toppings are placed but slide nothing. Every tap clicks.
+//
+// Scene keys: toppingTemplate, toppingParent, mainToppingBar (an object with a slide
+// behaviour answering SetOut); each panel answers SetInX and SetOutX.
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+class SetToppings : public engine::Behaviour {
+public:
+    engine::GameObject* toppingTemplate = nullptr;
+    engine::GameObject* toppingParent = nullptr;
+    engine::GameObject* mainToppingBar = nullptr;
+
+    void OnClickShowPanel(engine::GameObject* panel);
+    void OnClickSetCheese();
+    void OnClickBtnNext();
+
+    void onCreate() override;
+
+    static void describe(engine::TypeBuilder<SetToppings>& b);
+
+private:
+    void slideBarAway();
+
+    engine::GameObject* prevPanel = nullptr;
+    int layerNum = 0;
+    int toppingBurgerLimit = 7;
+    int toppingBurger = 0;
+};

@@ -1,0 +1,66 @@
+#include "platform/device/BackgroundWrites.h"
+
+#include <chrono>
+
+#include "platform/core/Log.h"
+#include "platform/device/NewFile.h"
+
+namespace engine {
+
+BackgroundWrites::~BackgroundWrites() { waitAll(); }
+
+void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
+    auto job = std::make_unique<Job>();
+    job->path = std::move(path);
+    Job* j = job.get();
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    // The thread owns the maker; the job's path and results are read back only once done.
+    j->thread = std::thread([this, j, make = std::move(make), delaySeconds] {
+        std::string bytes, error;
+        bool ok = make(bytes, error);
+        if (ok && delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<float>(delaySeconds));
+        if (ok) ok = writeFileWhole(j->path, bytes, error);
+        std::lock_guard lock(mutex_);
+        j->ok = ok;
+        j->error = std::move(error);
+        j->done = true;
+    });
+}
+
+void BackgroundWrites::report() {
+    if (jobs_.empty()) return;  // only the main thread changes the list
+    std::vector<std::unique_ptr<Job>> finished;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = jobs_.begin(); it != jobs_.end();) {
+            if ((*it)->done) {
+                finished.push_back(std::move(*it));
+                it = jobs_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& j : finished) {
+        if (j->thread.joinable()) j->thread.join();
+        if (j->ok) Log::info("File written: " + j->path);
+        else Log::warning("File not written: " + j->error);
+    }
+}
+
+void BackgroundWrites::waitAll() {
+    // Only the main thread adds or removes jobs, so the list can be walked unlocked here.
+    for (auto& j : jobs_)
+        if (j->thread.joinable()) j->thread.join();
+    report();
+}
+
+size_t BackgroundWrites::pending() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
+}  // namespace engine

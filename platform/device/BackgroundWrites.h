@@ -1,0 +1,50 @@
+#pragma once
+// Whole-file writes done off the main thread (the photo of the finished cake), each on a
+// short-lived thread of its own that makes the bytes (encoding a picture is slow enough to
+// drop frames), waits a moment and then writes them through writeFileWhole, so the file
+// appears whole or not at all. The outcome is written to the
+// debug log on the main thread, at the end of the first frame after the write finished:
+// "File written: PATH", or a warning "File not written: ERROR" (the old file stays).
+// Destroying the service waits for the writes under way.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class BackgroundWrites {
+public:
+    BackgroundWrites() = default;
+    ~BackgroundWrites();
+    BackgroundWrites(const BackgroundWrites&) = delete;
+    BackgroundWrites& operator=(const BackgroundWrites&) = delete;
+
+    // Makes the bytes on the writer's thread: false with ERROR when they cannot be made.
+    using Maker = std::function<bool(std::string& bytes, std::string& error)>;
+    // Starts a thread that makes the bytes with MAKE, sleeps DELAYSECONDS and then writes
+    // them as PATH. MAKE runs on that thread alone: what it reads is the thread's.
+    void write(std::string path, Maker make, float delaySeconds);
+    // Main thread: logs the writes that finished since the last call and lets their
+    // threads go.
+    void report();
+    // Waits for every write under way, then reports them (tests, shutting down).
+    void waitAll();
+    // Writes started and not yet reported.
+    size_t pending() const;
+
+private:
+    struct Job {
+        std::thread thread;
+        std::string path;
+        std::string error;
+        bool done = false;  // under mutex_
+        bool ok = false;
+    };
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+};
+
+}  // namespace engine

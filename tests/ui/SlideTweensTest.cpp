@@ -1,0 +1,177 @@
+// The entrance and slide behaviours: where each element is pushed, when and where it comes
+// back, the `empty` direction, and the in and out positions of the bars and buttons.
+#include "tests/platform/ui/UITestUtil.h"
+#include "ui/BtnInOutManager.h"
+#include "ui/HelperPreTween.h"
+#include "ui/HelperPreTweenSprites.h"
+#include "ui/HorizonBarManager.h"
+
+using namespace uitest;
+
+namespace {
+
+class SlideTweensTest : public UIFixture {
+protected:
+    void advance(float seconds) {
+        for (long i = std::lround(seconds * 60); i > 0; --i) e.step(0);
+    }
+    RectTransform* rectOf(GameObject* o) { return o->getComponent<RectTransform>(); }
+    static bool near(Vector3 a, Vector3 b) { return approximately(a, b, 1e-3f); }
+};
+
+struct PreTweenCase {
+    bool isMoveRight;
+    float delay;
+};
+
+class HelperPreTweenCases : public SlideTweensTest, public ::testing::WithParamInterface<PreTweenCase> {};
+
+TEST_P(HelperPreTweenCases, PushedASideThenJumpsBackInOneArcAfterTheDelay) {
+    const PreTweenCase c = GetParam();
+    GameObject* o;
+    {
+        Engine::CreationBatch batch(e);
+        o = element("Title", {100, 200});
+        auto* t = o->addComponent<HelperPreTween>();
+        t->isMoveRight = c.isMoveRight;
+        t->delay = c.delay;
+    }
+    const float side = c.isMoveRight ? 1100 : -900;
+    e.step(0);
+    if (c.delay > 0) {
+        EXPECT_NEAR(rectOf(o)->anchoredPosition.x, side, 1e-3f);
+        advance(c.delay - 2.f / 60);
+        EXPECT_NEAR(rectOf(o)->anchoredPosition.x, side, 1e-3f) << "still aside just before the delay ends";
+        EXPECT_NEAR(rectOf(o)->anchoredPosition.y, 200, 1e-3f);
+    }
+    float highest = 200;
+    for (int i = 0; i < 58; ++i) {
+        e.step(0);
+        highest = std::max(highest, rectOf(o)->anchoredPosition.y);
+    }
+    EXPECT_GT(highest, 500) << "an arc 500 high";
+    EXPECT_LT(highest, 710);
+    advance(0.1f);
+    EXPECT_NEAR(rectOf(o)->anchoredPosition.x, 100, 1e-3f);
+    EXPECT_NEAR(rectOf(o)->anchoredPosition.y, 200, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HelperPreTweenCases,
+                         ::testing::Values(PreTweenCase{true, 1}, PreTweenCase{false, 1}, PreTweenCase{false, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.isMoveRight ? "Right" : "Left") +
+                                    (info.param.delay == 0 ? "AtOnce" : "AfterDelay");
+                         });
+
+struct SpritesCase {
+    HelperPreTweenSprites::Direction direction;
+    Vector3 push;
+};
+
+class HelperPreTweenSpritesCases : public SlideTweensTest, public ::testing::WithParamInterface<SpritesCase> {};
+
+TEST_P(HelperPreTweenSpritesCases, PushedFiftyUnitsThenSlidesBackOverItsTime) {
+    const SpritesCase c = GetParam();
+    GameObject* o;
+    {
+        Engine::CreationBatch batch(e);
+        o = e.createObject("Tray");
+        o->setLocalPosition({1, 2, 3});
+        auto* t = o->addComponent<HelperPreTweenSprites>();
+        t->direction = c.direction;
+        t->delay = 0.5f;
+        t->time = 0.5f;
+    }
+    const Vector3 home{1, 2, 3};
+    e.step(0);
+    EXPECT_TRUE(near(o->localPosition(), home + c.push));
+    advance(0.45f);
+    EXPECT_TRUE(near(o->localPosition(), home + c.push)) << "waits out its delay";
+    advance(0.3f);
+    if (c.push != Vector3{}) {
+        EXPECT_FALSE(near(o->localPosition(), home + c.push)) << "on its way back";
+    }
+    advance(0.3f);
+    EXPECT_TRUE(near(o->localPosition(), home));
+}
+
+INSTANTIATE_TEST_SUITE_P(, HelperPreTweenSpritesCases,
+                         ::testing::Values(SpritesCase{HelperPreTweenSprites::Direction::right, {50, 0, 0}},
+                                           SpritesCase{HelperPreTweenSprites::Direction::left, {-50, 0, 0}},
+                                           SpritesCase{HelperPreTweenSprites::Direction::up, {0, 50, 0}},
+                                           SpritesCase{HelperPreTweenSprites::Direction::down, {0, -50, 0}},
+                                           SpritesCase{HelperPreTweenSprites::Direction::empty, {0, 0, 0}}),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.direction)); });
+
+TEST_F(SlideTweensTest, CalledAgainLaterTheEntranceStaysWhereTheElementIs) {
+    GameObject* o;
+    HelperPreTweenSprites* t;
+    {
+        Engine::CreationBatch batch(e);
+        o = e.createObject("Tray");
+        t = o->addComponent<HelperPreTweenSprites>();
+        t->direction = HelperPreTweenSprites::Direction::right;
+        t->delay = 0;
+        t->time = 0.2f;
+    }
+    advance(0.5f);
+    o->setLocalPosition({4, 0, 0});
+    t->MoveFromToOrignalPos();
+    advance(0.5f);
+    EXPECT_TRUE(near(o->localPosition(), {4, 0, 0}));
+}
+
+TEST_F(SlideTweensTest, BarsSlideAlongYOrXAndOnlyUIBarsLogTheirIn) {
+    GameObject* ui = image("Panel", {300, 100})->gameObject();
+    GameObject* world = e.createObject("Shelf");
+    world->setLocalPosition({1, 2, 3});
+    for (GameObject* o : {ui, world}) {
+        auto* bar = o->addComponent<HorizonBarManager>();
+        bar->barInY = 50;
+        bar->barOutY = -50;
+        bar->barInX = 10;
+        bar->barOutX = -10;
+    }
+    auto pos = [&](GameObject* o) {
+        Vector2 a = rectOf(ui)->anchoredPosition;
+        return o == ui ? Vector3{a.x, a.y, 0} : o->localPosition();
+    };
+    struct Step {
+        const char* op;
+        Vector3 ui, world;
+    };
+    const Step steps[] = {{"SetIn", {300, 50, 0}, {1, 50, 3}},
+                          {"SetInX", {10, 50, 0}, {10, 50, 3}},
+                          {"SetOut", {10, -50, 0}, {10, -50, 3}},
+                          {"SetOutX", {-10, -50, 0}, {-10, -50, 3}}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.op);
+        Log::clear();
+        for (GameObject* o : {ui, world}) e.sendMessage(o, s.op);
+        advance(0.25f);
+        EXPECT_FALSE(near(pos(ui), s.ui)) << "takes half a second";
+        advance(0.25f);
+        EXPECT_TRUE(near(pos(ui), s.ui));
+        EXPECT_TRUE(near(pos(world), s.world));
+        const bool in = std::string_view(s.op).starts_with("SetIn");
+        EXPECT_EQ(Log::contains("SetIn") ? 1 : 0, in ? 1 : 0);
+        EXPECT_EQ(Log::lines().size(), in ? 1u : 0u) << "once, for the UI bar";
+    }
+}
+
+TEST_F(SlideTweensTest, ButtonsSlideBetweenTheirInAndOutPlaces) {
+    GameObject* o = e.createObject("Camera button");
+    auto* b = o->addComponent<BtnInOutManager>();
+    b->BtnInPos = {2, -5, 0};
+    b->BtnOutPos = {9, -5, 0};
+    b->BtnInn();
+    advance(0.25f);
+    EXPECT_NEAR(o->localPosition().x, 1, 0.6f);
+    advance(0.25f);
+    EXPECT_TRUE(near(o->localPosition(), {2, -5, 0}));
+    b->BtnOut();
+    advance(0.5f);
+    EXPECT_TRUE(near(o->localPosition(), {9, -5, 0}));
+}
+
+}  // namespace

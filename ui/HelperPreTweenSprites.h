@@ -1,0 +1,31 @@
+#pragma once
+// A world object's entrance: on its first frame it is pushed 50 units the way `direction`
+// says (none for `empty`) and, after `delay`, slides back onto its place over `time`.
+// MoveFromToOrignalPos slides it onto wherever it is at that moment.
+//
+// Scene keys (defaults): direction (4 = empty; 0 right, 1 left, 2 up, 3 down), delay (1),
+// time (1), jumpForce (10, unused).
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+
+class HelperPreTweenSprites : public engine::Behaviour {
+public:
+    enum class Direction { right = 0, left = 1, up = 2, down = 3, empty = 4 };
+
+    Direction direction = Direction::empty;
+    float delay = 1;
+    float time = 1;
+    float jumpForce = 10;
+
+    void MoveFromToOrignalPos();
+
+    void onCreate() override;
+    void onStart() override;
+
+    static void describe(engine::TypeBuilder<HelperPreTweenSprites>& b);
+
+private:
+    engine::Vector3 originalPosObj;
+    engine::GameObject* originalPosObjRect = nullptr;  // its own transform
+};
