@@ -1,6 +1,7 @@
 #include "platform/render/SpriteMask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/assets/Assets.h"
@@ -93,6 +94,54 @@ void MaskCompositor::begin(const std::vector<SpriteMask*>& masks, uint64_t frame
     }
 }
 
+size_t MaskCompositor::FootprintTable::slotOf(const SpriteMask* mask) const {
+    const size_t bits = slots_.size() - 1;
+    size_t k = static_cast<size_t>((reinterpret_cast<uintptr_t>(mask) >> 4) * 0x9E3779B97F4A7C15ull) & bits;
+    while (slots_[k] != 0 && items_[slots_[k] - 1].state.mask != mask) k = (k + 1) & bits;
+    return k;
+}
+
+// SLOTS: a power of two.
+void MaskCompositor::FootprintTable::reindex(size_t slots) {
+    slots_.assign(slots, 0);
+    for (size_t i = 0; i < items_.size(); ++i) slots_[slotOf(items_[i].state.mask)] = static_cast<uint32_t>(i + 1);
+}
+
+MaskCompositor::Footprint* MaskCompositor::FootprintTable::find(const SpriteMask* mask) {
+    if (slots_.empty()) return nullptr;
+    const uint32_t at = slots_[slotOf(mask)];
+    return at ? &items_[at - 1] : nullptr;
+}
+
+size_t MaskCompositor::FootprintTable::add(const Footprint& fp) {
+    items_.push_back(fp);
+    // At most half full, so probes stay short.
+    if (slots_.size() < 2 * items_.size()) {
+        reindex(std::bit_ceil(std::max<size_t>(16, 4 * items_.size())));
+    } else {
+        slots_[slotOf(fp.state.mask)] = static_cast<uint32_t>(items_.size());
+    }
+    return items_.size() - 1;
+}
+
+template <class Gone>
+bool MaskCompositor::FootprintTable::removeUnseen(uint64_t frame, Gone gone) {
+    auto kept = std::remove_if(items_.begin(), items_.end(), [&](const Footprint& fp) {
+        if (fp.seen == frame) return false;
+        gone(fp);
+        return true;
+    });
+    if (kept == items_.end()) return false;
+    items_.erase(kept, items_.end());
+    reindex(slots_.size());
+    return true;
+}
+
+void MaskCompositor::FootprintTable::clear() {
+    items_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0u);
+}
+
 PixelRect MaskCompositor::footprintOf(const Entry& e, const Affine2& texelToUv) {
     // The mask's area (0..1 in its texture point) in the sprite's texel space (texel
     // centres at whole i, j).
@@ -165,10 +214,10 @@ void MaskCompositor::compose(Entry& e, const PixelRect& rect, bool fromScratch) 
     if (fromScratch) {
         for (int j = rect.y; j < rect.top(); ++j)
             std::fill_n(e.coverage.data() + static_cast<size_t>(j) * w + rect.x, rect.width, uint8_t{0});
-        for (const auto& [mask, fp] : e.masks) accumulate(e, fp, fp.rect.intersected(rect));
+        for (const Footprint& fp : e.masks) accumulate(e, fp, fp.rect.intersected(rect));
     } else {
         // Only masks came: the largest coverage only grows, so they add to what is there.
-        for (const Footprint* fp : added_) accumulate(e, *fp, fp->rect);
+        for (size_t k : added_) accumulate(e, e.masks[k], e.masks[k].rect);
     }
     // The sprite's pixels with their alpha times the coverage (inside) or its complement.
     const Texture& src = *e.source;
@@ -236,9 +285,8 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
         }
         // Under one root, the two stand against each other below it; else in the world.
         const Affine2 texelToUv = root && m.root == root ? texelToRoot.then(m.rootToUv) : texelToWorld.then(m.worldToUv);
-        auto it = e.masks.find(m.mask);
-        if (it != e.masks.end()) {
-            Footprint& kept = it->second;
+        if (Footprint* found = e.masks.find(m.mask)) {
+            Footprint& kept = *found;
             kept.seen = frame_;
             if (kept.texelToUv == texelToUv && kept.state.sameLookAs(m)) continue;
             redo = redo.united(kept.rect);
@@ -250,24 +298,18 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
         }
         // Kept even when it touches nothing, so later frames only compare its state.
         const PixelRect fp = footprintOf(e, texelToUv);
-        auto placed = e.masks.emplace(m.mask, Footprint{fp, frame_, m, texelToUv}).first;
-        if (!fp.empty()) added_.push_back(&placed->second);
+        const size_t placed = e.masks.add(Footprint{fp, frame_, m, texelToUv});
+        if (!fp.empty()) added_.push_back(placed);
         dirty = dirty.united(fp);
     }
+    const bool removed = e.masks.removeUnseen(frame_, [&](const Footprint& gone) { redo = redo.united(gone.rect); });
     int touching = 0;
-    for (auto it = e.masks.begin(); it != e.masks.end();) {
-        if (it->second.seen != frame_) {
-            redo = redo.united(it->second.rect);
-            it = e.masks.erase(it);
-            continue;
-        }
-        if (!it->second.rect.empty()) ++touching;
-        ++it;
-    }
+    for (const Footprint& fp : e.masks) touching += !fp.rect.empty();
     e.touching = touching;
     e.updated = frame_;
     // A mask that went or changed takes its texels back to the masks still there.
-    compose(e, redo.empty() ? dirty : dirty.united(redo), !redo.empty());
+    // (Once any went, the added indices are stale: the masks that came are composed afresh.)
+    compose(e, redo.empty() ? dirty : dirty.united(redo), !redo.empty() || removed);
     // Untouched: hidden wholly, or shown as it is.
     e.result = touching > 0 ? e.composed.get()
                : interaction == static_cast<int>(SpriteMaskInteraction::VisibleInsideMask) ? nullptr

@@ -120,6 +120,30 @@ private:
         MaskState state;
         Affine2 texelToUv;  // the sprite's texel (i, j) to the mask's texture point
     };
+    // One masked sprite's footprints keyed by their mask (state.mask): a vector with an
+    // open-addressed index beside it, so masks coming and going reuse the storage the
+    // entry already holds instead of allocating a node each.
+    class FootprintTable {
+    public:
+        // The footprint of MASK, or null.
+        Footprint* find(const SpriteMask* mask);
+        // Adds FP (its mask not yet in the table); its index stays until the next removal.
+        size_t add(const Footprint& fp);
+        // Removes the footprints not seen in FRAME, calling GONE(fp) for each; whether any went
+        // (the indices from add() then no longer hold).
+        template <class Gone>
+        bool removeUnseen(uint64_t frame, Gone gone);
+        void clear();
+        Footprint& operator[](size_t k) { return items_[k]; }
+        std::vector<Footprint>::iterator begin() { return items_.begin(); }
+        std::vector<Footprint>::iterator end() { return items_.end(); }
+
+    private:
+        void reindex(size_t slots);
+        size_t slotOf(const SpriteMask* mask) const;
+        std::vector<Footprint> items_;
+        std::vector<uint32_t> slots_;  // index + 1 into items_; 0 is free
+    };
     struct Entry {
         Ref<SpriteRenderer> renderer;
         Sprite* sprite = nullptr;
@@ -129,7 +153,7 @@ private:
         uint64_t updated = 0, lastUsed = 0;
         std::unique_ptr<Texture> composed;
         std::vector<uint8_t> coverage;
-        std::unordered_map<const SpriteMask*, Footprint> masks;
+        FootprintTable masks;
         int touching = 0;  // masks whose footprint holds a texel
         Texture* result = nullptr;
     };
@@ -141,7 +165,7 @@ private:
     void accumulate(Entry& e, const Footprint& fp, const PixelRect& rect);
 
     std::vector<MaskState> states_;
-    std::vector<const Footprint*> added_;
+    std::vector<size_t> added_;  // indices in the entry's masks of the masks that came
     std::unordered_map<const SpriteRenderer*, Entry> entries_;
     uint64_t frame_ = 0;
     uint64_t texelsComposed_ = 0;
