@@ -56,7 +56,7 @@ public:
 
     static void describe(TypeBuilder<SpriteMask>& b) {
         b.name("SpriteMask")
-            .field("sprite", &SpriteMask::sprite)
+            .field("sprite", &SpriteMask::sprite).names("Sprite")
             .field("alphaCutoff", &SpriteMask::alphaCutoff)
             .field("isCustomRangeActive", &SpriteMask::isCustomRangeActive)
             .field("frontSortingLayer", &SpriteMask::frontSortingLayer)
