@@ -1,5 +1,6 @@
 #include "masks/SimpleDrag3D.h"
 
+#include "masks/Stamping.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -62,8 +63,7 @@ void SimpleDrag3D::stamp() {
     const std::string& name = hit->collider->gameObject()->name();
     engine::Log::info("Did Hit " + name);
     if (name != targetName || !mask) return;
-    engine::GameObject* clone = engine().instantiate(*mask, {hit->point.x, hit->point.y, 0}, engine::Quaternion::identity());
-    clone->setParent(maskParent, true);
+    stamping::stamp(engine(), *mask, maskParent, {hit->point.x, hit->point.y});
 }
 
 void SimpleDrag3D::onPointerDrag() {
