@@ -6,14 +6,18 @@
 namespace {
 // Per thread, so counting costs one plain increment and other threads do not disturb it.
 thread_local uint64_t tAllocations = 0;
+thread_local uint64_t tSetAside = 0;
+thread_local int tAsideDepth = 0;
+
+void count() { ++(tAsideDepth > 0 ? tSetAside : tAllocations); }
 
 void* allocate(std::size_t size) {
-    ++tAllocations;
+    count();
     return std::malloc(size ? size : 1);
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t align) {
-    ++tAllocations;
+    count();
     auto a = static_cast<std::size_t>(align);
     if (a < sizeof(void*)) a = sizeof(void*);
     std::size_t rounded = (size + a - 1) / a * a;
@@ -23,6 +27,9 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace bench {
 uint64_t allocationCount() { return tAllocations; }
+uint64_t setAsideCount() { return tSetAside; }
+SetAside::SetAside() { ++tAsideDepth; }
+SetAside::~SetAside() { --tAsideDepth; }
 }  // namespace bench
 
 void* operator new(std::size_t size) {

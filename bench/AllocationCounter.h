@@ -9,7 +9,20 @@
 
 namespace bench {
 
-// Allocations made by the calling thread since it started.
+// Allocations made by the calling thread since it started, less those set aside.
 uint64_t allocationCount();
+
+// While one is open on a thread, that thread's allocations count in setAsideCount() and not
+// in allocationCount(): a benchmark counts there what it allows apart from its figure.
+class SetAside {
+public:
+    SetAside();
+    ~SetAside();
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+};
+
+// Allocations made by the calling thread inside SetAside scopes since it started.
+uint64_t setAsideCount();
 
 }  // namespace bench

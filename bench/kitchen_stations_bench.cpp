@@ -11,6 +11,8 @@
 //   (of the first run: later runs find the process's caches warm):
 //   a station's first frame makes what the station needs (its tweens, its sounds, the
 //   textures its masks compose into); what comes later is what play costs frame by frame.
+//   A stamp's clone of its mask (peeling, eating, icing) is what the stamp is and is
+//   counted apart (bench/StampClones.cpp): the figure is every other allocation.
 // - The frames drawn headless by the front end (SDL's software renderer) against a bare SDL
 //   loop drawing the same frame's final quads with the same renderer, frame by frame in the
 //   same run (bench/DrawReplay.h): the ratio of their medians.
@@ -83,7 +85,7 @@ constexpr int kEngineRuns = 3;
 
 void BM_KitchenStationsEngineWork(benchmark::State& state) {
     std::vector<std::vector<double>> runs;
-    uint64_t laterAllocations = 0, laterFrames = 0, allocatingFrames = 0;
+    uint64_t laterAllocations = 0, laterFrames = 0, allocatingFrames = 0, stampAllocations = 0;
     for (auto _ : state) {
         const bool counting = runs.empty();
         std::vector<double>& shares = runs.emplace_back();
@@ -95,7 +97,7 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
         bool firstOfStation = false;
         double total = 0;
         auto frame = [&] {
-            const uint64_t before = bench::allocationCount();
+            const uint64_t before = bench::allocationCount(), asideBefore = bench::setAsideCount();
             const auto t0 = Clock::now();
             e.update(bench::kStep);
             list.build(e);
@@ -103,10 +105,12 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
             e.endFrame();
             const double seconds = secondsSince(t0);
             const uint64_t made = bench::allocationCount() - before;
+            const uint64_t stamps = bench::setAsideCount() - asideBefore;
             total += seconds;
             shares.push_back(seconds * 1e9 / kBudgetNs);
             if (counting && !firstOfStation) {
                 laterAllocations += made;
+                stampAllocations += stamps;
                 ++laterFrames;
                 allocatingFrames += made > 0;
             }
@@ -130,6 +134,7 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
     state.counters["allocs_per_later_frame"] =
         laterFrames ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames) : 0;
     state.counters["allocating_later_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["stamp_clone_allocs_later"] = static_cast<double>(stampAllocations);
 }
 BENCHMARK(BM_KitchenStationsEngineWork)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(kEngineRuns);
 

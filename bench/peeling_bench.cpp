@@ -217,15 +217,18 @@ void BM_RubbingAllocationsPerStamp(benchmark::State& state) {
     double extra = 0, perFrame = 0;
     for (auto _ : state) {
         Rubbing r;
-        auto frames = [&r](int from, int to, float dx) {
-            const uint64_t before = bench::allocationCount();
+        // The stamps' clones are set aside by the counter; here they are taken back in, and
+        // one clone's count taken off below.
+        auto made = [] { return bench::allocationCount() + bench::setAsideCount(); };
+        auto frames = [&r, &made](int from, int to, float dx) {
+            const uint64_t before = made();
             for (int f = from; f < to; ++f) {
                 r.sweep(f);
                 r.comb->setPosition(r.comb->position() + Vector3{dx, 0, 0});
                 r.e.update(kStep);
                 r.e.endFrame();
             }
-            return static_cast<double>(bench::allocationCount() - before);
+            return static_cast<double>(made() - before);
         };
         frames(0, kWarmUp, 0);
         const double idle = frames(kWarmUp, kWarmUp + kCounted, 50);
