@@ -19,9 +19,13 @@ namespace {
 
 // A canvas NAME with its bar at "BG/ProgressBar", half full.
 std::string canvasObject(const std::string& name, bool active = true) {
-    return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
-           R"(, "components": [{"type": "ProgressCanvas"}], "children": [{"name": "BG", "children": [
+    std::string text = R"({"name": ")";
+    text += name;
+    text += R"(", "active": )";
+    text += active ? "true" : "false";
+    text += R"(, "components": [{"type": "ProgressCanvas"}], "children": [{"name": "BG", "children": [
              {"name": "ProgressBar", "components": [{"type": "UIImage", "fillAmount": 0.5}]}]}]})";
+    return text;
 }
 
 class ProgressTest : public ::testing::Test {
@@ -43,7 +47,8 @@ protected:
 
 TEST_F(ProgressTest, HookFollowsTheCanvasEnabledLastEvenWhenItIsDisabled) {
     EXPECT_FALSE(ProgressCanvas::delegateFillAmount);
-    load("[" + canvasObject("First") + ", " + canvasObject("Second", false) + "]");
+    const std::string canvases = canvasObject("First") + ", " + canvasObject("Second", false);
+    load("[" + canvases + "]");
     UIImage* first = bar("First");
     ProgressCanvas::delegateFillAmount(0.25f);
     EXPECT_FLOAT_EQ(first->fillAmount, 0.25f);
@@ -124,7 +129,8 @@ TEST_F(ProgressTest, DistanceFeederWithNoWayAlongItsAxisFeedsNoNonsense) {
 }
 
 TEST_F(ProgressTest, WaypointFeederGivesTheRingsShareOfTheFinishX) {
-    load("[" + canvasObject("ProgressCanvas") + R"(, {"name": "Ring"},
+    const std::string canvas = canvasObject("ProgressCanvas");
+    load("[" + canvas + R"(, {"name": "Ring"},
           {"name": "EndingRing", "position": [40, 3, 0]},
           {"name": "Feeder", "components": [
             {"type": "WaypointDistanceFromPlayer", "player": {"ref": "Ring"}, "vectoryRing": {"ref": "EndingRing"}}]}])");
