@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/Assets.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Texture.h"
 
@@ -26,21 +27,36 @@ using engine::PixelRect;
 using engine::Texture;
 
 // What the front end's upload does with the textures a list names, into one staging buffer.
+// Like the front end, it also takes the textures the scene loader makes ready as a scene is
+// built (while it watches an engine's assets).
 class Uploads {
 public:
+    Uploads() = default;
+    explicit Uploads(engine::Assets& assets) : watched_(&assets) {
+        assets.setTextureReadyHook([this](Texture& t) { upload(t); });
+    }
+    ~Uploads() {
+        if (watched_) watched_->setTextureReadyHook(nullptr);
+    }
+    Uploads(const Uploads&) = delete;
+    Uploads& operator=(const Uploads&) = delete;
+
     void of(const DrawList& list) {
         for (const DrawItem& item : list.items())
-            if (item.texture && !item.texture->pendingUpload().empty()) {
-                Texture& t = *item.texture;
-                const PixelRect r = t.takeUpload();
-                staging_.resize(std::max(staging_.size(), static_cast<size_t>(t.width()) * t.height() * 4));
-                t.copyForUpload(r, staging_.data() + (static_cast<size_t>(t.height() - r.top()) * t.width() + r.x) * 4,
-                                t.width() * 4);
-            }
+            if (item.texture) upload(*item.texture);
         benchmark::DoNotOptimize(staging_.data());
     }
 
 private:
+    void upload(Texture& t) {
+        if (t.pendingUpload().empty()) return;
+        const PixelRect r = t.takeUpload();
+        staging_.resize(std::max(staging_.size(), static_cast<size_t>(t.width()) * t.height() * 4));
+        t.copyForUpload(r, staging_.data() + (static_cast<size_t>(t.height() - r.top()) * t.width() + r.x) * 4,
+                        t.width() * 4);
+    }
+
+    engine::Assets* watched_ = nullptr;
     std::vector<uint8_t> staging_;
 };
 

@@ -4,8 +4,11 @@
 //
 // - The engine's work of each frame (the frame's update, the draw list and the texture
 //   uploads, without the renderer's filling of pixels), as a share of the 16.7 ms budget:
-//   the median and the worst frame of the whole run.
-// - The heap allocations made in the frames after each station's first frame, per frame:
+//   the median and the worst frame of the whole run. The run is played three times and a
+//   frame's share is its median over the three, so a frame that the loaded machine held up
+//   once is not taken for a slow frame of the game.
+// - The heap allocations made in the frames after each station's first frame, per frame
+//   (of the first run: later runs find the process's caches warm):
 //   a station's first frame makes what the station needs (its tweens, its sounds, the
 //   textures its masks compose into); what comes later is what play costs frame by frame.
 // - The frames drawn headless by the front end (SDL's software renderer) against a bare SDL
@@ -76,15 +79,19 @@ bool playStations(benchmark::State& state, bench::Game& g, const std::function<v
     return true;
 }
 
+constexpr int kEngineRuns = 3;
+
 void BM_KitchenStationsEngineWork(benchmark::State& state) {
-    std::vector<double> shares;
+    std::vector<std::vector<double>> runs;
     uint64_t laterAllocations = 0, laterFrames = 0, allocatingFrames = 0;
     for (auto _ : state) {
+        const bool counting = runs.empty();
+        std::vector<double>& shares = runs.emplace_back();
         bench::Game g;
         if (!g.open(state)) return;
         engine::Engine& e = g.e();
         engine::DrawList list;
-        bench::Uploads uploads;
+        bench::Uploads uploads(e.assets());
         bool firstOfStation = false;
         double total = 0;
         auto frame = [&] {
@@ -98,7 +105,7 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
             const uint64_t made = bench::allocationCount() - before;
             total += seconds;
             shares.push_back(seconds * 1e9 / kBudgetNs);
-            if (!firstOfStation) {
+            if (counting && !firstOfStation) {
                 laterAllocations += made;
                 ++laterFrames;
                 allocatingFrames += made > 0;
@@ -108,16 +115,25 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
         if (!playStations(state, g, frame, [&](size_t) { firstOfStation = true; })) return;
         state.SetIterationTime(total);
     }
-    state.counters["frames"] = static_cast<double>(shares.size());
+    // Frame k's share: its median over the runs (they play the same frames).
+    size_t frames = runs.empty() ? 0 : runs[0].size();
+    for (const std::vector<double>& r : runs) frames = std::min(frames, r.size());
+    std::vector<double> shares(frames);
+    for (size_t k = 0; k < frames; ++k) {
+        std::vector<double> of;
+        for (const std::vector<double>& r : runs) of.push_back(r[k]);
+        shares[k] = bench::median(of);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["median_share"] = bench::median(shares);
     state.counters["worst_share"] = shares.empty() ? 0 : *std::max_element(shares.begin(), shares.end());
     state.counters["allocs_per_later_frame"] =
         laterFrames ? static_cast<double>(laterAllocations) / static_cast<double>(laterFrames) : 0;
     state.counters["allocating_later_frames"] = static_cast<double>(allocatingFrames);
 }
-BENCHMARK(BM_KitchenStationsEngineWork)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_KitchenStationsEngineWork)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(kEngineRuns);
 
-const char* const kEngineRun = "BM_KitchenStationsEngineWork/iterations:1/manual_time";
+const char* const kEngineRun = "BM_KitchenStationsEngineWork/iterations:3/manual_time";
 
 PELVANO_FIGURE(({"kitchen_stations_engine_median_share_of_budget", 0.05, true,
                  [] { return bench::counter(kEngineRun, "median_share"); }}));

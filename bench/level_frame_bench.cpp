@@ -6,6 +6,7 @@
 // - the same level played to its win with the drag schedule of the end-to-end win, every
 //   frame timed: the median and the worst;
 // - "MainMenu" drawn every frame, with a test interstitial on screen and without;
+// - "CusLevel_1" drawn every frame, with the meshes' smooth edges and without;
 // - the win's confetti: heap allocations per frame once its pool is made;
 // - a level chosen in the level selection: the tap, the switch and the level's first frame,
 //   without the frames of the switch sequence's fixed 1.5 s in between.
@@ -33,12 +34,14 @@
 #include "platform/data/SceneData.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdl/Frontend.h"
 #include "runner/Explosion.h"
 #include "runner/PiecePool.h"
 #include "runner/SelectionLevelManager.h"
 #include "shell/GameManager.h"
+#include "tests/support/LevelOneWin.h"
 #include "shell/SoundManager.h"
 
 namespace {
@@ -106,14 +109,6 @@ void BM_LevelFrameWith1250Pieces(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameWith1250Pieces)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The drag schedule of the end-to-end win: from the frame the travel starts, grow before
-// each block and shrink before each window, 26 moves of 12 px each, then the finish.
-struct DragStep {
-    int atFrame;
-    bool up;
-};
-constexpr DragStep kWinningDrags[] = {{120, true}, {450, false}, {660, true}, {930, false}, {1140, true}};
-constexpr int kDragMoves = 26;
 constexpr int kAfterLastDrag = 9 * 60;
 
 void BM_LevelWinningRun(benchmark::State& state) {
@@ -134,20 +129,20 @@ void BM_LevelWinningRun(benchmark::State& state) {
         };
         timedFrame();  // the level's first frame starts the travel
         int frame = 0;
-        for (const DragStep& step : kWinningDrags) {
+        for (const levelone::Drag& step : levelone::kWinningDrags) {
             for (; frame < step.atFrame; ++frame) timedFrame();
             float y = step.up ? 400.f : 900.f;
             in.setPointerPosition({360, y});
             in.setButton(0, true);
             timedFrame();
-            for (int i = 0; i < kDragMoves; ++i) {
+            for (int i = 0; i < levelone::kDragMoves; ++i) {
                 y += step.up ? 12.f : -12.f;
                 in.setPointerPosition({360, y});
                 timedFrame();
             }
             in.setButton(0, false);
             timedFrame();
-            frame += kDragMoves + 2;
+            frame += levelone::kDragMoves + 2;
         }
         for (int i = 0; i < kAfterLastDrag; ++i) timedFrame();
         state.SetIterationTime(runSeconds);
@@ -206,6 +201,40 @@ void BM_MainMenuFrameDrawn(benchmark::State& state) {
         state.SkipWithError("the menu or the ad went away during the run");
 }
 BENCHMARK(BM_MainMenuFrameDrawn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "CusLevel_1" drawn every frame while the ring travels, its meshes with smooth edges (ARG
+// 1) or straight to the screen (ARG 0): what smoothing costs the software renderer. No
+// figure: headless runs draw only the frames a screenshot reads, and a window draws with
+// the graphics card where there is one.
+void BM_LevelFrameDrawn(benchmark::State& state) {
+    Game g;
+    if (!g.open(state)) return;
+    g.startLevel();
+    Camera* camera = Camera::main(g.e());
+    if (!camera) {
+        state.SkipWithError("CusLevel_1 has no main camera");
+        return;
+    }
+    camera->smoothEdges = state.range(0) != 0;
+    std::vector<unsigned char> pixel;
+    int inRound = 0;
+    for (auto _ : state) {
+        // Every 4 s the level starts again: the frames are those of its opening run.
+        if (++inRound == 240) {
+            state.PauseTiming();
+            g.startLevel();
+            camera = Camera::main(g.e());
+            camera->smoothEdges = state.range(0) != 0;
+            inRound = 0;
+            state.ResumeTiming();
+        }
+        auto t0 = Clock::now();
+        g.frame();
+        g.frontend().readPixels(0, 0, 1, 1, pixel);
+        state.SetIterationTime(secondsSince(t0));
+    }
+}
+BENCHMARK(BM_LevelFrameDrawn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A looping confetti effect that keeps its pool full, played again every second: after the
 // first play neither its frames nor a new play allocate.

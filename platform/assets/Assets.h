@@ -7,6 +7,7 @@
 // sprite's file and size; a sprite's pixels are decoded from its PNG the first time they
 // are needed (drawn, masked or read), so a cold start reads no picture it does not show.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,15 @@ public:
     const std::vector<AudioClip*>& clips() const { return clips_; }
     const std::string& directory() const { return dir_; }
 
+    // Who is told of a sprite texture made ready ahead of its first frame (the scene loader
+    // decodes a scene's sprites as it builds it): the front end uploads it there and then,
+    // behind the loading overlay, instead of in the frame that first draws it. None by
+    // default; null clears it.
+    void setTextureReadyHook(std::function<void(Texture&)> hook) { textureReady_ = std::move(hook); }
+    void textureReady(Texture& texture) const {
+        if (textureReady_) textureReady_(texture);
+    }
+
     // For tests and tools: declare a sprite or font without files.
     Sprite* addSprite(Sprite s);
     Font* addFont(Font f);
@@ -84,6 +94,7 @@ private:
     std::vector<std::unique_ptr<Sprite>> sprites_;
     std::vector<std::unique_ptr<Font>> fonts_;
     std::vector<AudioClip*> clips_;
+    std::function<void(Texture&)> textureReady_;
 };
 
 // WAV files (.wav) are read too, for sounds made by other means.

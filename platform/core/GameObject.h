@@ -97,6 +97,11 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // F(T*) for each component of type T, as the lists above give them, with no list made.
+    template <class T, class F>
+    void forEachComponent(F&& f) const;
+    template <class T, class F>
+    void forEachComponentInChildren(F&& f, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
@@ -147,11 +152,16 @@ T* GameObject::getComponent() const {
     return nullptr;
 }
 
+template <class T, class F>
+void GameObject::forEachComponent(F&& f) const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+}
+
 template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    forEachComponent<T>([&](T* t) { out.push_back(t); });
     return out;
 }
 
@@ -164,13 +174,17 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
+template <class T, class F>
+void GameObject::forEachComponentInChildren(F&& f, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && !template_) return;
+    forEachComponent<T>(f);
+    for (auto* ch : children_) ch->forEachComponentInChildren<T>(f, includeInactive);
+}
+
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_ && !template_) return out;
-    for (auto* t : getComponents<T>()) out.push_back(t);
-    for (auto* ch : children_)
-        for (auto* t : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    forEachComponentInChildren<T>([&](T* t) { out.push_back(t); }, includeInactive);
     return out;
 }
 

@@ -114,8 +114,8 @@ void GameData::install(Engine& engine) const {
         return;
     }
     auto builder = std::make_shared<data::Builder>(impl_->data);
-    // A scene's sprites are decoded as it is built (behind the loading overlay), so that the
-    // frame which first draws one does not decode it.
+    // A scene's sprites are decoded (and handed to the front end to upload) as it is built,
+    // behind the loading overlay, so that the frame which first draws one does neither.
     std::shared_ptr<const data::Data> data = impl_->data;
     for (size_t i = 0; i < impl_->data->scenes.size(); ++i)
         engine.addScene(impl_->data->scenes[i].name, [builder, data, i](Engine& e) {
@@ -123,7 +123,8 @@ void GameData::install(Engine& engine) const {
             SpriteNames sprites(*data);
             sprites.objects(data->scenes[i].content.roots);
             for (const std::string& name : sprites.names())
-                if (Sprite* s = e.assets().sprite(name)) s->pixels();
+                if (Sprite* s = e.assets().sprite(name))
+                    if (Texture* t = s->pixels()) e.assets().textureReady(*t);
         });
     engine.setResourceLoader([builder](Engine& e, std::string_view name) { return builder->resourceObject(e, name); });
 }

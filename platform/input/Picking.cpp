@@ -21,11 +21,11 @@ struct DrawRank {
 DrawRank drawRankOf(const GameObject* o) {
     if (const auto* own = o->getComponent<SpriteRenderer>(); own && own->enabled()) return {own->sortingLayer, own->sortingOrder};
     std::optional<DrawRank> top;
-    for (const SpriteRenderer* r : o->getComponentsInChildren<SpriteRenderer>()) {
-        if (!r->enabled()) continue;
+    o->forEachComponentInChildren<SpriteRenderer>([&](const SpriteRenderer* r) {
+        if (!r->enabled()) return;
         DrawRank rank{r->sortingLayer, r->sortingOrder};
         if (!top || *top < rank) top = rank;
-    }
+    });
     return top.value_or(DrawRank{});
 }
 

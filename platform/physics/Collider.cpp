@@ -45,7 +45,9 @@ std::optional<RaycastHit> Collider2D::castShape(const Ray& ray, float maxDistanc
 namespace engine {
 
 bool Collider2D::overlapsPoint2D(Vector2 point) const {
-    Shape2D shape;
+    // One shape kept for every call: its points keep their storage, so a press's picking
+    // makes no allocation.
+    thread_local Shape2D shape;
     placeShape(shape);
     return shape.contains(point);
 }

@@ -1309,9 +1309,10 @@ std::optional<RaycastHit2D> Physics::raycast2D(Vector2 origin, Vector2 direction
     return best;
 }
 
-std::vector<RaycastHit> Physics::crossings2D(const Ray& ray, float maxDistance, LayerMask layerMask) const {
+const std::vector<RaycastHit>& Physics::crossings2D(const Ray& ray, float maxDistance, LayerMask layerMask) const {
     world2D_.refresh();
-    std::vector<std::pair<uint64_t, RaycastHit>> found;
+    std::vector<std::pair<uint64_t, RaycastHit>>& found = crossingsFound_;
+    found.clear();
     // The part of the ray within reach, seen along z: every crossing lies over it.
     Vector3 end = ray.point(maxDistance);
     Vector2 lo{std::min(ray.origin.x, end.x), std::min(ray.origin.y, end.y)};
@@ -1325,10 +1326,9 @@ std::vector<RaycastHit> Physics::crossings2D(const Ray& ray, float maxDistance, 
         if (auto hit = e.collider->raycast(ray, maxDistance)) found.emplace_back(e.collider->enableOrder_, *hit);
     });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<RaycastHit> out;
-    out.reserve(found.size());
-    for (auto& f : found) out.push_back(f.second);
-    return out;
+    crossings_.clear();
+    for (auto& f : found) crossings_.push_back(f.second);
+    return crossings_;
 }
 
 void Physics::reshape(Collider2D* c) {

@@ -68,7 +68,8 @@ public:
                                           LayerMask layerMask = kDefaultRaycastLayers) const;
     // The 2D colliders the 3D ray crosses within MAXDISTANCE (each where the ray crosses its
     // object's z plane, as Collider::raycast), earliest enabled first: what picking weighs.
-    std::vector<RaycastHit> crossings2D(const Ray& ray, float maxDistance, LayerMask layerMask = kAllLayers) const;
+    // The list is kept (a press makes no allocation) and holds until the next call.
+    const std::vector<RaycastHit>& crossings2D(const Ray& ray, float maxDistance, LayerMask layerMask = kAllLayers) const;
     // Every 3D collider with a part within RADIUS of CENTER.
     std::vector<Collider*> overlapSphere(Vector3 center, float radius, LayerMask layerMask = kAllLayers) const;
 
@@ -149,7 +150,9 @@ private:
     uint64_t generation_ = 1;  // changes whenever a collider joins or leaves
     uint32_t nextId_ = 1;
     uint64_t enableCount_ = 0;
-    mutable World2D world2D_;  // placing what moved is no change a query's caller can see
+    mutable World2D world2D_;
+    mutable std::vector<std::pair<uint64_t, RaycastHit>> crossingsFound_;
+    mutable std::vector<RaycastHit> crossings_;  // placing what moved is no change a query's caller can see
     Vector3 gravity_{0, -9.81f, 0};
     uint32_t layerIgnore_[32] = {};
 

@@ -101,7 +101,60 @@ void World2D::file(uint32_t slot) {
         return;
     }
     for (int32_t x = e.x0; x <= e.x1; ++x)
-        for (int32_t y = e.y0; y <= e.y1; ++y) cells_[cellKey(x, y)].push_back(slot);
+        for (int32_t y = e.y0; y <= e.y1; ++y) {
+            uint32_t n = freeFiling_;
+            if (n != kNone) {
+                freeFiling_ = filings_[n].next;
+            } else {
+                n = static_cast<uint32_t>(filings_.size());
+                filings_.emplace_back();
+            }
+            uint32_t& head = cellHead(cellKey(x, y));
+            filings_[n] = {slot, head};
+            head = n;
+        }
+}
+
+namespace {
+
+size_t cellHash(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<size_t>(key);
+}
+
+}  // namespace
+
+uint32_t World2D::firstIn(uint64_t key) const {
+    const size_t mask = cells_.size() - 1;
+    for (size_t i = cellHash(key) & mask;; i = (i + 1) & mask) {
+        const Cell& c = cells_[i];
+        if (!c.used) return kNone;
+        if (c.key == key) return c.head;
+    }
+}
+
+uint32_t& World2D::cellHead(uint64_t key) {
+    // At most half full, so a probe always ends.
+    if (2 * (cellsUsed_ + 1) > cells_.size()) {
+        std::vector<Cell> old(cells_.size() * 2);
+        old.swap(cells_);
+        const size_t mask = cells_.size() - 1;
+        for (const Cell& c : old)
+            if (c.used) {
+                size_t i = cellHash(c.key) & mask;
+                while (cells_[i].used) i = (i + 1) & mask;
+                cells_[i] = c;
+            }
+    }
+    const size_t mask = cells_.size() - 1;
+    size_t i = cellHash(key) & mask;
+    for (; cells_[i].used; i = (i + 1) & mask)
+        if (cells_[i].key == key) return cells_[i].head;
+    cells_[i] = {key, kNone, true};
+    ++cellsUsed_;
+    return cells_[i].head;
 }
 
 void World2D::unfile(uint32_t slot) {
@@ -119,9 +172,13 @@ void World2D::unfile(uint32_t slot) {
     } else {
         for (int32_t x = e.x0; x <= e.x1; ++x)
             for (int32_t y = e.y0; y <= e.y1; ++y) {
-                // An emptied cell stays, so a collider moving to and fro makes no allocation.
-                auto it = cells_.find(cellKey(x, y));
-                if (it != cells_.end()) drop(it->second);
+                uint32_t* link = &cellHead(cellKey(x, y));
+                while (*link != kNone && filings_[*link].slot != slot) link = &filings_[*link].next;
+                if (*link == kNone) continue;
+                const uint32_t n = *link;
+                *link = filings_[n].next;
+                filings_[n].next = freeFiling_;
+                freeFiling_ = n;
             }
     }
     e.big = false;

@@ -7,7 +7,6 @@
 // stamp that never moves is placed once. Colliders too big for the grid sit in a list of
 // their own that every query goes through. Used by the physics service only.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -58,6 +57,10 @@ private:
         return (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
     }
     static int32_t cellOf(float v);
+    static constexpr uint32_t kNone = 0xffffffffu;
+    // The first filing of the cell at KEY, or kNone; cellHead makes the cell when it is new.
+    uint32_t firstIn(uint64_t key) const;
+    uint32_t& cellHead(uint64_t key);
     void file(uint32_t slot);
     void unfile(uint32_t slot);
     void place(uint32_t slot);
@@ -65,7 +68,22 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    // The grid: an open-addressed table of the cells met so far (an emptied cell stays), each
+    // the head of a list of filings; the filings' nodes are pooled, so a collider moving to
+    // cells it never met before makes no allocation once the table and the pool have grown.
+    struct Cell {
+        uint64_t key = 0;
+        uint32_t head = kNone;
+        bool used = false;
+    };
+    struct Filing {
+        uint32_t slot = 0, next = kNone;
+    };
+    std::vector<Cell> cells_ = std::vector<Cell>(kInitialCells);
+    size_t cellsUsed_ = 0;
+    std::vector<Filing> filings_;
+    uint32_t freeFiling_ = kNone;
+    static constexpr size_t kInitialCells = 1024;
     std::vector<uint32_t> big_, triggers_, joined_;
     std::vector<Ref<GameObject>> moved_;
     uint32_t visit_ = 0;
@@ -94,9 +112,7 @@ void World2D::visit(Vector2 lo, Vector2 hi, F&& f) {
     const int32_t x0 = cellOf(lo.x), x1 = cellOf(hi.x), y0 = cellOf(lo.y), y1 = cellOf(hi.y);
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t y = y0; y <= y1; ++y) {
-            auto it = cells_.find(cellKey(x, y));
-            if (it == cells_.end()) continue;
-            for (uint32_t slot : it->second) meet(slot);
+            for (uint32_t n = firstIn(cellKey(x, y)); n != kNone; n = filings_[n].next) meet(filings_[n].slot);
         }
 }
 

@@ -13,7 +13,8 @@
 //
 // Scene keys (defaults): orthographic (false), orthographicSize (5: half the view height in
 // world units), fieldOfView (60: vertical, degrees), nearClipPlane (0.3), farClipPlane
-// (1000), depth (0: cameras draw from low to high depth), backgroundColor.
+// (1000), depth (0: cameras draw from low to high depth), backgroundColor, smoothEdges
+// (true: the meshes are drawn supersampled over an opaque background, see SceneDrawer.h).
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -32,6 +33,7 @@ public:
     float farClipPlane = 1000;
     float depth = 0;
     Color backgroundColor = Color::rgba8(38, 52, 74);
+    bool smoothEdges = true;
 
     // The first enabled camera on an active object tagged "MainCamera"; null when none.
     static Camera* main(Engine& engine);
@@ -73,7 +75,8 @@ public:
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
             .field("depth", &Camera::depth)
-            .field("backgroundColor", &Camera::backgroundColor);
+            .field("backgroundColor", &Camera::backgroundColor)
+            .field("smoothEdges", &Camera::smoothEdges);
     }
 
 private:

@@ -427,6 +427,7 @@ void DrawList::drawMeshes(const Camera& camera) {
     });
     DrawItem item;
     item.kind = DrawKind::Triangles;
+    item.smoothEdges = camera.smoothEdges;
     item.firstVertex = static_cast<uint32_t>(vertices_.size());
     for (const Triangle& t : triangles_) vertices_.insert(vertices_.end(), t.v, t.v + 3);
     item.vertexCount = static_cast<uint32_t>(vertices_.size()) - item.firstVertex;

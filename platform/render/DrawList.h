@@ -70,6 +70,8 @@ struct DrawItem {
 
     // Triangles.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    // Triangles: a camera's depth-sorted meshes, to be drawn with smooth edges.
+    bool smoothEdges = false;
 
     // Image: n stops each way (2 plain, 4 nine-sliced), texture stops 0..1 (v down).
     int n = 2;

@@ -22,6 +22,16 @@ Affine2 planeOf(const Matrix4& m) { return {m.at(0, 0), m.at(0, 1), m.at(0, 3), 
 // Texels kept (composed textures) of masked sprites not drawn for this many frames.
 constexpr uint64_t kIdleFrames = 120;
 
+// The XY plane of O's transform below its root, and that root; a root whose transform
+// mixes z into x or y (turned out of the plane) gives null, and the world plane is used.
+Affine2 planeBelowRoot(const GameObject* o, const GameObject*& root) {
+    Matrix4 m;
+    for (; o->parent(); o = o->parent()) m = Matrix4::trs(o->localPosition(), o->localRotation(), o->localScale()) * m;
+    const Matrix4 r = Matrix4::trs(o->localPosition(), o->localRotation(), o->localScale());
+    root = r.at(0, 2) == 0 && r.at(1, 2) == 0 ? o : nullptr;
+    return planeOf(m);
+}
+
 }  // namespace
 
 Sprite* SpriteMask::resolvedSprite() const {
@@ -51,9 +61,8 @@ Affine2 Affine2::inverse() const {
     return {ia, ib, -(ia * c + ib * f), id, ie, -(id * c + ie * f)};
 }
 
-bool MaskCompositor::MaskState::sameAs(const MaskState& o) const {
-    return sprite == o.sprite && texture == o.texture && version == o.version && worldToUv == o.worldToUv &&
-           cutoff == o.cutoff && ranged == o.ranged && frontLayer == o.frontLayer && frontOrder == o.frontOrder &&
+bool MaskCompositor::MaskState::sameLookAs(const MaskState& o) const {
+    return sprite == o.sprite && texture == o.texture && version == o.version && cutoff == o.cutoff && ranged == o.ranged && frontLayer == o.frontLayer && frontOrder == o.frontOrder &&
            backLayer == o.backLayer && backOrder == o.backOrder;
 }
 
@@ -67,20 +76,13 @@ void MaskCompositor::begin(const std::vector<SpriteMask*>& masks, uint64_t frame
         // Local quad of the mask: its world size about its pivot.
         const Vector2 size = s->worldSize();
         const Affine2 local{size.x, 0, -s->pivot.x * size.x, 0, size.y, -s->pivot.y * size.y};  // uv -> local
-        const Affine2 uvToWorld = local.then(planeOf(m->gameObject()->localToWorld()));
         MaskState st{};
         st.mask = m;
         st.sprite = s;
         st.texture = t;
         st.version = t->version();
-        st.worldToUv = uvToWorld.inverse();
-        st.minX = st.minY = 1e30f;
-        st.maxX = st.maxY = -1e30f;
-        for (int k = 0; k < 4; ++k) {
-            Vector2 p = uvToWorld.apply(static_cast<float>(k & 1), static_cast<float>(k >> 1));
-            st.minX = std::min(st.minX, p.x), st.maxX = std::max(st.maxX, p.x);
-            st.minY = std::min(st.minY, p.y), st.maxY = std::max(st.maxY, p.y);
-        }
+        st.worldToUv = local.then(planeOf(m->gameObject()->localToWorld())).inverse();
+        st.rootToUv = local.then(planeBelowRoot(m->gameObject(), st.root)).inverse();
         st.cutoff = m->alphaCutoff;
         st.ranged = m->isCustomRangeActive;
         st.frontLayer = m->frontSortingLayer;
@@ -91,17 +93,20 @@ void MaskCompositor::begin(const std::vector<SpriteMask*>& masks, uint64_t frame
     }
 }
 
-PixelRect MaskCompositor::footprintOf(const Entry& e, const MaskState& m) const {
-    // The mask's world bounds in the sprite's texel space (texel centres at i + 0.5).
-    const Affine2 toTexel = e.texelToWorld.inverse();
+PixelRect MaskCompositor::footprintOf(const Entry& e, const Affine2& texelToUv) {
+    // The mask's area (0..1 in its texture point) in the sprite's texel space (texel
+    // centres at whole i, j).
+    // A degenerate map (a mask or sprite scaled to nothing) covers nothing.
+    if (std::fabs(texelToUv.a * texelToUv.e - texelToUv.b * texelToUv.d) < 1e-20f) return {};
+    const Affine2 toTexel = texelToUv.inverse();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int k = 0; k < 4; ++k) {
-        Vector2 p = toTexel.apply(k & 1 ? m.maxX : m.minX, k & 2 ? m.maxY : m.minY);
+        Vector2 p = toTexel.apply(static_cast<float>(k & 1), static_cast<float>(k >> 1));
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     const int w = e.composed->width(), h = e.composed->height();
-    if (x1 < -1 || y1 < -1 || x0 > static_cast<float>(w) + 1 || y0 > static_cast<float>(h) + 1) return {};
+    if (!(x1 >= -1 && y1 >= -1 && x0 <= static_cast<float>(w) + 1 && y0 <= static_cast<float>(h) + 1)) return {};
     const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 0.5f)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 0.5f)));
     const int ix1 = std::min(w, static_cast<int>(std::ceil(x1 + 0.5f)));
@@ -109,15 +114,15 @@ PixelRect MaskCompositor::footprintOf(const Entry& e, const MaskState& m) const 
     return PixelRect{ix0, iy0, ix1 - ix0, iy1 - iy0}.intersected({0, 0, w, h});
 }
 
-void MaskCompositor::accumulate(Entry& e, const MaskState& m, const PixelRect& r) {
+void MaskCompositor::accumulate(Entry& e, const Footprint& fp, const PixelRect& r) {
     if (r.empty()) return;
+    const MaskState& m = fp.state;
     const int w = e.composed->width();
     const Texture& t = *m.texture;
     const int tw = t.width();
     const PixelRect area = m.sprite->area();
     // Texel index (i, j) to a texel point of the mask's texture.
-    Affine2 toUv = e.texelToWorld.then(m.worldToUv);
-    toUv = toUv.then({static_cast<float>(area.width), 0, static_cast<float>(area.x) - 0.5f, 0,
+    const Affine2 toUv = fp.texelToUv.then({static_cast<float>(area.width), 0, static_cast<float>(area.x) - 0.5f, 0,
                       static_cast<float>(area.height), static_cast<float>(area.y) - 0.5f});
     const float cutoff = std::clamp(m.cutoff, 0.f, 0.999f);
     const float ramp = 255.f / (1 - cutoff);
@@ -160,10 +165,10 @@ void MaskCompositor::compose(Entry& e, const PixelRect& rect, bool fromScratch) 
     if (fromScratch) {
         for (int j = rect.y; j < rect.top(); ++j)
             std::fill_n(e.coverage.data() + static_cast<size_t>(j) * w + rect.x, rect.width, uint8_t{0});
-        for (const auto& [mask, fp] : e.masks) accumulate(e, fp.state, fp.rect.intersected(rect));
+        for (const auto& [mask, fp] : e.masks) accumulate(e, fp, fp.rect.intersected(rect));
     } else {
         // Only masks came: the largest coverage only grows, so they add to what is there.
-        for (const Footprint* fp : added_) accumulate(e, fp->state, fp->rect);
+        for (const Footprint* fp : added_) accumulate(e, *fp, fp->rect);
     }
     // The sprite's pixels with their alpha times the coverage (inside) or its complement.
     const Texture& src = *e.source;
@@ -198,11 +203,13 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
 
     // Texel (i, j) of the area, counted from its bottom-left, to world XY.
     const float sx = (x1 - x0) / static_cast<float>(area.width), sy = (y1 - y0) / static_cast<float>(area.height);
-    const Affine2 texelToWorld = Affine2{sx, 0, x0 + 0.5f * sx, 0, sy, y0 + 0.5f * sy}.then(planeOf(localToWorld));
+    const Affine2 texelToLocal{sx, 0, x0 + 0.5f * sx, 0, sy, y0 + 0.5f * sy};
+    const Affine2 texelToWorld = texelToLocal.then(planeOf(localToWorld));
+    const GameObject* root = nullptr;
+    const Affine2 texelToRoot = texelToLocal.then(planeBelowRoot(sr.gameObject(), root));
     const int interaction = static_cast<int>(sr.maskInteraction);
     const bool fresh = !e.composed || e.renderer.get() != &sr || e.sprite != &sprite || e.source != source ||
-                       e.sourceVersion != source->version() || !(e.texelToWorld == texelToWorld) ||
-                       e.layer != sr.sortingLayer || e.order != sr.sortingOrder || e.interaction != interaction ||
+                       e.sourceVersion != source->version() || e.layer != sr.sortingLayer || e.order != sr.sortingOrder || e.interaction != interaction ||
                        e.composed->width() != area.width || e.composed->height() != area.height;
     PixelRect dirty, redo;
     added_.clear();
@@ -211,7 +218,6 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
         e.sprite = &sprite;
         e.source = source;
         e.sourceVersion = source->version();
-        e.texelToWorld = texelToWorld;
         e.layer = sr.sortingLayer;
         e.order = sr.sortingOrder;
         e.interaction = interaction;
@@ -228,19 +234,23 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
                                  !above(e.layer, e.order, m.frontLayer, m.frontOrder);
             if (!inRange) continue;
         }
+        // Under one root, the two stand against each other below it; else in the world.
+        const Affine2 texelToUv = root && m.root == root ? texelToRoot.then(m.rootToUv) : texelToWorld.then(m.worldToUv);
         auto it = e.masks.find(m.mask);
         if (it != e.masks.end()) {
-            it->second.seen = frame_;
-            if (it->second.state.sameAs(m)) continue;
-            redo = redo.united(it->second.rect);
-            it->second.state = m;
-            it->second.rect = footprintOf(e, m);
-            redo = redo.united(it->second.rect);
+            Footprint& kept = it->second;
+            kept.seen = frame_;
+            if (kept.texelToUv == texelToUv && kept.state.sameLookAs(m)) continue;
+            redo = redo.united(kept.rect);
+            kept.state = m;
+            kept.texelToUv = texelToUv;
+            kept.rect = footprintOf(e, texelToUv);
+            redo = redo.united(kept.rect);
             continue;
         }
         // Kept even when it touches nothing, so later frames only compare its state.
-        const PixelRect fp = footprintOf(e, m);
-        auto placed = e.masks.emplace(m.mask, Footprint{fp, frame_, m}).first;
+        const PixelRect fp = footprintOf(e, texelToUv);
+        auto placed = e.masks.emplace(m.mask, Footprint{fp, frame_, m, texelToUv}).first;
         if (!fp.empty()) added_.push_back(&placed->second);
         dirty = dirty.united(fp);
     }

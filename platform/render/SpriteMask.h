@@ -18,7 +18,10 @@
 //
 // Masks are not drawn per frame: each masked sprite keeps a composed texture (its sprite's
 // pixels with their alpha times the coverage) that the MaskCompositor redoes only where a
-// mask came, went, moved or changed, and uploads only that rectangle.
+// mask came, went, moved or changed, and uploads only that rectangle. A mask and a masked
+// sprite under the same root object are placed against each other below that root (when the
+// root keeps the XY plane to itself), so a group that moves, turns or scales as one, a
+// station sliding in with its masked art, needs no composing at all.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,11 +89,13 @@ public:
         const Texture* texture;
         uint64_t version;
         Affine2 worldToUv;  // world XY to the mask sprite's texture point (0..1 on its area)
-        float minX, minY, maxX, maxY;  // world bounds
+        const GameObject* root;  // null when its root does not keep to the XY plane
+        Affine2 rootToUv;        // the same from the XY plane below that root
         float cutoff;
         bool ranged;
         int frontLayer, frontOrder, backLayer, backOrder;
-        bool sameAs(const MaskState& o) const;
+        // The same but for where it stands.
+        bool sameLookAs(const MaskState& o) const;
     };
 
     // MASKS: the enabled masks of active objects, with their sprites' pixels at hand.
@@ -113,13 +118,13 @@ private:
         PixelRect rect;
         uint64_t seen;
         MaskState state;
+        Affine2 texelToUv;  // the sprite's texel (i, j) to the mask's texture point
     };
     struct Entry {
         Ref<SpriteRenderer> renderer;
         Sprite* sprite = nullptr;
         const Texture* source = nullptr;
         uint64_t sourceVersion = 0;
-        Affine2 texelToWorld;  // texel (i + 0.5, j + 0.5) centre -> world XY
         int layer = 0, order = 0, interaction = 0;
         uint64_t updated = 0, lastUsed = 0;
         std::unique_ptr<Texture> composed;
@@ -129,11 +134,11 @@ private:
         Texture* result = nullptr;
     };
 
-    PixelRect footprintOf(const Entry& e, const MaskState& m) const;
+    static PixelRect footprintOf(const Entry& e, const Affine2& texelToUv);
     // Redoes RECT's coverage from every mask (FROM_SCRATCH) or adds the masks that came
     // (added_), then writes RECT of the composed texture.
     void compose(Entry& e, const PixelRect& rect, bool fromScratch);
-    void accumulate(Entry& e, const MaskState& m, const PixelRect& rect);
+    void accumulate(Entry& e, const Footprint& fp, const PixelRect& rect);
 
     std::vector<MaskState> states_;
     std::vector<const Footprint*> added_;

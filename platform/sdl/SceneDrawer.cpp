@@ -41,6 +41,7 @@ void SceneDrawer::prepare(SDL_Texture* t) const {
 SceneDrawer::~SceneDrawer() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, b] : baked_) SDL_DestroyTexture(b.texture);
+    if (meshTarget_) SDL_DestroyTexture(meshTarget_);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     // The textures' pixels stay with the engine; a later front end uploads them anew.
@@ -94,7 +95,15 @@ void SceneDrawer::draw() {
 
 void SceneDrawer::submit(const DrawList& list) {
     ++frame_;
-    for (const DrawItem& item : list.items()) {
+    const std::vector<DrawItem>& items = list.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.kind == DrawKind::Clear && item.source && item.color.a == 255 && i + 1 < items.size() &&
+            items[i + 1].kind == DrawKind::Triangles && items[i + 1].smoothEdges &&
+            drawSmoothMeshes(list, item, items[i + 1])) {
+            ++i;
+            continue;
+        }
         switch (item.kind) {
             case DrawKind::Clear:
                 SDL_SetRenderDrawBlendMode(renderer_, item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -141,6 +150,64 @@ void SceneDrawer::drawTriangles(const DrawList& list, const DrawItem& item) {
     const int* indices = item.indexCount ? list.indices().data() + item.firstIndex : nullptr;
     SDL_RenderGeometry(renderer_, texture, v, static_cast<int>(item.vertexCount), indices,
                        static_cast<int>(item.indexCount));
+}
+
+bool SceneDrawer::drawSmoothMeshes(const DrawList& list, const DrawItem& background, const DrawItem& meshes) {
+    const int w = engine_.screenWidth() * kMeshScale, h = engine_.screenHeight() * kMeshScale;
+    if (!meshTarget_ || meshTargetW_ != w || meshTargetH_ != h) {
+        if (meshTarget_) SDL_DestroyTexture(meshTarget_);
+        // The screen's own format: the software renderer scales linearly only between equal
+        // formats.
+        meshTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        meshTargetW_ = w;
+        meshTargetH_ = h;
+        if (!meshTarget_) {
+            warnOnce("mesh target", std::string("cannot make the texture for smooth edges: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(meshTarget_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(meshTarget_, SDL_ScaleModeLinear);
+    }
+    meshTargetUsed_ = frame_;
+    SDL_Texture* texture = nullptr;
+    if (meshes.texture && !(texture = upload(*meshes.texture))) return true;
+
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, meshTarget_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background.color.r, background.color.g, background.color.b, 255);
+    SDL_RenderClear(renderer_);
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(list.vertices().data() + meshes.firstVertex);
+    scaled_.assign(v, v + meshes.vertexCount);
+    for (SDL_Vertex& p : scaled_) {
+        p.position.x *= kMeshScale;
+        p.position.y *= kMeshScale;
+    }
+    if (texture || meshes.indexCount) {
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, texture, scaled_.data(), static_cast<int>(scaled_.size()),
+                           meshes.indexCount ? list.indices().data() + meshes.firstIndex : nullptr,
+                           static_cast<int>(meshes.indexCount));
+    } else {
+        // Runs of opaque triangles are written without blending, which the software renderer
+        // fills several times faster; the order stays the painter's.
+        const int n = static_cast<int>(scaled_.size()) / 3 * 3;
+        auto opaque = [&](int t) {
+            return scaled_[t].color.a == 255 && scaled_[t + 1].color.a == 255 && scaled_[t + 2].color.a == 255;
+        };
+        for (int start = 0; start < n;) {
+            const bool run = opaque(start);
+            int end = start + 3;
+            while (end < n && opaque(end) == run) end += 3;
+            SDL_SetRenderDrawBlendMode(renderer_, run ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, scaled_.data() + start, end - start, nullptr, 0);
+            start = end;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderCopy(renderer_, meshTarget_, nullptr, nullptr);
+    return true;
 }
 
 void SceneDrawer::drawCells(SDL_Texture* texture, bool opaque, const float* xs, const float* ys, const float* us,
@@ -428,6 +495,10 @@ void SceneDrawer::evict() {
         SDL_DestroyTexture(oldest->second.texture);
         bakedPixels_ -= oldest->second.pixels;
         baked_.erase(oldest);
+    }
+    if (meshTarget_ && frame_ - meshTargetUsed_ > kIdleFrames) {
+        SDL_DestroyTexture(meshTarget_);
+        meshTarget_ = nullptr;
     }
     wantedBefore_.swap(wantedNow_);
     wantedNow_.clear();

@@ -6,6 +6,13 @@
 //
 // The software renderer (headless) is quick only at plain copies: UI drawn scaled, sliced
 // or tinted is drawn once into a texture of its own and copied from then on (baking).
+//
+// Neither renderer smooths a triangle's edge, so a camera's meshes are drawn, over its
+// background, at kMeshScale times the pixels each way into a texture of their own and copied
+// down with linear filtering: each screen pixel is the average of its 2 x 2 block there.
+// Sprites, particle effects drawn in sprite order, UI and text stay at screen pixels, drawn
+// after it as before. A camera whose background lets earlier cameras show through, or whose
+// smoothEdges is off, draws its meshes straight to the screen.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -45,6 +52,7 @@ public:
     static constexpr int64_t kIdleFrames = 120;
     // At most this many pixels of baked UI (about sixteen 720 x 1280 screens).
     static constexpr int64_t kMaxBakedPixels = 16 * 720 * 1280;
+    static constexpr int kMeshScale = 2;
 
 private:
     struct TextTexture {
@@ -60,6 +68,8 @@ private:
     };
 
     void drawTriangles(const DrawList& list, const DrawItem& item);
+    // MESHES over the opaque BACKGROUND, supersampled; false when no target can be made.
+    bool drawSmoothMeshes(const DrawList& list, const DrawItem& background, const DrawItem& meshes);
     void drawImage(const DrawItem& item);
     void drawText(const DrawItem& item);
     void drawTinted(const TextTexture& text, SDL_Color color, SDL_FRect dst);
@@ -98,6 +108,11 @@ private:
     std::unordered_map<std::string, Baked> baked_;
     int64_t bakedPixels_ = 0;
     std::unordered_set<std::string> wantedBefore_, wantedNow_;
+
+    SDL_Texture* meshTarget_ = nullptr;  // freed after kIdleFrames without meshes
+    int meshTargetW_ = 0, meshTargetH_ = 0;
+    int64_t meshTargetUsed_ = 0;
+    std::vector<SDL_Vertex> scaled_;
 };
 
 }  // namespace engine

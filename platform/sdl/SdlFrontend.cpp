@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -148,6 +149,7 @@ private:
 
 SdlFrontend::~SdlFrontend() {
     ScreenCapture::uninstall(engine_, this);
+    if (drawer_) engine_.assets().setTextureReadyHook(nullptr);
     if (audio_) SDL_CloseAudioDevice(audio_);
     drawer_.reset();
     if (target_) SDL_DestroyTexture(target_);
@@ -196,6 +198,7 @@ bool SdlFrontend::open(std::string& error) {
     ++imageUsers;
 
     drawer_ = std::make_unique<SceneDrawer>(engine_, renderer_, w, h);
+    engine_.assets().setTextureReadyHook([this](Texture& t) { drawer_->upload(t); });
     ScreenCapture::install(engine_, this);
     if (!options_.headless) openAudio();
     return true;

@@ -1,7 +1,7 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
-#include <functional>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -13,16 +13,29 @@ namespace engine {
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {}
 
+namespace {
+
+void collectEnabledCanvases(GameObject* o, std::vector<Canvas*>& out) {
+    if (!o->activeInHierarchy()) return;
+    o->forEachComponent<Canvas>([&](Canvas* c) {
+        if (c->enabled()) out.push_back(c);
+    });
+    for (auto* ch : o->children()) collectEnabledCanvases(ch, out);
+}
+
+}  // namespace
+
+void UISystem::collectCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
+    for (auto* r : engine_.roots()) collectEnabledCanvases(r, out);
+    // A stable insertion sort: few canvases, and std::stable_sort takes a buffer each call.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
+}
+
 std::vector<Canvas*> UISystem::canvases() const {
     std::vector<Canvas*> out;
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
-        if (!o->activeInHierarchy()) return;
-        for (auto* c : o->getComponents<Canvas>())
-            if (c->enabled()) out.push_back(c);
-        for (auto* ch : o->children()) walk(ch);
-    };
-    for (auto* r : engine_.roots()) walk(r);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    collectCanvases(out);
     return out;
 }
 
@@ -42,16 +55,18 @@ Rect screenRectOf(const GameObject* o) {
 void collectTargets(GameObject* o, const Canvas* canvas, std::vector<UIImage*>& out) {
     if (!o->activeInHierarchy()) return;
     if (auto* c = o->getComponent<Canvas>(); c && c != canvas) return;
-    for (auto* img : o->getComponents<UIImage>())
+    o->forEachComponent<UIImage>([&](UIImage* img) {
         if (img->enabled() && img->raycastTarget) out.push_back(img);
+    });
     for (auto* ch : o->children()) collectTargets(ch, canvas, out);
 }
 
 }  // namespace
 
 UIImage* UISystem::raycast(Vector2 p) const {
-    auto all = canvases();
-    std::vector<UIImage*> targets;
+    std::vector<Canvas*>& all = hitCanvases_;
+    collectCanvases(all);
+    std::vector<UIImage*>& targets = hitTargets_;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         targets.clear();
         collectTargets((*it)->gameObject(), *it, targets);
@@ -63,9 +78,13 @@ UIImage* UISystem::raycast(Vector2 p) const {
 
 UIButton* UISystem::owner(UIImage* graphic) const {
     if (!graphic) return nullptr;
-    for (GameObject* o = graphic->gameObject(); o; o = o->parent())
-        for (auto* b : o->getComponents<UIButton>())
-            if (b->isActiveAndEnabled()) return b;
+    for (GameObject* o = graphic->gameObject(); o; o = o->parent()) {
+        UIButton* found = nullptr;
+        o->forEachComponent<UIButton>([&](UIButton* b) {
+            if (!found && b->isActiveAndEnabled()) found = b;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 

@@ -59,8 +59,12 @@ public:
 private:
     UIButton* owner(UIImage* graphic) const;
     bool overAtRest(UIButton* b, Vector2 p);
+    void collectCanvases(std::vector<Canvas*>& out) const;
 
     Engine& engine_;
+    // Kept between hit tests, so a press or a drag makes no allocation.
+    mutable std::vector<Canvas*> hitCanvases_;
+    mutable std::vector<UIImage*> hitTargets_;
     Ref<UIButton> pressed_;
     Ref<GameObject> selected_;
     bool pressOnUI_ = false;

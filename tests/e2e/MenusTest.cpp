@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/e2e/Harness.h"
+#include "tests/support/LevelOneWin.h"
 
 namespace {
 
@@ -53,22 +54,15 @@ std::string drag(bool up, int moves, int* frames) {
     return s;
 }
 
-// Level 1 on a first play: the tutorial (grow, then shrink) starts the travel; from there
-// the ring grows before each floating block and shrinks before each window wall, in the middle
-// of the stretch between them, where it takes every cube (the winning run the level
-// generator proves; the starting cubes are missed by the ring the tutorial left small).
+// Level 1 on a first play: the tutorial (grow, then shrink) starts the travel; from there the
+// winning drags (the starting cubes are missed by the ring the tutorial left small).
 std::string winLevelOne() {
     std::string s = drag(true, 10, nullptr) + "wait 0.3\n" + drag(false, 18, nullptr) + "expect pref FirstPlay 1\n";
-    struct Step {
-        int atFrame;
-        bool up;
-    };
-    const Step steps[] = {{195, true}, {481, false}, {697, true}, {961, false}, {1177, true}};
     int frame = 0;
-    for (const Step& step : steps) {
+    for (const levelone::Drag& step : levelone::kWinningDrags) {
         s += "frames " + std::to_string(step.atFrame - frame) + "\n";
         frame = step.atFrame;
-        s += drag(step.up, 26, &frame);
+        s += drag(step.up, levelone::kDragMoves, &frame);
     }
     s += "wait 9\n"
          "expect active EndCanvas/WinningPanel true\n"

@@ -165,4 +165,38 @@ TEST_F(SpriteMaskTest, OnlyTheFootprintOfANewMovedOrRemovedStampIsRedone) {
     EXPECT_LE(t->takeUpload().width, 22);
 }
 
+TEST_F(SpriteMaskTest, AGroupMovingAsOneIsNotComposedAgainButAMaskOutsideItIs) {
+    // The cake and its stamps under one root; one stamp stands outside it.
+    GameObject* group = e.createObject("Group");
+    cake(SpriteMaskInteraction::VisibleInsideMask)->gameObject()->setParent(group);
+    parent->setParent(group);
+    for (int i = 0; i < 10; ++i) stampAt(-0.3f + 0.06f * static_cast<float>(i), 0.1f);
+    Texture* t = shown();
+    ASSERT_TRUE(t);
+    t->takeUpload();
+    const std::vector<Color> before = t->GetPixels();
+    const uint64_t composed = list.masks().texelsComposed();
+
+    // Slid, turned and scaled as one: the same pixels, nothing composed or uploaded.
+    group->setPosition({1.7f, -0.9f, 0});
+    group->setLocalRotation(Quaternion::euler(0, 0, 30));
+    group->setLocalScale({1.5f, 1.5f, 1});
+    EXPECT_EQ(shown(), t);
+    EXPECT_EQ(list.masks().texelsComposed(), composed);
+    EXPECT_TRUE(t->pendingUpload().empty());
+    EXPECT_EQ(t->GetPixels(), before);
+
+    // A stamp of another root over the cake: the group moving under it redoes its footprint.
+    GameObject* outside = e.instantiate(*stamp, group->transformPoint({0.3f, -0.3f, 0}), Quaternion());
+    shown();
+    EXPECT_EQ(alphaAt(t, 80, 20), 255);
+    t->takeUpload();
+    group->setPosition(group->position() + Vector3{0.15f, 0, 0});
+    shown();
+    EXPECT_GT(list.masks().texelsComposed(), composed);
+    EXPECT_EQ(alphaAt(t, 80, 20), 0);
+    EXPECT_LE(t->takeUpload().height, 40);
+    e.destroy(outside);
+}
+
 }  // namespace

@@ -435,6 +435,40 @@ TEST_F(DrawTest, MeshesAreSortedCulledClippedAndLit) {
     }
 }
 
+TEST_F(DrawTest, MeshEdgesAreSmoothedAndTheirInsidesStayFlat) {
+    open();
+    Camera* cam = camera();
+    // A red square turned 20 degrees, 300 pixels across: its edges cross rows on a slant.
+    mesh("Quad", {0, 0, 0}, {3, 3, 1}, Color(1, 0, 0))->gameObject()->setLocalEulerAngles({0, 0, 20});
+    for (bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "smooth edges" : "smoothEdges off");
+        cam->smoothEdges = smooth;
+        draw();
+        EXPECT_TRUE(at(360, 640, kRed));
+        EXPECT_TRUE(at(10, 640, kBlue));
+        // On the rows through the middle both slanted edges have pixels between the two
+        // colours (a jagged edge has none), and those are mixes of red and blue only.
+        constexpr int kRows = 80;
+        std::vector<unsigned char> rows;
+        ASSERT_TRUE(frontend->readPixels(0, 600, 720, kRows, rows));
+        int blendedLeft = 0, blendedRight = 0;
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < 720; ++x) {
+                const unsigned char* p = &rows[(static_cast<size_t>(y) * 720 + static_cast<size_t>(x)) * 4];
+                if (p[0] < 16 || p[0] > 239) continue;
+                EXPECT_LE(p[1], 2) << "at " << x << "," << 600 + y;
+                EXPECT_NEAR(p[0] + p[2], 255, 4) << "at " << x << "," << 600 + y;
+                ++(x < 360 ? blendedLeft : blendedRight);
+            }
+        if (smooth) {
+            EXPECT_GE(blendedLeft, kRows / 8);
+            EXPECT_GE(blendedRight, kRows / 8);
+        } else {
+            EXPECT_EQ(blendedLeft + blendedRight, 0);
+        }
+    }
+}
+
 TEST_F(DrawTest, TextIsDrawnWithItsFontAlignmentColourAndOutline) {
     if (!fs::exists(kFontFile)) GTEST_SKIP() << "no " << kFontFile;
     e.assets().addFont({"Body", kFontFile});
