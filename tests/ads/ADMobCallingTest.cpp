@@ -12,7 +12,9 @@ namespace {
 class ADMobCallingTest : public adstest::AdsTest {
 protected:
     ADMobCalling* start() {
-        auto* admob = e.createObject("AdMobHandler")->addComponent<ADMobCalling>();
+        EXPECT_TRUE(scenetext::load(
+            e, scenetext::objects(R"([{"name": "AdMobHandler", "components": [{"type": "ADMobCalling"}]}])")));
+        auto* admob = e.find("AdMobHandler")->getComponent<ADMobCalling>();
         e.step(0);
         return admob;
     }

@@ -20,9 +20,9 @@ namespace {
 class AdsHandlerTest : public adstest::AdsTest {};
 
 TEST_F(AdsHandlerTest, FirstFrameStartsThePackageKeepsTheObjectAndListensToAppLovin) {
-    e.addScene("Startup", [](Engine& en) { en.createObject("AdsHandler")->addComponent<AdsHandler>(); });
-    e.addScene("Other", [](Engine& en) { en.createObject("Other"); });
-    e.loadSceneNow("Startup");
+    ASSERT_TRUE(scenetext::loadScenes(
+        e, {{"Startup", scenetext::objects(R"([{"name": "AdsHandler", "components": [{"type": "AdsHandler"}]}])")},
+            {"Other", scenetext::objects(R"([{"name": "Other"}])")}}));
     EXPECT_FALSE(AdsMediation::instance().isInitialized());
     e.step(0);
     EXPECT_FALSE(AdsMediation::instance().userConsent());  // nobody has consented yet
@@ -59,7 +59,7 @@ TEST_F(AdsHandlerTest, StartsThePackageWithTheConsentThePlayerGave) {
         if (c.gdpr >= 0) fresh.prefs().setInt("GDPR", c.gdpr);
         if (c.packageRecord >= 0) fresh.prefs().setInt(AdsMediation::kConsentKey, c.packageRecord);
         Log::clear();
-        fresh.createObject("AdsHandler")->addComponent<AdsHandler>();
+        ASSERT_TRUE(loadDispatcher(fresh));
         fresh.step(0);
         EXPECT_EQ(AdsMediation::instance().userConsent(), c.granted);
         EXPECT_TRUE(AdsMediation::instance().isInitialized());
@@ -97,8 +97,7 @@ TEST_F(AdsHandlerTest, WithdrawnConsentTakesEffectAtOnceAndOutlastsARestart) {
     ASSERT_TRUE(closeAd());
 
     // The next start of the dispatcher does not grant it back.
-    e.createObject("AdsHandler")->addComponent<AdsHandler>();
-    e.step(0);
+    startDispatcher();
     EXPECT_FALSE(AdsMediation::instance().userConsent());
 }
 
@@ -123,7 +122,8 @@ TEST_F(AdsHandlerTest, ShowChartboostReportsEachEntryAndShowsOnlyAReadyChartboos
         fresh.settings().set("ads.chartboost.fillRate", c.fillRate);
         fresh.settings().set("ads.admob.fillRate", "0");
         fresh.settings().set("ads.engineads.fillRate", "0");
-        auto* ads = fresh.createObject("AdsHandler")->addComponent<AdsHandler>();
+        AdsHandler* ads = loadDispatcher(fresh);
+        ASSERT_NE(ads, nullptr);
         fresh.step(0);
         if (c.cache) ads->ChartboostInit();
         advance(fresh, 0.5f);
@@ -220,7 +220,8 @@ TEST_F(AdsHandlerTest, SdkFailuresAreLoggedWithTheOperationsPrefix) {
         fresh.settings().set("ads.mediation.order", "Admob,AppLovin,Chartboost,EngineAds");
         bool atStart = std::string(c.calls) == "initialize";  // the package starts the network first
         if (atStart) fresh.settings().set(c.failSetting, c.calls);
-        auto* ads = fresh.createObject("AdsHandler")->addComponent<AdsHandler>();
+        AdsHandler* ads = loadDispatcher(fresh);
+        ASSERT_NE(ads, nullptr);
         fresh.step(0);
         advance(fresh, 0.5f);
         fresh.settings().set(c.failSetting, c.calls);
@@ -235,7 +236,7 @@ TEST_F(AdsHandlerTest, SdkFailuresAreLoggedWithTheOperationsPrefix) {
 }
 
 TEST_F(AdsHandlerTest, EngineAdLocalLoadsFirstAndShowsOnALaterCall) {
-    AdsHandler* ads = startDispatcher([](AdsHandler& a) { a.TestMode = true; });
+    AdsHandler* ads = startDispatcher(R"("TestMode": true)");
     AdsHandler::Instance()->ShowEngineAdLocal();
     EXPECT_TRUE(Log::contains("Load Request again"));
     EXPECT_FALSE(e.ads().adShowing());
@@ -312,7 +313,7 @@ TEST_F(AdsHandlerTest, PlayEngineVideoAdLocalReportsOnceAndNothingWhenNotReady) 
 }
 
 TEST_F(AdsHandlerTest, BannerThroughInstanceGoesToTheBottomAndHidingIsAlwaysSafe) {
-    AdsHandler* ads = startDispatcher([](AdsHandler& a) { a.bannerPositionTop = true; });
+    AdsHandler* ads = startDispatcher(R"("bannerPositionTop": true)");
     ads->HideBanner();
     ads->RemoveBanner();
     EXPECT_FALSE(AdsMediation::instance().isBannerShown());

@@ -3,17 +3,20 @@
 // simulated networks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "ads/AdsHandler.h"
+#include "app/GameTypes.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "shell/GameManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/SceneText.h"
 #include "tests/support/TestKit.h"
 
 namespace adstest {
@@ -27,6 +30,7 @@ using testkit::countLines;
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         engine::Log::clear();
         quick(e);
     }
@@ -43,11 +47,22 @@ protected:
         engine::Log::clear();
     }
 
+    // Enters a scene of one dispatcher with FIELDS (JSON members after its type, such as
+    // `"TestMode": true`) into EN, and returns it (before its first frame).
+    static AdsHandler* loadDispatcher(engine::Engine& en, const std::string& fields = "") {
+        const auto before = en.findObjectsOfType<AdsHandler>(true);
+        const std::string text = R"({"objects": [{"name": "AdsHandler", "components": [{"type": "AdsHandler")" +
+                                 (fields.empty() ? "" : ", " + fields) + "}]}]}";
+        if (!scenetext::load(en, text)) return nullptr;
+        for (AdsHandler* a : en.findObjectsOfType<AdsHandler>(true))
+            if (std::find(before.begin(), before.end(), a) == before.end()) return a;
+        ADD_FAILURE() << "no new dispatcher";
+        return nullptr;
+    }
+
     // The start-up scene's dispatcher, after its first frame.
-    AdsHandler* startDispatcher(const std::function<void(AdsHandler&)>& fields = {}) {
-        GameObject* o = e.createObject("AdsHandler");
-        auto* ads = o->addComponent<AdsHandler>();
-        if (fields) fields(*ads);
+    AdsHandler* startDispatcher(const std::string& fields = "") {
+        AdsHandler* ads = loadDispatcher(e, fields);
         e.step(0);
         return ads;
     }

@@ -4,10 +4,13 @@
 
 #include "ads/Policy1.h"
 #include "ads/Rateus.h"
+#include "app/GameTypes.h"
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
 #include "shell/SoundManager.h"
 #include "tests/ads/AdsTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 
@@ -15,13 +18,22 @@ namespace {
 
 class PublisherLinksTest : public adstest::AdsTest {
 protected:
-    Policy1* policy(const char* account) {
-        auto* p = e.createObject("Policy")->addComponent<Policy1>();
-        FieldValue v;
-        v.kind = FieldValue::Kind::String;
-        v.text = account;
-        EXPECT_EQ(typeInfoOf<Policy1>().field("account")->set(*p, v), "");
-        return p;
+    void SetUp() override {
+        AdsTest::SetUp();
+        registerGameTypes();
+    }
+    // Enters a scene of OBJECTS (a JSON list).
+    void load(const std::string& objects) { ASSERT_TRUE(scenetext::load(e, scenetext::objects(objects))); }
+    // A scene with the privacy-policy button of ACCOUNT; ACCOUNT empty leaves the field out.
+    Policy1* policy(const std::string& account) {
+        load(R"([{"name": "Policy", "components": [{"type": "Policy1")" +
+             (account.empty() ? "" : R"(, "account": ")" + account + "\"") + "}]}]");
+        return e.find("Policy")->getComponent<Policy1>();
+    }
+    // A scene with the rate-us button, clicked; MORE objects go before it.
+    void clickRateUs(const std::string& more = "") {
+        load("[" + more + R"({"name": "Rate", "components": [{"type": "Rateus"}]}])");
+        e.find("Rate")->getComponent<Rateus>()->OnClickRateUs();
     }
 };
 
@@ -37,9 +49,10 @@ TEST_F(PublisherLinksTest, EachAccountOpensItsOwnPageAndNoneOpensNothing) {
         EXPECT_EQ(e.device().openedLinks().back(), std::string("https://") + a + ".example.com/privacy");
     }
     size_t before = e.device().openedLinks().size();
-    e.createObject("Default")->addComponent<Policy1>()->PrivacyPolicy();
+    policy("")->PrivacyPolicy();
     policy("None")->PrivacyPolicy();
-    auto* outside = e.createObject("Outside")->addComponent<Policy1>();
+    // A value outside the enumeration, which scene data cannot name.
+    Policy1* outside = policy("");
     outside->account = static_cast<Policy1::Acount>(42);
     outside->PrivacyPolicy();
     EXPECT_EQ(e.device().openedLinks().size(), before);
@@ -64,7 +77,7 @@ TEST_F(PublisherLinksTest, OnlyWebAddressesAreOpenedAndNoneIsLogged) {
         e.settings().set("links.rateUs", link);
         Log::clear();
         policy("Brimoss")->PrivacyPolicy();
-        e.createObject("Rate")->addComponent<Rateus>()->OnClickRateUs();
+        clickRateUs();
         EXPECT_TRUE(e.device().openedLinks().empty());
         if (!*link) continue;
         for (const auto& l : Log::lines()) EXPECT_EQ(l.text.find(link), std::string::npos) << l.text;
@@ -72,13 +85,11 @@ TEST_F(PublisherLinksTest, OnlyWebAddressesAreOpenedAndNoneIsLogged) {
 }
 
 TEST_F(PublisherLinksTest, RateUsClicksAndOpensTheStorePage) {
-    AudioClip* click = e.audio().addClip("click", 0.3f);
-    GameObject* o = e.createObject("SoundManager");
-    auto* sm = o->addComponent<SoundManager>();
-    sm->efxSource = e.createObject("Efx", o)->addComponent<AudioSource>();
-    sm->click = click;
+    AudioClip* click = e.assets().addClip(e.audio(), "click", 0.3f);
     e.settings().set("links.rateUs", "https://store.example.com/pelvano");
-    e.createObject("Rate")->addComponent<Rateus>()->OnClickRateUs();
+    clickRateUs(R"({"name": "SoundManager", "components": [{"type": "SoundManager", "efxSource": {"ref": "./Efx"},
+                    "click": "click"}], "children": [{"name": "Efx", "components": [{"type": "AudioSource"}]}]}, )");
+    auto* sm = e.find("SoundManager")->getComponent<SoundManager>();
     EXPECT_TRUE(sm->efxSource->isPlaying());
     EXPECT_EQ(sm->efxSource->clip, click);
     ASSERT_EQ(e.device().openedLinks().size(), 1u);

@@ -1,6 +1,7 @@
 // The rewarded unlock: the stored unlock across scene starts, and what each video result
 // does to the lock and the item.
 #include <algorithm>
+#include <string>
 
 #include "ads/ShowRewardVideo.h"
 #include "platform/prefs/PrefsStore.h"
@@ -16,16 +17,16 @@ protected:
     void SetUp() override {
         AdsTest::SetUp();
         // Two locks for the same item, each in front of its own copy of the item.
-        e.addScene("Shop", [](Engine& en) {
-            for (const char* n : {"A", "B"}) {
-                GameObject* item = en.createObject(std::string("Item") + n);
-                item->setActive(false);
-                auto* lock = en.createObject(std::string("Lock") + n)->addComponent<ShowRewardVideo>();
-                lock->ToActivate = item;
-                lock->itemName = "StarRing";
-            }
-        });
-        e.addScene("Empty", [](Engine& en) { en.createObject("Nothing"); });
+        std::string shop;
+        for (const std::string n : {"A", "B"})
+            shop += std::string(shop.empty() ? "" : ", ") + R"({"name": "Item)" + n + R"(", "active": false},
+                {"name": "Lock)" + n + R"(", "components": [
+                  {"type": "ShowRewardVideo", "ToActivate": {"ref": "Item)" + n + R"("}, "itemName": "StarRing"}]})";
+        ASSERT_TRUE(scenetext::loadFolder(e,
+                                          {{"scenes.json", R"({"scenes": ["Shop", "Empty"]})"},
+                                           {"Shop.json", scenetext::objects("[" + shop + "]")},
+                                           {"Empty.json", scenetext::objects(R"([{"name": "Nothing"}])")}},
+                                          ""));
     }
 
     void enterShop() {

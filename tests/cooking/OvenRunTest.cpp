@@ -113,11 +113,13 @@ TEST_F(OvenRunTest, TheBakeRunsFromTheOpenDoorToTheHandOver) {
 }
 
 TEST(LightGlow, TheGlowFollowsTheLight) {
+    registerGameTypes();
     Engine e;
-    GameObject* o = e.createObject("Glow");
-    auto* light = o->addComponent<Light>();
-    auto* sprite = o->addComponent<SpriteRenderer>();
-    o->addComponent<LightGlow>();
+    ASSERT_TRUE(scenetext::load(e, scenetext::objects(R"([{"name": "Glow", "components": [
+        {"type": "Light"}, {"type": "SpriteRenderer"}, {"type": "LightGlow"}]}])")));
+    GameObject* o = e.find("Glow");
+    auto* light = o->getComponent<Light>();
+    auto* sprite = o->getComponent<SpriteRenderer>();
     for (float intensity : {0.f, 1.5f, 3.f, 6.f}) {
         light->intensity = intensity;
         e.step(1.f / 60);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "app/GameTypes.h"
 
 #include "masks/DetermineIsMouseMoving.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 
@@ -16,13 +20,18 @@ namespace {
 class DetermineIsMouseMovingTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         e.time().setFixedStep(1.f / 60);
     }
 
-    DetermineIsMouseMoving* makeDetector(float threshold) {
-        auto* d = e.createObject("MouseMoving")->addComponent<DetermineIsMouseMoving>();
-        d->threshold = threshold;
-        return d;
+    // A scene of the detectors with the THRESHOLDS, in order, named "MouseMoving 0", "MouseMoving 1", ...
+    static std::string detectors(const std::vector<float>& thresholds) {
+        std::string objects;
+        for (size_t i = 0; i < thresholds.size(); ++i)
+            objects += std::string(i ? ", " : "") + R"({"name": "MouseMoving )" + std::to_string(i) +
+                       R"(", "components": [{"type": "DetermineIsMouseMoving", "threshold": )" +
+                       std::to_string(thresholds[i]) + "}]}";
+        return scenetext::objects("[" + objects + "]");
     }
     // One frame with the pointer at P and the primary button held or not.
     void frame(Vector2 p, bool held) {
@@ -78,7 +87,7 @@ TEST_F(DetermineIsMouseMovingTest, FlagFollowsTheHeldPointerFrameByFrame) {
         SCOPED_TRACE(s.name);
         Engine fresh;
         fresh.time().setFixedStep(1.f / 60);
-        fresh.createObject("MouseMoving")->addComponent<DetermineIsMouseMoving>()->threshold = s.threshold;
+        ASSERT_TRUE(scenetext::load(fresh, detectors({s.threshold})));
         fresh.step(0);  // the detector's first frame
         DetermineIsMouseMoving::isMouseMoving = s.startsMoving;
         for (size_t i = 0; i < s.frames.size(); ++i) {
@@ -92,8 +101,12 @@ TEST_F(DetermineIsMouseMovingTest, FlagFollowsTheHeldPointerFrameByFrame) {
 }
 
 TEST_F(DetermineIsMouseMovingTest, FlagOutlivesTheDetectorAndItsScene) {
-    e.addScene("Level", [](Engine& en) { en.createObject("MouseMoving")->addComponent<DetermineIsMouseMoving>(); });
-    e.addScene("Menu", nullptr);
+    ASSERT_TRUE(scenetext::loadFolder(e,
+                                      {{"scenes.json", R"({"scenes": ["Level", "Menu"]})"},
+                                       {"Level.json", scenetext::objects(R"([{"name": "MouseMoving",
+                                           "components": [{"type": "DetermineIsMouseMoving"}]}])")},
+                                       {"Menu.json", scenetext::objects("[]")}},
+                                      ""));
     EXPECT_FALSE(DetermineIsMouseMoving::MouseIsMoving());
     e.loadSceneNow("Level");
     e.step(0);
@@ -108,8 +121,9 @@ TEST_F(DetermineIsMouseMovingTest, FlagOutlivesTheDetectorAndItsScene) {
 }
 
 TEST_F(DetermineIsMouseMovingTest, TwoDetectorsShareTheFlagAndTheOneUpdatedLaterWins) {
-    DetermineIsMouseMoving* strict = makeDetector(100);
-    DetermineIsMouseMoving* loose = makeDetector(0);
+    ASSERT_TRUE(scenetext::load(e, detectors({100, 0})));
+    auto* strict = e.find("MouseMoving 0")->getComponent<DetermineIsMouseMoving>();
+    auto* loose = e.find("MouseMoving 1")->getComponent<DetermineIsMouseMoving>();
     e.step(0);
     frame({0, 0}, true);
     frame({10, 0}, true);

@@ -4,25 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "runner/Explode.h"
 #include "runner/Explosion.h"
-#include "runner/ExplosionCustomized.h"
 #include "runner/PiecePool.h"
-#include "runner/Shatter.h"
 #include "tests/shell/ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 
@@ -31,18 +30,19 @@ namespace {
 class ExplosionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         e.time().setFixedStep(shelltest::kStep);
         e.random().seed(7);
     }
 
-    // A collectible cube: a trigger box with the burst, floating where it is put.
-    Explosion* makeCube(Vector3 at, const std::string& name = "Cube") {
-        GameObject* cube = e.createObject(name);
-        cube->setPosition(at);
-        cube->setLocalScale({0.5f, 0.5f, 0.5f});
-        cube->addComponent<BoxCollider>()->isTrigger = true;
-        return cube->addComponent<Explosion>();
+    // Loads the scene of OBJECTS (a JSON list) into ENGINE, with the named TEMPLATES.
+    static void load(Engine& engine, const std::string& objects, const std::map<std::string, std::string>& templates = {}) {
+        ASSERT_TRUE(scenetext::load(engine, "{\"objects\": " + objects + "}", templates));
     }
+    void load(const std::string& objects, const std::map<std::string, std::string>& templates = {}) {
+        load(e, objects, templates);
+    }
+    Explosion* cube(const char* name = "Cube") { return e.find(name)->getComponent<Explosion>(); }
 
     // The pieces in the scene now.
     std::vector<GameObject*> livePieces() {
@@ -60,9 +60,17 @@ protected:
     Engine e;
 };
 
+// A collectible cube: a trigger box with the burst (its EXTRA fields after it), floating at AT.
+std::string cubeObject(const std::string& name, const std::string& at, const std::string& extra = "",
+                       const std::string& moreComponents = "") {
+    return R"({"name": ")" + name + R"(", "position": )" + at + R"(, "scale": [0.5, 0.5, 0.5], "components": [
+        {"type": "BoxCollider", "isTrigger": true}, {"type": "Explosion")" + extra + "}" + moreComponents + "]}";
+}
+
 TEST_F(ExplosionTest, DefaultBurstIs125BlueSpheresCentredOnTheCubeGoneAfterTwoSeconds) {
     const Vector3 at{1, 2, 3};
-    Explosion* cube = makeCube(at);
+    load("[" + cubeObject("Cube", "[1, 2, 3]") + "]");
+    Explosion* cube = this->cube();
     e.step(0);  // first frame: the grid's pivot
     EXPECT_FLOAT_EQ(cube->cubesPivotDistance, 0.5f);
     cube->explode();
@@ -97,7 +105,8 @@ TEST_F(ExplosionTest, DefaultBurstIs125BlueSpheresCentredOnTheCubeGoneAfterTwoSe
 
 TEST_F(ExplosionTest, PiecesFlyApartAndFallUnderGravity) {
     const Vector3 at{0, 5, 0};
-    Explosion* cube = makeCube(at);
+    load("[" + cubeObject("Cube", "[0, 5, 0]") + "]");
+    Explosion* cube = this->cube();
     e.step(0);
     cube->explode();
     auto spread = [&] {
@@ -117,16 +126,13 @@ TEST_F(ExplosionTest, PiecesFlyApartAndFallUnderGravity) {
 }
 
 TEST_F(ExplosionTest, BlastPushesBodiesWithinItsRadiusOnly) {
-    Explosion* cube = makeCube({0, 0, 0});
+    load("[" + cubeObject("Cube", "[0, 0, 0]") + R"(,
+      {"name": "Near", "position": [2, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.1}, {"type": "Rigidbody"}]},
+      {"name": "Far", "position": [6, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.1}, {"type": "Rigidbody"}]}])");
+    Explosion* cube = this->cube();
     e.physics().setGravity({0, 0, 0});
-    auto body = [&](const char* name, Vector3 at) {
-        GameObject* o = e.createObject(name);
-        o->setPosition(at);
-        o->addComponent<SphereCollider>()->radius = 0.1f;
-        return o->addComponent<Rigidbody>();
-    };
-    Rigidbody* near = body("Near", {2, 0, 0});
-    Rigidbody* far = body("Far", {6, 0, 0});
+    Rigidbody* near = e.find("Near")->getComponent<Rigidbody>();
+    Rigidbody* far = e.find("Far")->getComponent<Rigidbody>();
     e.step(0);
     cube->explode();
     e.step(0);
@@ -144,17 +150,13 @@ TEST_F(ExplosionTest, OnlyAnObjectNamedFloorBurstsTheCube) {
         SCOPED_TRACE(c.other);
         Engine local;
         local.time().setFixedStep(shelltest::kStep);
-        GameObject* floor = local.createObject(c.other);
-        floor->setPosition({0, 0, 0});
-        floor->setLocalScale({20, 1, 20});
-        floor->addComponent<BoxCollider>();
         // The cube drops onto it from above.
-        GameObject* cube = local.createObject("Cube");
-        cube->setPosition({0, 2, 0});
-        cube->setLocalScale({0.5f, 0.5f, 0.5f});
-        cube->addComponent<BoxCollider>()->isTrigger = true;
-        cube->addComponent<Rigidbody>();
-        cube->addComponent<Explosion>();
+        load(local, R"([{"name": ")" + std::string(c.other) + R"(", "scale": [20, 1, 20], "components": [{"type": "BoxCollider"}]},
+                       )" + cubeObject("Cube", "[0, 2, 0]", "", R"(, {"type": "Rigidbody"})") + "]");
+        GameObject* cube = nullptr;
+        for (GameObject* o : local.roots())
+            if (o->getComponent<Explosion>()) cube = o;
+        ASSERT_NE(cube, nullptr);
         shelltest::advance(local, 1);
         EXPECT_EQ(!cube->activeSelf(), c.bursts);
         GameObject* pool = local.find("PiecePool");
@@ -164,8 +166,8 @@ TEST_F(ExplosionTest, OnlyAnObjectNamedFloorBurstsTheCube) {
 }
 
 TEST_F(ExplosionTest, OnePieceARowSitsHalfAPieceOffTheCentre) {
-    Explosion* cube = makeCube({1, 1, 1});
-    cube->cubesInRow = 1;
+    load("[" + cubeObject("Cube", "[1, 1, 1]", R"(, "cubesInRow": 1)") + "]");
+    Explosion* cube = this->cube();
     e.step(0);
     cube->explode();
     auto pieces = livePieces();
@@ -174,18 +176,12 @@ TEST_F(ExplosionTest, OnePieceARowSitsHalfAPieceOffTheCentre) {
 }
 
 TEST_F(ExplosionTest, TemplateAndMaterialShapeThePieces) {
-    GameObject* shard = e.createTemplate("Shard");
-    shard->addComponent<MeshRenderer>()->mesh = "Cube";
-    shard->addComponent<BoxCollider>();
-    GameObject* look = e.createObject("Look");
-    auto* mat = look->addComponent<MeshRenderer>();
-    mat->color = {1, 0, 0, 1};
-    mat->lit = false;
-
-    Explosion* cube = makeCube({0, 3, 0});
-    cube->cubesInRow = 2;
-    cube->specialObject = shard;
-    cube->customMat = mat;
+    load("[" + cubeObject("Cube", "[0, 3, 0]", R"(, "cubesInRow": 2, "specialObject": {"template": "Shard"},
+                                                    "customMat": {"ref": "Look"})") + R"(,
+          {"name": "Look", "components": [{"type": "MeshRenderer", "color": [1, 0, 0, 1], "lit": false}]}])",
+         {{"Shard", R"({"object": {"name": "Shard", "components": [
+             {"type": "MeshRenderer", "mesh": "Cube"}, {"type": "BoxCollider"}]}})"}});
+    Explosion* cube = this->cube();
     e.step(0);
     cube->explode();
     auto pieces = livePieces();
@@ -199,9 +195,9 @@ TEST_F(ExplosionTest, TemplateAndMaterialShapeThePieces) {
 }
 
 TEST_F(ExplosionTest, LaterBurstsReuseThePiecesOfEarlierOnes) {
-    Explosion* first = makeCube({0, 3, 0});
-    Explosion* second = makeCube({5, 3, 0});
-    Explosion* third = makeCube({10, 3, 0});
+    load("[" + cubeObject("First", "[0, 3, 0]") + ", " + cubeObject("Second", "[5, 3, 0]") + ", " +
+         cubeObject("Third", "[10, 3, 0]") + "]");
+    Explosion *first = cube("First"), *second = cube("Second"), *third = cube("Third");
     e.step(0);
     first->explode();
     second->explode();
@@ -220,8 +216,8 @@ TEST_F(ExplosionTest, LaterBurstsReuseThePiecesOfEarlierOnes) {
 }
 
 TEST_F(ExplosionTest, ShatterBurstsItsCubeOnTheFirstFrame) {
-    Explosion* cube = makeCube({0, 3, 0});
-    cube->gameObject()->addComponent<Shatter>();
+    load("[" + cubeObject("Cube", "[0, 3, 0]", "", R"(, {"type": "Shatter"})") + "]");
+    Explosion* cube = this->cube();
     EXPECT_TRUE(livePieces().empty());
     e.step(0);
     EXPECT_FALSE(cube->gameObject()->activeSelf());
@@ -229,22 +225,17 @@ TEST_F(ExplosionTest, ShatterBurstsItsCubeOnTheFirstFrame) {
 }
 
 TEST_F(ExplosionTest, ExplodeBlowsApartTheChildrenWithBodies) {
+    load(R"([
+      {"name": "Crate", "position": [0, 1, 0],
+       "components": [{"type": "Explode", "minForce": 30, "maxForce": 30, "radius": 5}],
+       "children": [
+         {"name": "Left", "position": [-1, 0, 0], "components": [{"type": "Rigidbody"}]},
+         {"name": "Up", "position": [0, 1, 0], "components": [{"type": "Rigidbody"}]},
+         {"name": "Plain", "position": [1, 0, 0]}]},
+      {"name": "Lonely", "components": [{"type": "Explode", "maxForce": 30}]}])");
     e.physics().setGravity({0, 0, 0});
-    GameObject* parent = e.createObject("Crate");
-    parent->setPosition({0, 1, 0});
-    auto* blast = parent->addComponent<Explode>();
-    blast->minForce = blast->maxForce = 30;
-    blast->radius = 5;
-    auto child = [&](const char* name, Vector3 local, bool body) {
-        GameObject* o = e.createObject(name, parent);
-        o->setLocalPosition(local);
-        return body ? o->addComponent<Rigidbody>() : nullptr;
-    };
-    Rigidbody* left = child("Left", {-1, 0, 0}, true);
-    Rigidbody* up = child("Up", {0, 1, 0}, true);
-    child("Plain", {1, 0, 0}, false);
-    GameObject* lonely = e.createObject("Lonely");
-    lonely->addComponent<Explode>()->maxForce = 30;
+    Rigidbody* left = e.find("Crate/Left")->getComponent<Rigidbody>();
+    Rigidbody* up = e.find("Crate/Up")->getComponent<Rigidbody>();
 
     e.step(0);  // first frame: the blast is added
     e.step(0);  // and acts in the next physics step
@@ -264,14 +255,13 @@ TEST_F(ExplosionTest, ExplodeMessageBreaksTheMeshIntoFragmentsOfItsColour) {
         SCOPED_TRACE(c.mesh);
         Engine local;
         local.time().setFixedStep(shelltest::kStep);
-        GameObject* ring = local.createObject("Ring");
-        ring->setPosition({0, 1, 0});
-        ring->setLocalScale({0.3f, 0.3f, 0.3f});
-        GameObject* breakable = local.createObject("Breakable", ring);
-        auto* renderer = breakable->addComponent<MeshRenderer>();
-        renderer->mesh = c.mesh;
-        renderer->color = {0.9f, 0.2f, 0.1f, 1};
-        const float life = breakable->addComponent<Explode>()->fragmentLife;
+        load(local, R"([{"name": "Ring", "position": [0, 1, 0], "scale": [0.3, 0.3, 0.3], "children": [
+            {"name": "Breakable", "components": [
+              {"type": "MeshRenderer", "mesh": ")" + std::string(c.mesh) + R"(", "color": [0.9, 0.2, 0.1, 1]},
+              {"type": "Explode"}]}]}])");
+        GameObject* breakable = local.find("Ring/Breakable");
+        auto* renderer = breakable->getComponent<MeshRenderer>();
+        const float life = breakable->getComponent<Explode>()->fragmentLife;
         local.step(0);
 
         local.broadcastMessage(breakable, "Explode");
@@ -305,12 +295,11 @@ TEST_F(ExplosionTest, ExplodeMessageBreaksTheMeshIntoFragmentsOfItsColour) {
 }
 
 TEST_F(ExplosionTest, ExplosionCustomizedThrowsAlongItsOwnAxesTiltsAndGoesAfterTwoSeconds) {
+    // Its own X points along world -Z.
+    load(R"([{"name": "Plank", "rotation": [0, 90, 0],
+              "components": [{"type": "ExplosionCustomized", "force": [120, 0, 0], "mass": 2}]}])");
     e.physics().setGravity({0, 0, 0});
-    GameObject* o = e.createObject("Plank");
-    o->setLocalEulerAngles({0, 90, 0});  // its own X points along world -Z
-    auto* thrower = o->addComponent<ExplosionCustomized>();
-    thrower->force = {120, 0, 0};
-    thrower->mass = 2;
+    GameObject* o = e.find("Plank");
     Ref<GameObject> ref(o);
 
     e.step(0);

@@ -8,6 +8,7 @@
 #include "LevelTestUtil.h"
 #include "runner/Level1Manager.h"
 #include "runner/PlayerColliderController.h"
+#include "tests/support/SceneText.h"
 #include "tests/support/TestKit.h"
 
 using namespace engine;
@@ -28,29 +29,23 @@ struct EndlessRun {
 
     explicit EndlessRun(bool withSound) {
         Engine& e = w.e;
-        if (withSound) {
-            sound = e.createObject("SoundManager")->addComponent<SoundManager>();
-            sound->efxSource = e.createObject("Efx", sound->gameObject())->addComponent<AudioSource>();
-            sound->playerdestroy = w.lv.playerdestroy;
-        }
-        GameObject* cam = e.createObject("Main Camera");
-        cam->setTag("MainCamera");
-        cam->addComponent<Camera>();
-        auto* intro = cam->addComponent<TweenAnimation>();
-        intro->property = AnimatedProperty::LocalMoveX;
-        intro->endValue = {50, 0, 0};
-        intro->duration = 100;
-
-        ring = e.createObject("Ring");
-        ring->setLocalScale({0.15f, 0.15f, 0.15f});
-        ring->addComponent<PlayerController>()->maxSize = 0.3f;
-        ring->addComponent<playerTweenControllder>();
-        visible = e.createObject("Visible", ring);
-        breakable = e.createObject("Breakable", ring);
-        breakable->addComponent<MeshRenderer>()->setEnabled(false);
-        breakable->addComponent<BurstProbe>();
-        front = e.createObject("FrontCol", visible)->addComponent<PlayerLimitCollider>();
-        e.createObject("Level1Manager")->addComponent<Level1Manager>()->player = ring;
+        const std::string soundManager = R"({"name": "SoundManager", "components": [{"type": "SoundManager",
+            "efxSource": {"ref": "./Efx"}, "playerdestroy": "playerdestroy"}],
+            "children": [{"name": "Efx", "components": [{"type": "AudioSource"}]}]},)";
+        EXPECT_TRUE(scenetext::load(e, scenetext::objects("[" + (withSound ? soundManager : "") + R"(
+          {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"},
+            {"type": "TweenAnimation", "property": "localMoveX", "endValue": [50, 0, 0], "duration": 100}]},
+          {"name": "Ring", "scale": [0.15, 0.15, 0.15], "components": [
+             {"type": "PlayerController", "maxSize": 0.3}, {"type": "playerTweenControllder"}],
+           "children": [
+            {"name": "Visible", "children": [{"name": "FrontCol", "components": [{"type": "PlayerLimitCollider"}]}]},
+            {"name": "Breakable", "components": [{"type": "MeshRenderer", "enabled": false}, {"type": "BurstProbe"}]}]},
+          {"name": "Level1Manager", "components": [{"type": "Level1Manager", "player": {"ref": "Ring"}}]}])")));
+        if (withSound) sound = e.find("SoundManager")->getComponent<SoundManager>();
+        ring = e.find("Ring");
+        visible = ring->findChild("Visible");
+        breakable = ring->findChild("Breakable");
+        front = visible->findChild("FrontCol")->getComponent<PlayerLimitCollider>();
         e.step(0);
         e.tweens().localMoveX(ring, 3, 1,
                               {.ease = Ease::Linear, .loops = -1, .loopType = LoopType::Incremental, .relative = true,

@@ -25,8 +25,9 @@ struct Stage {
     std::vector<GameObject*> templates;
 
     // The stage as scene data: the ring and its collector, the level manager with the finish
-    // ring and three tiles as templates, its panel and the tiles' parent.
-    explicit Stage(int target) {
+    // ring and three tiles as templates, its panel and the tiles' parent; then MORE objects
+    // (JSON objects, each after a comma).
+    explicit Stage(int target, const std::string& more = "") {
         resetProcessStatics();  // each stage is a run of its own
         registerGameTypes();
         Registry::add<BurstProbe>();
@@ -40,7 +41,7 @@ struct Stage {
              "stageParts": [{"template": "Tile0"}, {"template": "Tile1"}, {"template": "Tile2"}],
              "stagePartParent": {"ref": "Tiles"}}]},
           {"name": "WinningPanel", "active": false},
-          {"name": "Tiles"}]})";
+          {"name": "Tiles"})" + more + "]}";
         const std::map<std::string, std::string> templateFiles = {
             {"EndingRing", R"({"object": {"components": [{"type": "PlayerColliderController"}]}})"},
             {"Tile0", R"({"object": {}})"},
@@ -92,13 +93,11 @@ TEST(LevelEndless, FinishRingIsClonedOnceAfterTheCountPassesTheTarget) {
 }
 
 TEST(LevelEndless, CubesPayTheRunningBalanceToTheWallet) {
-    Stage s(5);
+    Stage s(5, R"json(, {"name": "CoinsCanvas", "components": [{"type": "CoinsManager"}], "children": [
+        {"name": "Panel", "children": [{"name": "Parent", "children": [{"name": "Container", "children": [
+          {"name": "Text (TMP)", "components": [{"type": "UIText"}]}]}]}]}]})json");
     s.e.prefs().setInt("availableCoins", 40);
-    GameObject* wallet = s.e.createObject("CoinsCanvas");
-    GameObject* o = wallet;
-    for (const char* part : {"Panel", "Parent", "Container", "Text (TMP)"}) o = s.e.createObject(part, o);
-    UIText* text = o->addComponent<UIText>();
-    wallet->addComponent<CoinsManager>();
+    UIText* text = s.e.find("CoinsCanvas/Panel/Parent/Container/Text (TMP)")->getComponent<UIText>();
     s.e.step(0);
     EXPECT_EQ(s.manager->initScore, 40);
     for (int i = 0; i < 3; ++i) s.collector->onTriggerEnter(s.other("Cube"));

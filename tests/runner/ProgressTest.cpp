@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/UIImage.h"
@@ -10,47 +11,62 @@
 #include "runner/ProgressCanvas.h"
 #include "runner/WaypointDistanceFromPlayer.h"
 #include "tests/shell/ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 
 namespace {
 
+// A canvas NAME with its bar at "BG/ProgressBar", half full.
+std::string canvasObject(const std::string& name, bool active = true) {
+    std::string text = R"({"name": ")";
+    text += name;
+    text += R"(", "active": )";
+    text += active ? "true" : "false";
+    text += R"(, "components": [{"type": "ProgressCanvas"}], "children": [{"name": "BG", "children": [
+             {"name": "ProgressBar", "components": [{"type": "UIImage", "fillAmount": 0.5}]}]}]})";
+    return text;
+}
+
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         e.time().setFixedStep(shelltest::kStep);
     }
 
-    // A canvas with its bar at "BG/ProgressBar", half full.
-    UIImage* makeCanvas(const std::string& name) {
-        GameObject* canvas = e.createObject(name);
-        GameObject* bar = e.createObject("ProgressBar", e.createObject("BG", canvas));
-        auto* image = bar->addComponent<UIImage>();
-        image->fillAmount = 0.5f;
-        canvas->addComponent<ProgressCanvas>();
-        return image;
+    // Loads the scene of OBJECTS (a JSON list) into ENGINE.
+    static void load(Engine& engine, const std::string& objects) {
+        ASSERT_TRUE(scenetext::load(engine, "{\"objects\": " + objects + "}"));
     }
+    void load(const std::string& objects) { load(e, objects); }
+    UIImage* bar(const std::string& canvas) { return e.find(canvas + "/BG/ProgressBar")->getComponent<UIImage>(); }
 
     Engine e;
 };
 
 TEST_F(ProgressTest, HookFollowsTheCanvasEnabledLastEvenWhenItIsDisabled) {
     EXPECT_FALSE(ProgressCanvas::delegateFillAmount);
-    UIImage* first = makeCanvas("First");
+    const std::string canvases = canvasObject("First") + ", " + canvasObject("Second", false);
+    load("[" + canvases + "]");
+    UIImage* first = bar("First");
     ProgressCanvas::delegateFillAmount(0.25f);
     EXPECT_FLOAT_EQ(first->fillAmount, 0.25f);
 
-    UIImage* second = makeCanvas("Second");
+    GameObject* secondCanvas = e.roots().back();
+    ASSERT_EQ(secondCanvas->name(), "Second");
+    secondCanvas->setActive(true);
+    UIImage* second = bar("Second");
     ProgressCanvas::delegateFillAmount(0.75f);
     EXPECT_FLOAT_EQ(first->fillAmount, 0.25f);
     EXPECT_FLOAT_EQ(second->fillAmount, 0.75f);
 
-    second->gameObject()->parent()->parent()->getComponent<ProgressCanvas>()->setEnabled(false);
+    secondCanvas->getComponent<ProgressCanvas>()->setEnabled(false);
     ProgressCanvas::delegateFillAmount(0.1f);
     EXPECT_FLOAT_EQ(second->fillAmount, 0.1f);
 
     // Once its canvas is gone the hook reaches nothing, and says nothing.
-    e.destroy(second->gameObject()->parent()->parent());
+    e.destroy(secondCanvas);
     e.step(0);
     ProgressCanvas::delegateFillAmount(0.9f);
     EXPECT_FLOAT_EQ(first->fillAmount, 0.25f);
@@ -59,14 +75,14 @@ TEST_F(ProgressTest, HookFollowsTheCanvasEnabledLastEvenWhenItIsDisabled) {
 TEST_F(ProgressTest, DistanceFillUsesTheFirstChosenAxisForTheWholeWay) {
     struct Case {
         const char* name;
-        bool x, y, z;
+        const char* axes;
         float fillAtStart;  // |1 - 13 / |axis distance|| for a destination (4, 3, 12) away
     };
     const Case cases[] = {
-        {"X", true, false, false, 2.25f},
-        {"Y", false, true, false, 13.f / 3 - 1},
-        {"Z", false, false, true, 1.f / 12},
-        {"X and Z", true, false, true, 2.25f},
+        {"X", R"("directionX": true)", 2.25f},
+        {"Y", R"("directionY": true)", 13.f / 3 - 1},
+        {"Z", R"("directionZ": true)", 1.f / 12},
+        {"X and Z", R"("directionX": true, "directionZ": true)", 2.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,19 +94,14 @@ TEST_F(ProgressTest, DistanceFillUsesTheFirstChosenAxisForTheWholeWay) {
             fed = f;
             ++feeds;
         };
-        GameObject* goal = local.createObject("Goal");
-        goal->setPosition({5, 4, 12});
-        GameObject* ring = local.createObject("Ring");
-        ring->setPosition({1, 1, 0});
-        auto* feeder = ring->addComponent<DistanceCalculate>();
-        feeder->destinationPoint = goal;
-        feeder->directionX = c.x;
-        feeder->directionY = c.y;
-        feeder->directionZ = c.z;
+        load(local, R"([{"name": "Goal", "position": [5, 4, 12]},
+            {"name": "Ring", "position": [1, 1, 0], "components": [
+              {"type": "DistanceCalculate", "destinationPoint": {"ref": "Goal"}, )" + std::string(c.axes) + "}]}]");
+        GameObject* ring = local.find("Ring");
         local.step(0);
         EXPECT_EQ(feeds, 1);
         EXPECT_NEAR(fed, c.fillAtStart, 1e-4f);
-        ring->setPosition(goal->position());
+        ring->setPosition(local.find("Goal")->position());
         local.step(0);
         EXPECT_NEAR(fed, 1, 1e-5f);  // arrived
     }
@@ -99,10 +110,8 @@ TEST_F(ProgressTest, DistanceFillUsesTheFirstChosenAxisForTheWholeWay) {
 TEST_F(ProgressTest, DistanceFeederWithoutAnAxisSaysSoAndFeedsNothing) {
     int feeds = 0;
     ProgressCanvas::delegateFillAmount = [&](float) { ++feeds; };
-    GameObject* goal = e.createObject("Goal");
-    goal->setPosition({5, 0, 0});
-    auto* feeder = e.createObject("Ring")->addComponent<DistanceCalculate>();
-    feeder->destinationPoint = goal;
+    load(R"([{"name": "Goal", "position": [5, 0, 0]},
+             {"name": "Ring", "components": [{"type": "DistanceCalculate", "destinationPoint": {"ref": "Goal"}}]}])");
     shelltest::advance(e, 0.5f);
     EXPECT_TRUE(Log::contains("There should be a direction"));
     EXPECT_EQ(feeds, 0);
@@ -111,23 +120,23 @@ TEST_F(ProgressTest, DistanceFeederWithoutAnAxisSaysSoAndFeedsNothing) {
 TEST_F(ProgressTest, DistanceFeederWithNoWayAlongItsAxisFeedsNoNonsense) {
     int feeds = 0;
     ProgressCanvas::delegateFillAmount = [&](float) { ++feeds; };
-    GameObject* goal = e.createObject("Goal");
-    goal->setPosition({0, 5, 0});  // straight above: no way along X
-    auto* feeder = e.createObject("Ring")->addComponent<DistanceCalculate>();
-    feeder->destinationPoint = goal;
-    feeder->directionX = true;
+    // The goal straight above: no way along X.
+    load(R"([{"name": "Goal", "position": [0, 5, 0]},
+             {"name": "Ring", "components": [
+               {"type": "DistanceCalculate", "destinationPoint": {"ref": "Goal"}, "directionX": true}]}])");
     shelltest::advance(e, 0.5f);
     EXPECT_EQ(feeds, 0);
 }
 
 TEST_F(ProgressTest, WaypointFeederGivesTheRingsShareOfTheFinishX) {
-    UIImage* bar = makeCanvas("ProgressCanvas");
-    GameObject* ring = e.createObject("Ring");
-    GameObject* finish = e.createObject("EndingRing");
-    finish->setPosition({40, 3, 0});
-    auto* feeder = e.createObject("Feeder")->addComponent<WaypointDistanceFromPlayer>();
-    feeder->player = ring;
-    feeder->vectoryRing = finish;
+    const std::string canvas = canvasObject("ProgressCanvas");
+    load("[" + canvas + R"(, {"name": "Ring"},
+          {"name": "EndingRing", "position": [40, 3, 0]},
+          {"name": "Feeder", "components": [
+            {"type": "WaypointDistanceFromPlayer", "player": {"ref": "Ring"}, "vectoryRing": {"ref": "EndingRing"}}]}])");
+    UIImage* bar = this->bar("ProgressCanvas");
+    GameObject* ring = e.find("Ring");
+    GameObject* finish = e.find("EndingRing");
 
     struct Step {
         float ringX;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -12,6 +13,7 @@
 #include "runner/SetHurdles.h"
 #include "runner/SetPlayer.h"
 #include "runner/cusLevel1Manager.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 
@@ -24,6 +26,7 @@ struct Prefs {
 class SkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         Log::clear();
         e.time().setFixedStep(1.f / 60);
     }
@@ -35,32 +38,22 @@ protected:
         if (p.firstPlay) e.prefs().setInt("FirstPlay", *p.firstPlay);
     }
 
-    // "Rings" tagged "PlayerParent": child 0 the default ring (tagged "Player"), 1 to 4 the
-    // skins, all inactive; the level manager holds SCENERING.
-    void buildRings(bool withSetPlayer) {
-        Engine::CreationBatch batch(e);
-        manager = e.createObject("cusLevel1Manager")->addComponent<cusLevel1Manager>();
-        sceneRing = e.createObject("SceneRing");
-        manager->player = sceneRing;
-        rings = e.createObject("Rings");
-        rings->setTag("PlayerParent");
-        for (int i = 0; i <= 4; ++i) {
-            GameObject* r = e.createObject(i == 0 ? "DefaultRing" : "ring" + std::to_string(i), rings);
-            if (i == 0) r->setTag("Player");
-            r->setPosition({static_cast<float>(10 * i), 2, 3});
-            r->setActive(false);
-        }
-        if (withSetPlayer) rings->addComponent<SetPlayer>();
-    }
-
-    // Removes the previous case's objects.
-    void clearRings() {
-        if (!rings) return;
-        e.destroy(rings);
-        e.destroy(manager->gameObject());
-        e.destroy(sceneRing);
-        e.step(0);
-        rings = nullptr;
+    // Loads "Rings" tagged "PlayerParent": child 0 the default ring (tagged "Player"), 1 to 4
+    // the skins, all inactive; the level manager holds "SceneRing"; then MORE objects.
+    void loadRings(bool withSetPlayer, const std::string& more = "") {
+        std::string rings;
+        for (int i = 0; i <= 4; ++i)
+            rings += std::string(i ? ", " : "") + R"({"name": ")" + (i == 0 ? "DefaultRing" : "ring" + std::to_string(i)) +
+                     R"(", )" + (i == 0 ? R"("tag": "Player", )" : "") + R"("active": false, "position": [)" +
+                     std::to_string(10 * i) + ", 2, 3]}";
+        ASSERT_TRUE(scenetext::load(e, R"({"objects": [
+          {"name": "cusLevel1Manager", "components": [{"type": "cusLevel1Manager", "player": {"ref": "SceneRing"}}]},
+          {"name": "SceneRing"},
+          {"name": "Rings", "tag": "PlayerParent", "children": [)" + rings + "], \"components\": [" +
+                                            (withSetPlayer ? R"({"type": "SetPlayer"})" : "") + "]}" + more + "]}"));
+        manager = e.find("cusLevel1Manager")->getComponent<cusLevel1Manager>();
+        sceneRing = e.find("SceneRing");
+        this->rings = e.find("Rings");
     }
 
     std::vector<int> activeChildren(GameObject* parent) const {
@@ -99,8 +92,7 @@ TEST_F(SkinTest, SetPlayerPlacesTheChosenRing) {
         Log::clear();
         for (const char* k : {"setPlayerIndexOnceOnly", "playerIndex", "FirstPlay"}) e.prefs().deleteKey(k);
         store(c.before);
-        clearRings();
-        buildRings(true);
+        loadRings(true);
         EXPECT_EQ(e.prefs().getInt("setPlayerIndexOnceOnly"), 1);
         EXPECT_EQ(e.prefs().getInt("playerIndex"), c.playerIndexAfter);
         EXPECT_EQ(e.prefs().getInt("FirstPlay", -1), c.firstPlayAfter);
@@ -123,17 +115,13 @@ TEST_F(SkinTest, SetHurdlesShowsTheStoredSet) {
         Log::clear();
         if (c.hurdleIndex) e.prefs().setInt("hurdleIndex", *c.hurdleIndex);
         else e.prefs().deleteKey("hurdleIndex");
-        GameObject* sets = nullptr;
-        {
-            Engine::CreationBatch batch(e);
-            sets = e.createObject("Hurdles");
-            for (int i = 0; i <= 4; ++i) e.createObject("Set" + std::to_string(i), sets)->setActive(false);
-            sets->addComponent<SetHurdles>();
-        }
+        std::string sets;
+        for (int i = 0; i <= 4; ++i) sets += std::string(i ? ", " : "") + R"({"name": "Set)" + std::to_string(i) + R"(", "active": false})";
+        ASSERT_TRUE(scenetext::load(
+            e, R"({"objects": [{"name": "Hurdles", "components": [{"type": "SetHurdles"}], "children": [)" + sets + "]}]}"));
+        GameObject* hurdles = e.find("Hurdles");
         EXPECT_TRUE(Log::contains("hurdleIndex-->" + std::to_string(c.hurdleIndex.value_or(0))));
-        EXPECT_EQ(activeChildren(sets), c.shown < 0 ? std::vector<int>{} : std::vector<int>{c.shown});
-        e.destroy(sets);
-        e.step(0);
+        EXPECT_EQ(activeChildren(hurdles), c.shown < 0 ? std::vector<int>{} : std::vector<int>{c.shown});
     }
 }
 
@@ -147,16 +135,9 @@ TEST_F(SkinTest, FollowPlayerStaysLevelWithTheChosenRing) {
         SCOPED_TRACE(c.followed);
         if (c.playerIndex) e.prefs().setInt("playerIndex", *c.playerIndex);
         else e.prefs().deleteKey("playerIndex");
-        clearRings();
-        buildRings(false);
-        FollowPlayer* follower = nullptr;
-        {
-            Engine::CreationBatch batch(e);
-            GameObject* o = e.createObject("Follower");
-            o->setPosition({-5, 7, 9});
-            follower = o->addComponent<FollowPlayer>();
-            follower->whomToFollow = sceneRing;
-        }
+        loadRings(false, R"(, {"name": "Follower", "position": [-5, 7, 9],
+                              "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "SceneRing"}}]})");
+        FollowPlayer* follower = e.find("Follower")->getComponent<FollowPlayer>();
         ASSERT_NE(follower->whomToFollow, nullptr);
         EXPECT_EQ(follower->whomToFollow->name(), c.followed);
         follower->whomToFollow->setPosition({4.5f, 3, 2});
@@ -165,8 +146,6 @@ TEST_F(SkinTest, FollowPlayerStaysLevelWithTheChosenRing) {
         follower->whomToFollow->translate({1, 1, 1});
         e.step(0);
         EXPECT_EQ(follower->gameObject()->position(), (Vector3{5.5f, 0, 0}));
-        e.destroy(follower->gameObject());
-        e.step(0);
     }
 }
 

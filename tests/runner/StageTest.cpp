@@ -136,12 +136,11 @@ TEST(StageSlerp, TurnsTheDirectionAndBlendsTheLength) {
 }
 
 TEST_F(StageTest, FollowerSitsAlmostOnTheTargetAtItsDepth) {
-    GameObject* target = e.createObject("Ring");
-    target->setPosition({3, 2, 0});
-    GameObject* camera = e.createObject("Camera");
-    camera->setPosition({0, 0, -10});
-    auto* follower = camera->addComponent<emove>();
-    follower->Target = target;
+    registerGameTypes();
+    ASSERT_TRUE(scenetext::load(e, scenetext::objects(R"([{"name": "Ring", "position": [3, 2, 0]},
+        {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "emove", "Target": {"ref": "Ring"}}]}])")));
+    GameObject* target = e.find("Ring");
+    GameObject* camera = e.find("Camera");
     e.step(0);
     const Vector3 spot{3, 2, -4.25f};
     EXPECT_LT(distance(camera->position(), spot), 0.5f);
@@ -153,11 +152,11 @@ TEST_F(StageTest, FollowerSitsAlmostOnTheTargetAtItsDepth) {
 }
 
 TEST_F(StageTest, ScatterPlacesClonesOnTheCircleFacingTheCentre) {
-    GameObject* tree = e.createTemplate("Tree");
-    GameObject* centre = e.createObject("Scatter");
-    centre->setPosition({1, 2, 3});
-    auto* scatter = centre->addComponent<CreateLevel>();
-    scatter->templateObject = tree;
+    registerGameTypes();
+    ASSERT_TRUE(scenetext::load(e, scenetext::objects(R"([{"name": "Scatter", "position": [1, 2, 3],
+        "components": [{"type": "CreateLevel", "templateObject": {"template": "Tree"}}]}])"),
+                                {{"Tree", R"({"object": {"name": "Tree"}})"}}));
+    GameObject* centre = e.find("Scatter");
     e.step(0);
     int clones = 0;
     for (GameObject* o : e.roots()) {

@@ -8,34 +8,37 @@
 #include <memory>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/UIText.h"
 #include "shell/CoinsManager.h"
 #include "ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 #include "tests/support/TestKit.h"
 
 using namespace engine;
 
 namespace {
 
+// A coin counter: NAME/Panel/Parent/Container/Text (TMP) with a UIText reading "-".
+std::string walletObject(const std::string& name, bool withText = true) {
+    const std::string text = R"json(, "children": [{"name": "Panel", "children": [{"name": "Parent", "children": [
+        {"name": "Container", "children": [{"name": "Text (TMP)", "components": [{"type": "UIText", "text": "-"}]}]}]}]}])json";
+    return R"({"name": ")" + name + R"(", "components": [{"type": "CoinsManager"}])" + (withText ? text : "") + "}";
+}
+
 class CoinsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         e.time().setFixedStep(shelltest::kStep);
     }
 
-    // A coin counter: OBJECT/Panel/Parent/Container/Text (TMP) with a UIText reading "-".
-    CoinsManager* makeWallet(const std::string& name, bool withText = true) {
-        GameObject* root = e.createObject(name);
-        if (withText) {
-            GameObject* o = root;
-            for (const char* part : {"Panel", "Parent", "Container", "Text (TMP)"}) o = e.createObject(part, o);
-            o->addComponent<UIText>()->text = "-";
-        }
-        return root->addComponent<CoinsManager>();
-    }
+    // Enters a scene of the wallets WALLETS (walletObject texts, comma-separated).
+    void load(const std::string& wallets) { ASSERT_TRUE(scenetext::load(e, scenetext::objects("[" + wallets + "]"))); }
+    CoinsManager* wallet(const char* name) { return e.find(name)->getComponent<CoinsManager>(); }
     static std::string textOf(CoinsManager* w) {
         return w->gameObject()->findChild("Panel/Parent/Container/Text (TMP)")->getComponent<UIText>()->text;
     }
@@ -46,8 +49,8 @@ protected:
 
 TEST_F(CoinsManagerTest, FirstFrameLoadsStoredBalanceAndOnlyCoinsCanvasShowsIt) {
     e.prefs().setInt("availableCoins", 120);
-    CoinsManager* canvas = makeWallet("CoinsCanvas");
-    CoinsManager* local = makeWallet("LocalCoinsCanvas");
+    load(walletObject("CoinsCanvas") + ", " + walletObject("LocalCoinsCanvas"));
+    CoinsManager *canvas = wallet("CoinsCanvas"), *local = wallet("LocalCoinsCanvas");
     EXPECT_EQ(textOf(canvas), "-");  // nothing before the first frame
     e.step(0);
     EXPECT_TRUE(Log::contains("availableCoins->120"));
@@ -61,7 +64,8 @@ TEST_F(CoinsManagerTest, FirstFrameLoadsStoredBalanceAndOnlyCoinsCanvasShowsIt) 
 }
 
 TEST_F(CoinsManagerTest, StoredZeroIsSeededAndStaysZero) {
-    CoinsManager* canvas = makeWallet("CoinsCanvas");
+    load(walletObject("CoinsCanvas"));
+    CoinsManager* canvas = wallet("CoinsCanvas");
     ASSERT_FALSE(e.prefs().hasKey("availableCoins"));
     e.step(0);
     EXPECT_TRUE(Log::contains("availableCoins->0"));
@@ -84,7 +88,8 @@ TEST_F(CoinsManagerTest, CallablesSetTheNewBalanceAndOnlyTheVisibleOnesTouchTheT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         e.prefs().setInt("availableCoins", 40);
-        CoinsManager* w = makeWallet("LocalCoinsCanvas");
+        load(walletObject("LocalCoinsCanvas"));
+        CoinsManager* w = wallet("LocalCoinsCanvas");
         e.step(0);
         ASSERT_TRUE(*c.callable);
         (*c.callable)(25);  // the new balance, not an amount
@@ -98,10 +103,9 @@ TEST_F(CoinsManagerTest, CallablesSetTheNewBalanceAndOnlyTheVisibleOnesTouchTheT
 }
 
 TEST_F(CoinsManagerTest, PurchaseIsNotSeenByGetTotalCoinsUntilTheSceneEnds) {
-    e.addScene("Shop", [this](Engine&) { makeWallet("CoinsCanvas"); });
-    e.addScene("Next", nullptr);
     e.prefs().setInt("availableCoins", 100);
-    e.loadSceneNow("Shop");
+    ASSERT_TRUE(scenetext::loadScenes(
+        e, {{"Shop", scenetext::objects("[" + walletObject("CoinsCanvas") + "]")}, {"Next", scenetext::objects("[]")}}));
     e.step(0);
     CoinsManager::myDelegate(100 - 30);
     EXPECT_EQ(CoinsManager::GetTotalCoins(), 100);
@@ -112,8 +116,8 @@ TEST_F(CoinsManagerTest, PurchaseIsNotSeenByGetTotalCoinsUntilTheSceneEnds) {
 
 TEST_F(CoinsManagerTest, TwoWalletsCallablesFollowTheLastEnabledAndLastDisabledWinsTheStore) {
     e.prefs().setInt("availableCoins", 10);
-    CoinsManager* first = makeWallet("CoinsCanvas");
-    CoinsManager* second = makeWallet("LocalCoinsCanvas");
+    load(walletObject("CoinsCanvas") + ", " + walletObject("LocalCoinsCanvas"));
+    CoinsManager *first = wallet("CoinsCanvas"), *second = wallet("LocalCoinsCanvas");
     e.step(0);
     CoinsManager::delegateAddCoin(30);
     EXPECT_EQ(textOf(first), "10");
@@ -136,13 +140,10 @@ TEST_F(CoinsManagerTest, TwoWalletsCallablesFollowTheLastEnabledAndLastDisabledW
 }
 
 TEST_F(CoinsManagerTest, SceneEndStoresEachWalletInDisableOrder) {
-    e.addScene("Level", [this](Engine&) {
-        makeWallet("CoinsCanvas");
-        makeWallet("LocalCoinsCanvas");
-    });
-    e.addScene("Menu", nullptr);
     e.prefs().setInt("availableCoins", 5);
-    e.loadSceneNow("Level");
+    ASSERT_TRUE(scenetext::loadScenes(
+        e, {{"Level", scenetext::objects("[" + walletObject("CoinsCanvas") + ", " + walletObject("LocalCoinsCanvas") + "]")},
+            {"Menu", scenetext::objects("[]")}}));
     e.step(0);
     CoinsManager::delegateAddCoinHidden(9);  // the second wallet, enabled last
     e.loadScene("Menu");
@@ -152,7 +153,8 @@ TEST_F(CoinsManagerTest, SceneEndStoresEachWalletInDisableOrder) {
 
 TEST_F(CoinsManagerTest, CallablesOfADestroyedWalletDoNothing) {
     e.prefs().setInt("availableCoins", 50);
-    CoinsManager* w = makeWallet("CoinsCanvas");
+    load(walletObject("CoinsCanvas"));
+    CoinsManager* w = wallet("CoinsCanvas");
     e.step(0);
     e.destroy(w->gameObject());
     e.step(0);
@@ -166,7 +168,8 @@ TEST_F(CoinsManagerTest, CallablesOfADestroyedWalletDoNothing) {
 
 TEST_F(CoinsManagerTest, WalletHiddenBeforeItsFirstFrameKeepsTheStoredBalance) {
     e.prefs().setInt("availableCoins", 200);
-    CoinsManager* w = makeWallet("LocalCoinsCanvas");
+    load(walletObject("LocalCoinsCanvas"));
+    CoinsManager* w = wallet("LocalCoinsCanvas");
     w->gameObject()->setActive(false);
     EXPECT_EQ(stored(), 200);
     w->gameObject()->setActive(true);
@@ -177,7 +180,8 @@ TEST_F(CoinsManagerTest, WalletHiddenBeforeItsFirstFrameKeepsTheStoredBalance) {
 
 TEST_F(CoinsManagerTest, MissingCounterTextIsReportedAndTheBalanceStillChanges) {
     e.prefs().setInt("availableCoins", 8);
-    CoinsManager* w = makeWallet("CoinsCanvas", /*withText=*/false);
+    load(walletObject("CoinsCanvas", /*withText=*/false));
+    CoinsManager* w = wallet("CoinsCanvas");
     e.step(0);
     EXPECT_EQ(Log::count(LogLevel::Error), 1u);
     CoinsManager::myDelegate(3);
@@ -193,9 +197,9 @@ TEST_F(CoinsManagerTest, BalanceStoredAtSceneEndSurvivesARestart) {
         Engine run;
         run.setPrefs(std::make_unique<PrefsStore>(dir));
         run.time().setFixedStep(shelltest::kStep);
-        run.addScene("Level", [](Engine& en) { en.createObject("CoinsCanvas")->addComponent<CoinsManager>(); });
-        run.addScene("Menu", nullptr);
-        run.loadSceneNow("Level");
+        ASSERT_TRUE(scenetext::loadScenes(
+            run, {{"Level", scenetext::objects(R"([{"name": "CoinsCanvas", "components": [{"type": "CoinsManager"}]}])")},
+                  {"Menu", scenetext::objects("[]")}}));
         run.step(0);
         CoinsManager::delegateAddCoinHidden(77);
         run.loadScene("Menu");

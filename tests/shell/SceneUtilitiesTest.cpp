@@ -2,8 +2,10 @@
 // helpers, and switching multi-touch off.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -12,6 +14,7 @@
 #include "shell/DontDestroy.h"
 #include "shell/MyUtilities.h"
 #include "ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 
@@ -26,21 +29,25 @@ Ref<ScoreKeeper> ScoreKeeper::manager;
 class SceneUtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
+        Registry::add<ScoreKeeper>();
         ScoreKeeper::manager = nullptr;
         e.time().setFixedStep(shelltest::kStep);
-        e.addScene("A", nullptr);
-        e.addScene("B", nullptr);
-        e.loadSceneNow("A");
     }
+    // Enters a scene made of OBJECTS (a JSON list).
+    void load(const std::string& objects) { ASSERT_TRUE(scenetext::load(e, scenetext::objects(objects))); }
     size_t keepers() const { return e.findObjectsOfType<ScoreKeeper>(true).size(); }
     Engine e;
 };
 
 TEST_F(SceneUtilitiesTest, DoNotDestroyKeepsThePassedObjectAcrossSceneSwitches) {
-    GameObject* controls = e.createObject("Controls");
-    controls->addComponent<DontDestroy>();
-    Ref<GameObject> kept(e.createObject("Music"));
-    Ref<GameObject> other(e.createObject("Panel"));
+    ASSERT_TRUE(scenetext::loadScenes(
+        e, {{"A", scenetext::objects(R"([{"name": "Controls", "components": [{"type": "DontDestroy"}]},
+                                         {"name": "Music"}, {"name": "Panel"}])")},
+            {"B", scenetext::objects("[]")}}));
+    GameObject* controls = e.find("Controls");
+    Ref<GameObject> kept(e.find("Music"));
+    Ref<GameObject> other(e.find("Panel"));
     EXPECT_TRUE(e.sendMessage(controls, "DoNotDestroy", kept.get()));
     e.loadScene("B");
     e.step(0);
@@ -65,13 +72,17 @@ TEST_F(SceneUtilitiesTest, GetManagerFindsOrCreatesAndThenReusesTheSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        e.loadSceneNow("A");
+        const std::string keeper = R"("components": [{"type": "ScoreKeeper"}])";
+        std::string objects = R"([{"name": "Root"})";
+        if (c.oneInScene) objects += R"(, {"name": "Keeper", )" + keeper + "}";
+        if (c.oneInactive) objects += R"(, {"name": "Hidden", "active": false, )" + keeper + "}";
+        if (c.slotHoldsLive || c.slotHoldsDestroyed) objects += R"(, {"name": "Held", )" + keeper + "}";
+        load(objects + "]");
         ScoreKeeper::manager = nullptr;
-        ScoreKeeper* inScene = c.oneInScene ? e.createObject("Keeper")->addComponent<ScoreKeeper>() : nullptr;
-        if (c.oneInactive) e.createObject("Hidden")->addComponent<ScoreKeeper>()->gameObject()->setActive(false);
+        ScoreKeeper* inScene = c.oneInScene ? e.find("Keeper")->getComponent<ScoreKeeper>() : nullptr;
         ScoreKeeper* held = nullptr;
         if (c.slotHoldsLive || c.slotHoldsDestroyed) {
-            held = e.createObject("Held")->addComponent<ScoreKeeper>();
+            held = e.find("Held")->getComponent<ScoreKeeper>();
             ScoreKeeper::manager = held;
         }
         if (c.slotHoldsDestroyed) {
@@ -136,7 +147,7 @@ TEST_F(SceneUtilitiesTest, GetRandomPositionStaysInTheRectangleOnTheZeroPlane) {
 
 TEST_F(SceneUtilitiesTest, DisableMultitouchSwitchesItOffOnTheFirstFrame) {
     e.input().setTouches({{0, TouchPhase::Began, {1, 1}}, {1, TouchPhase::Began, {5, 5}}});
-    e.createObject("Input")->addComponent<DisableMultitouch>();
+    load(R"([{"name": "Input", "components": [{"type": "DisableMultitouch"}]}])");
     EXPECT_TRUE(e.input().multiTouchEnabled());
     EXPECT_EQ(e.input().touchCount(), 2);
     e.update(0);

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "shell/SoundManager.h"
 #include "ShellTestUtil.h"
+#include "tests/support/SceneText.h"
 
 using namespace engine;
 using shelltest::advance;
@@ -35,28 +38,30 @@ std::ostream& operator<<(std::ostream& os, const Channel& c) {
               << ", pitch " << c.pitch << ", " << (c.playing ? "playing" : "stopped") << "}";
 }
 
+// A sound manager with its three channels on children, the click and one cheer.
+const std::string kManager = R"({"name": "SoundManager", "components": [{"type": "SoundManager",
+    "efxSource": {"ref": "./Efx"}, "musicSource": {"ref": "./Music"}, "efxBackgrondSource": {"ref": "./EfxBG"},
+    "click": "click", "cheeringSounds": ["cheer"]}], "children": [
+      {"name": "Efx", "components": [{"type": "AudioSource"}]},
+      {"name": "Music", "components": [{"type": "AudioSource"}]},
+      {"name": "EfxBG", "components": [{"type": "AudioSource"}]}]})";
+
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         e.time().setFixedStep(shelltest::kStep);
         e.random().seed(7);
-        click = e.audio().addClip("click", 0.3f);
-        song = e.audio().addClip("song", 10);
-        other = e.audio().addClip("other", 10);
-        cheer = e.audio().addClip("cheer", 1);
+        registerGameTypes();
+        click = e.assets().addClip(e.audio(), "click", 0.3f);
+        song = e.assets().addClip(e.audio(), "song", 10);
+        other = e.assets().addClip(e.audio(), "other", 10);
+        cheer = e.assets().addClip(e.audio(), "cheer", 1);
     }
 
-    // A sound manager on "SoundManager" with its three channels on children.
-    SoundManager* makeManager(const std::string& name = "SoundManager") {
-        Engine::CreationBatch batch(e);
-        GameObject* o = e.createObject(name);
-        auto* sm = o->addComponent<SoundManager>();
-        sm->efxSource = e.createObject("Efx", o)->addComponent<AudioSource>();
-        sm->musicSource = e.createObject("Music", o)->addComponent<AudioSource>();
-        sm->efxBackgrondSource = e.createObject("EfxBG", o)->addComponent<AudioSource>();
-        sm->click = click;
-        sm->cheeringSounds = {cheer};
-        return sm;
+    // Enters a scene holding only the sound manager on "SoundManager".
+    SoundManager* makeManager() {
+        EXPECT_TRUE(scenetext::load(e, scenetext::objects("[" + kManager + "]")));
+        return e.find("SoundManager")->getComponent<SoundManager>();
     }
     std::vector<GameObject*> independentSounds() const {
         std::vector<GameObject*> out;
@@ -259,10 +264,11 @@ TEST_F(SoundManagerTest, CheeringSoundPlaysFullyBesidePlaySingleAndItsObjectGoes
 }
 
 TEST_F(SoundManagerTest, IndependentSoundsOverlapAndAreRemovedEarlyByASceneSwitch) {
-    SoundManager* sm = nullptr;
-    e.addScene("Menu", [&](Engine&) { sm = makeManager(); });
-    e.addScene("Level", nullptr);
-    e.loadSceneNow("Menu");
+    // The level holds an object of the same name that no sound manager made.
+    ASSERT_TRUE(scenetext::loadScenes(e, {{"Menu", scenetext::objects("[" + kManager + "]")},
+                                          {"Level", scenetext::objects(R"([{"name": "IndependentSound"}])")}}));
+    SoundManager* sm = SoundManager::instance.get();
+    ASSERT_NE(sm, nullptr);
     sm->PlayIndependentSound(song);
     sm->PlayIndependentSound(other);
     auto sounds = independentSounds();
@@ -271,29 +277,29 @@ TEST_F(SoundManagerTest, IndependentSoundsOverlapAndAreRemovedEarlyByASceneSwitc
     advance(e, 1);
     e.loadScene("Level");
     e.step(0);
-    EXPECT_TRUE(independentSounds().empty());
+    auto left = independentSounds();
+    ASSERT_EQ(left.size(), 1u);
+    GameObject* bystander = left[0];
+    EXPECT_FALSE(bystander->getComponent<AudioSource>());
     ASSERT_TRUE(SoundManager::instance);
     // The clean-up runs later and finds nothing to destroy.
-    GameObject* bystander = e.createObject("IndependentSound");
     advance(e, 10);
     EXPECT_EQ(independentSounds(), std::vector<GameObject*>{bystander});
     EXPECT_EQ(Log::count(LogLevel::Error), 0u);
 }
 
 TEST_F(SoundManagerTest, FirstInstanceStaysAcrossScenesAndLaterCopiesRemoveThemselves) {
-    SoundManager* lastSplash = nullptr;
-    SoundManager* copy = nullptr;
-    e.addScene("Splash", [&](Engine& en) { lastSplash = en.createObject("Managers")->addComponent<SoundManager>(); });
-    e.addScene("MainMenu", [&](Engine&) { copy = makeManager("SoundManager"); });
-    e.loadSceneNow("Splash");
-    SoundManager* first = lastSplash;
+    ASSERT_TRUE(scenetext::loadScenes(
+        e, {{"Splash", scenetext::objects(R"([{"name": "Managers", "components": [{"type": "SoundManager"}]}])")},
+            {"MainMenu", scenetext::objects("[" + kManager + "]")}}));
+    SoundManager* first = e.find("Managers")->getComponent<SoundManager>();
     ASSERT_EQ(SoundManager::instance.get(), first);
     EXPECT_TRUE(first->gameObject()->persistent());
 
     Ref<SoundManager> firstRef(first);
     e.loadSceneNow("MainMenu");
     ASSERT_TRUE(firstRef);
-    Ref<SoundManager> copyRef(copy);
+    Ref<SoundManager> copyRef(e.find("SoundManager")->getComponent<SoundManager>());
     ASSERT_TRUE(copyRef);  // removed at the end of the frame
     e.step(0);
     EXPECT_FALSE(copyRef);
@@ -301,7 +307,7 @@ TEST_F(SoundManagerTest, FirstInstanceStaysAcrossScenesAndLaterCopiesRemoveThems
 
     e.loadScene("Splash");  // a new copy of the first scene is removed as well
     e.step(0);
-    ASSERT_NE(lastSplash, first);
+    ASSERT_EQ(e.activeSceneName(), "Splash");
     e.step(0);
     EXPECT_EQ(e.findObjectsOfType<SoundManager>().size(), 1u);
     EXPECT_EQ(SoundManager::instance.get(), first);

@@ -18,6 +18,7 @@
 #include "platform/render/Texture.h"
 #include "tests/support/Permissions.h"
 #include "tests/support/SceneFiles.h"
+#include "tests/support/SceneText.h"
 #include "ui/CaptureScreenshot.h"
 
 using namespace engine;
@@ -53,15 +54,13 @@ protected:
         e.time().setFixedStep(1.f / 60);
         e.setScreenSize(90, 160);
         e.device().setPersistentDataPath(dir.path());
-        e.addScene("Kitchen", [this](Engine& en) {
-            controls = en.createObject("Controls");
-            cameraButton = en.createObject("CameraButton");
-            auto* c = en.createObject("Photo")->addComponent<CaptureScreenshot>();
-            c->objsToHide = {controls};
-            capture = c;
-        });
-        e.addScene("MainMenu", [](Engine& en) { en.createObject("Menu"); });
-        ASSERT_TRUE(e.loadSceneNow("Kitchen"));
+        ASSERT_TRUE(scenetext::loadScenes(
+            e, {{"Kitchen", scenetext::objects(R"([{"name": "Controls"}, {"name": "CameraButton"},
+                  {"name": "Photo", "components": [{"type": "CaptureScreenshot", "objsToHide": [{"ref": "Controls"}]}]}])")},
+                {"MainMenu", scenetext::objects(R"([{"name": "Menu"}])")}}));
+        controls = e.find("Controls");
+        cameraButton = e.find("CameraButton");
+        capture = e.find("Photo")->getComponent<CaptureScreenshot>();
         screen.e = &e;
         screen.controls = controls;
         ScreenCapture::install(e, &screen);

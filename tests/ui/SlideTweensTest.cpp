@@ -1,6 +1,10 @@
 // The entrance and slide behaviours: where each element is pushed, when and where it comes
 // back, the `empty` direction, and the in and out positions of the bars and buttons.
+#include <string>
+
+#include "app/GameTypes.h"
 #include "tests/platform/ui/UITestUtil.h"
+#include "tests/support/SceneText.h"
 #include "ui/BtnInOutManager.h"
 #include "ui/HelperPreTween.h"
 #include "ui/HelperPreTweenSprites.h"
@@ -10,13 +14,35 @@ using namespace uitest;
 
 namespace {
 
-class SlideTweensTest : public UIFixture {
+// A UI element NAME whose centre sits at CENTER in canvas units (pixels on the fixture's
+// canvas), 100 x 100, with COMPONENTS (JSON objects, comma-separated) after its rectangle.
+std::string element(const std::string& name, Vector2 center, const std::string& components) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+        "anchoredPosition": [)" + std::to_string(center.x) + ", " + std::to_string(center.y) +
+           R"(], "sizeDelta": [100, 100]}, )" + components + "]}";
+}
+
+// A 720 x 1280 screen at 60 frames a second.
+class SlideTweensTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        registerGameTypes();
+        Log::clear();
+        e.time().setFixedStep(1.f / 60);
+        e.setScreenSize(720, 1280);
+    }
+    // Enters a scene of a canvas holding the UI elements UI, and the objects WORLD beside it
+    // (JSON objects, comma-separated, each after a comma).
+    void load(const std::string& ui, const std::string& world = "") {
+        ASSERT_TRUE(scenetext::load(e, scenetext::objects(R"([{"name": "Canvas", "components": [{"type": "Canvas"},
+            {"type": "RectTransform"}], "children": [)" + ui + "]}" + world + "]")));
+    }
     void advance(float seconds) {
         for (long i = std::lround(seconds * 60); i > 0; --i) e.step(0);
     }
     RectTransform* rectOf(GameObject* o) { return o->getComponent<RectTransform>(); }
     static bool near(Vector3 a, Vector3 b) { return approximately(a, b, 1e-3f); }
+    Engine e;
 };
 
 struct PreTweenCase {
@@ -28,14 +54,10 @@ class HelperPreTweenCases : public SlideTweensTest, public ::testing::WithParamI
 
 TEST_P(HelperPreTweenCases, PushedASideThenJumpsBackInOneArcAfterTheDelay) {
     const PreTweenCase c = GetParam();
-    GameObject* o;
-    {
-        Engine::CreationBatch batch(e);
-        o = element("Title", {100, 200});
-        auto* t = o->addComponent<HelperPreTween>();
-        t->isMoveRight = c.isMoveRight;
-        t->delay = c.delay;
-    }
+    load(element("Title", {100, 200}, R"({"type": "HelperPreTween", "isMoveRight": )" +
+                                          std::string(c.isMoveRight ? "true" : "false") +
+                                          R"(, "delay": )" + std::to_string(c.delay) + "}"));
+    GameObject* o = e.find("Canvas/Title");
     const float side = c.isMoveRight ? 1100 : -900;
     e.step(0);
     if (c.delay > 0) {
@@ -72,16 +94,9 @@ class HelperPreTweenSpritesCases : public SlideTweensTest, public ::testing::Wit
 
 TEST_P(HelperPreTweenSpritesCases, PushedFiftyUnitsThenSlidesBackOverItsTime) {
     const SpritesCase c = GetParam();
-    GameObject* o;
-    {
-        Engine::CreationBatch batch(e);
-        o = e.createObject("Tray");
-        o->setLocalPosition({1, 2, 3});
-        auto* t = o->addComponent<HelperPreTweenSprites>();
-        t->direction = c.direction;
-        t->delay = 0.5f;
-        t->time = 0.5f;
-    }
+    load("", R"(, {"name": "Tray", "position": [1, 2, 3], "components": [{"type": "HelperPreTweenSprites", "direction": )" +
+                 std::to_string(static_cast<int>(c.direction)) + R"(, "delay": 0.5, "time": 0.5}]})");
+    GameObject* o = e.find("Tray");
     const Vector3 home{1, 2, 3};
     e.step(0);
     EXPECT_TRUE(near(o->localPosition(), home + c.push));
@@ -104,16 +119,11 @@ INSTANTIATE_TEST_SUITE_P(, HelperPreTweenSpritesCases,
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param.direction)); });
 
 TEST_F(SlideTweensTest, CalledAgainLaterTheEntranceStaysWhereTheElementIs) {
-    GameObject* o;
-    HelperPreTweenSprites* t;
-    {
-        Engine::CreationBatch batch(e);
-        o = e.createObject("Tray");
-        t = o->addComponent<HelperPreTweenSprites>();
-        t->direction = HelperPreTweenSprites::Direction::right;
-        t->delay = 0;
-        t->time = 0.2f;
-    }
+    load("", R"(, {"name": "Tray", "components": [{"type": "HelperPreTweenSprites", "direction": )" +
+                 std::to_string(static_cast<int>(HelperPreTweenSprites::Direction::right)) +
+                 R"(, "delay": 0, "time": 0.2}]})");
+    GameObject* o = e.find("Tray");
+    auto* t = o->getComponent<HelperPreTweenSprites>();
     advance(0.5f);
     o->setLocalPosition({4, 0, 0});
     t->MoveFromToOrignalPos();
@@ -122,16 +132,11 @@ TEST_F(SlideTweensTest, CalledAgainLaterTheEntranceStaysWhereTheElementIs) {
 }
 
 TEST_F(SlideTweensTest, BarsSlideAlongYOrXAndOnlyUIBarsLogTheirIn) {
-    GameObject* ui = image("Panel", {300, 100})->gameObject();
-    GameObject* world = e.createObject("Shelf");
-    world->setLocalPosition({1, 2, 3});
-    for (GameObject* o : {ui, world}) {
-        auto* bar = o->addComponent<HorizonBarManager>();
-        bar->barInY = 50;
-        bar->barOutY = -50;
-        bar->barInX = 10;
-        bar->barOutX = -10;
-    }
+    const std::string bar = R"({"type": "HorizonBarManager", "barInY": 50, "barOutY": -50, "barInX": 10, "barOutX": -10})";
+    load(element("Panel", {300, 100}, R"({"type": "UIImage"}, )" + bar),
+         R"(, {"name": "Shelf", "position": [1, 2, 3], "components": [)" + bar + "]}");
+    GameObject* ui = e.find("Canvas/Panel");
+    GameObject* world = e.find("Shelf");
     auto pos = [&](GameObject* o) {
         Vector2 a = rectOf(ui)->anchoredPosition;
         return o == ui ? Vector3{a.x, a.y, 0} : o->localPosition();
@@ -160,10 +165,10 @@ TEST_F(SlideTweensTest, BarsSlideAlongYOrXAndOnlyUIBarsLogTheirIn) {
 }
 
 TEST_F(SlideTweensTest, ButtonsSlideBetweenTheirInAndOutPlaces) {
-    GameObject* o = e.createObject("Camera button");
-    auto* b = o->addComponent<BtnInOutManager>();
-    b->BtnInPos = {2, -5, 0};
-    b->BtnOutPos = {9, -5, 0};
+    load("", R"(, {"name": "Camera button", "components": [
+                   {"type": "BtnInOutManager", "BtnInPos": [2, -5, 0], "BtnOutPos": [9, -5, 0]}]})");
+    GameObject* o = e.find("Camera button");
+    auto* b = o->getComponent<BtnInOutManager>();
     b->BtnInn();
     advance(0.25f);
     EXPECT_NEAR(o->localPosition().x, 1, 0.6f);
