@@ -1,5 +1,9 @@
 #include "bench/AllocationCounter.h"
 
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -9,7 +13,37 @@ thread_local uint64_t tAllocations = 0;
 thread_local uint64_t tSetAside = 0;
 thread_local int tAsideDepth = 0;
 
-void count() { ++(tAsideDepth > 0 ? tSetAside : tAllocations); }
+thread_local int tTraceDepth = 0;
+thread_local bool tInTrace = false;
+
+// The trace file, opened on first use; -1 when PELVANO_ALLOC_TRACE is unset or unwritable.
+int traceFile() {
+    static const int fd = [] {
+        const char* path = std::getenv("PELVANO_ALLOC_TRACE");
+        return path && *path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644) : -1;
+    }();
+    return fd;
+}
+
+void trace() {
+    const int fd = traceFile();
+    if (fd < 0) return;
+    tInTrace = true;  // backtrace() may allocate when it first loads the unwinder
+    void* frames[48];
+    const int n = ::backtrace(frames, 48);
+    ::backtrace_symbols_fd(frames, n, fd);
+    [[maybe_unused]] ssize_t w = ::write(fd, "\n", 1);
+    tInTrace = false;
+}
+
+void count() {
+    if (tAsideDepth > 0) {
+        ++tSetAside;
+        return;
+    }
+    ++tAllocations;
+    if (tTraceDepth > 0 && !tInTrace) trace();
+}
 
 void* allocate(std::size_t size) {
     count();
@@ -30,6 +64,12 @@ uint64_t allocationCount() { return tAllocations; }
 uint64_t setAsideCount() { return tSetAside; }
 SetAside::SetAside() { ++tAsideDepth; }
 SetAside::~SetAside() { --tAsideDepth; }
+TraceAllocations::TraceAllocations(bool on) : on_(on) {
+    if (on_) ++tTraceDepth;
+}
+TraceAllocations::~TraceAllocations() {
+    if (on_) --tTraceDepth;
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) {

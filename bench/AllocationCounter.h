@@ -25,4 +25,19 @@ public:
 // Allocations made by the calling thread inside SetAside scopes since it started.
 uint64_t setAsideCount();
 
+// To find where counted allocations come from: with PELVANO_ALLOC_TRACE=FILE set, every
+// counted allocation made on a thread while one of these is open there appends its call
+// stack to FILE (frames as "module(+offset)", for addr2line; a blank line ends each stack).
+// Off when the variable is unset: nothing is written and nothing costs more.
+class TraceAllocations {
+public:
+    explicit TraceAllocations(bool on = true);
+    ~TraceAllocations();
+    TraceAllocations(const TraceAllocations&) = delete;
+    TraceAllocations& operator=(const TraceAllocations&) = delete;
+
+private:
+    bool on_;
+};
+
 }  // namespace bench

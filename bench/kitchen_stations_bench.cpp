@@ -98,6 +98,7 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
         double total = 0;
         auto frame = [&] {
             const uint64_t before = bench::allocationCount(), asideBefore = bench::setAsideCount();
+            const bench::TraceAllocations traced(counting && !firstOfStation);
             const auto t0 = Clock::now();
             e.update(bench::kStep);
             list.build(e);
