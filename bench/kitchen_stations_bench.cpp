@@ -98,13 +98,17 @@ void BM_KitchenStationsEngineWork(benchmark::State& state) {
         double total = 0;
         auto frame = [&] {
             const uint64_t before = bench::allocationCount(), asideBefore = bench::setAsideCount();
-            const bench::TraceAllocations traced(counting && !firstOfStation);
-            const auto t0 = Clock::now();
-            e.update(bench::kStep);
-            list.build(e);
-            uploads.of(list);
-            e.endFrame();
-            const double seconds = secondsSince(t0);
+            double seconds = 0;
+            {
+                // Traced over the counted span only: the benchmark's own records come after.
+                const bench::TraceAllocations traced(counting && !firstOfStation);
+                const auto t0 = Clock::now();
+                e.update(bench::kStep);
+                list.build(e);
+                uploads.of(list);
+                e.endFrame();
+                seconds = secondsSince(t0);
+            }
             const uint64_t made = bench::allocationCount() - before;
             const uint64_t stamps = bench::setAsideCount() - asideBefore;
             total += seconds;
