@@ -172,9 +172,9 @@ void Engine::closeBatch() {
     for (auto& ref : created) {
         GameObject* o = ref.get();
         if (!o || !o->activeInHierarchy_) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& cr : comps) {
+        ScratchLists<Ref<Component>>::Lease comps(componentLists_);
+        for (auto& c : o->components_) comps->emplace_back(c.get());
+        for (auto& cr : *comps) {
             Component* c = cr.get();
             if (!c) continue;
             if (!c->created_) createComponent(c);
@@ -244,28 +244,27 @@ void Engine::onActiveChanged(GameObject* o) {
 }
 
 // Collects the subtree whose hierarchy flag follows from O's (pre-order).
-static void collectFollowing(GameObject* o, std::vector<GameObject*>& out) {
-    out.push_back(o);
+static void collectFollowing(GameObject* o, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(o);
     for (auto* c : o->children())
         if (c->activeSelf()) collectFollowing(c, out);
 }
 
 void Engine::activateTree(GameObject* o) {
-    std::vector<GameObject*> tree;
-    collectFollowing(o, tree);
-    for (auto* t : tree) t->activeInHierarchy_ = true;
+    ScratchLists<Ref<GameObject>>::Lease tree(objectLists_);
+    collectFollowing(o, *tree);
+    for (auto& t : *tree) t->activeInHierarchy_ = true;
     if (batchDepth_ > 0) {
         // Inside a batch the hooks wait, like those of the objects being made.
-        for (auto* t : tree) batchObjects_.emplace_back(t);
+        batchObjects_.insert(batchObjects_.end(), tree->begin(), tree->end());
         return;
     }
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
-    for (auto& r : refs) {
+    for (auto& r : *tree) {
         GameObject* t = r.get();
         if (!t || !t->activeInHierarchy_) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : t->components_) comps.emplace_back(c.get());
-        for (auto& cr : comps) {
+        ScratchLists<Ref<Component>>::Lease comps(componentLists_);
+        for (auto& c : t->components_) comps->emplace_back(c.get());
+        for (auto& cr : *comps) {
             Component* c = cr.get();
             if (!c || !t->activeInHierarchy_) continue;
             if (!c->created_) createComponent(c);
@@ -275,18 +274,17 @@ void Engine::activateTree(GameObject* o) {
 }
 
 void Engine::deactivateTree(GameObject* o) {
-    std::vector<GameObject*> tree;
-    collectFollowing(o, tree);
+    ScratchLists<Ref<GameObject>>::Lease tree(objectLists_);
+    collectFollowing(o, *tree);
     bool wasActive = o->activeInHierarchy_;
-    for (auto* t : tree) t->activeInHierarchy_ = false;
+    for (auto& t : *tree) t->activeInHierarchy_ = false;
     if (!wasActive) return;
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
-    for (auto& r : refs) {
+    for (auto& r : *tree) {
         GameObject* t = r.get();
         if (!t) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : t->components_) comps.emplace_back(c.get());
-        for (auto& cr : comps) {
+        ScratchLists<Ref<Component>>::Lease comps(componentLists_);
+        for (auto& c : t->components_) comps->emplace_back(c.get());
+        for (auto& cr : *comps) {
             Component* c = cr.get();
             if (!c) continue;
             if (c->live_) disableComponent(c);
@@ -329,8 +327,9 @@ void Engine::markPersistent(GameObject* object) {
     object->persistent_ = true;
 }
 
-static void collectTree(GameObject* o, std::vector<GameObject*>& out) {
-    out.push_back(o);
+template <class List>
+static void collectTree(GameObject* o, List& out) {
+    out.emplace_back(o);
     for (auto* c : o->children()) collectTree(c, out);
 }
 
@@ -482,19 +481,29 @@ void Engine::switchScene() {
     applyDestroys();
     activeScene_ = scenes_[static_cast<size_t>(target)].name;
     ++sceneId_;
-    CreationBatch batch(*this);
-    if (scenes_[static_cast<size_t>(target)].builder) scenes_[static_cast<size_t>(target)].builder(*this);
+    {
+        CreationBatch batch(*this);
+        if (scenes_[static_cast<size_t>(target)].builder) scenes_[static_cast<size_t>(target)].builder(*this);
+    }
+    reserveWalks();
+}
+
+void Engine::reserveWalks() {
+    // Deep enough for messages sent and objects switched from inside handlers; sized to the
+    // scene just built, so the frames that play it walk (and hit-test) without allocating.
+    constexpr size_t kDepths = 8;
+    size_t most = 0;
+    for (auto& o : objects_) most = std::max(most, o->components_.size());
+    objectLists_.reserve(kDepths, objects_.size());
+    componentLists_.reserve(kDepths, most);
+    ui_->reserve(objects_.size());
 }
 
 bool Engine::deliver(GameObject* o, std::string_view name, const MessageArg& arg) {
     bool found = false;
-    // One kept list per depth of messages sent from receivers, so a message makes no
-    // allocation once its depth has been reached before.
-    if (deliverDepth_ == deliverLists_.size()) deliverLists_.emplace_back();
-    std::vector<Ref<Component>>& comps = deliverLists_[deliverDepth_++];
-    comps.clear();
-    for (auto& c : o->components_) comps.emplace_back(c.get());
-    for (auto& cr : comps) {
+    ScratchLists<Ref<Component>>::Lease comps(componentLists_);
+    for (auto& c : o->components_) comps->emplace_back(c.get());
+    for (auto& cr : *comps) {
         Component* c = cr.get();
         if (!c) continue;
         const OperationInfo* op = c->type_->operation(name, arg);
@@ -515,8 +524,6 @@ bool Engine::deliver(GameObject* o, std::string_view name, const MessageArg& arg
         }
         op->call(*c, arg);
     }
-    comps.clear();
-    --deliverDepth_;
     return found;
 }
 
@@ -531,11 +538,10 @@ bool Engine::sendMessage(GameObject* object, std::string_view name, const Messag
 
 bool Engine::broadcastMessage(GameObject* object, std::string_view name, const MessageArg& arg, bool requireReceiver) {
     if (!object) return false;
-    std::vector<GameObject*> tree;
-    collectTree(object, tree);
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    ScratchLists<Ref<GameObject>>::Lease tree(objectLists_);
+    collectTree(object, *tree);
     bool found = false;
-    for (auto& r : refs)
+    for (auto& r : *tree)
         if (r && r->activeInHierarchy()) found = deliver(r.get(), name, arg) || found;
     if (!found && requireReceiver)
         Log::error("Message \"" + std::string(name) + "\" has no receiver on \"" + object->path() + "\" or below");
@@ -633,14 +639,10 @@ void Engine::routePointer(bool uiOnly) {
     auto sendToTarget = [this](void (Component::*hook)()) {
         GameObject* t = pointerTarget_.get();
         if (!t) return;
-        // Kept between frames, so a drag frame makes no allocation; no hook routes the
-        // pointer again, so the list is never in use twice.
-        std::vector<Ref<Component>>& comps = pointerHookTargets_;
-        comps.clear();
-        for (auto& c : t->components_) comps.emplace_back(c.get());
-        for (auto& cr : comps)
+        ScratchLists<Ref<Component>>::Lease comps(componentLists_);
+        for (auto& c : t->components_) comps->emplace_back(c.get());
+        for (auto& cr : *comps)
             if (Component* c = cr.get(); c && c->live_) (c->*hook)();
-        comps.clear();
     };
     const bool down = input_->getMouseButtonDown(0), up = input_->getMouseButtonUp(0);
     const Vector2 at = input_->pointer();

@@ -11,6 +11,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/core/ScratchLists.h"
 #include "platform/core/Settings.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -85,6 +86,8 @@ public:
     // Switches at once; for start-up and tests, outside a frame.
     bool loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // Counts the scenes switched to, so a system can tell a newly built scene from the last.
+    int sceneId() const { return sceneId_; }
     int activeSceneIndex() const;
     bool sceneSwitchPending() const { return pendingScene_ >= 0; }
 
@@ -178,6 +181,7 @@ private:
     void routePointer(bool uiOnly);
     void applyDestroys();
     void switchScene();
+    void reserveWalks();
     bool deliver(GameObject* o, std::string_view name, const MessageArg& arg);
 
     static Engine* current_;
@@ -213,10 +217,10 @@ private:
     std::vector<DelayedDestroy> delayed_;
     Ref<GameObject> pointerTarget_;
     bool pressUnderWay_ = false;  // the primary button went down and has not come up since
-    std::vector<Ref<Component>> pointerHookTargets_;  // the pointer target's components during a hook
-    // A message's receivers by depth (a deque: a deeper one added never moves those in use).
-    std::deque<std::vector<Ref<Component>>> deliverLists_;
-    size_t deliverDepth_ = 0;
+    // Kept lists for the walks of a frame: the objects an activation or deactivation goes
+    // through, and the components a hook, a message or an activation calls on one object.
+    ScratchLists<Ref<GameObject>> objectLists_;
+    ScratchLists<Ref<Component>> componentLists_;
     unsigned holds_ = 0;          // Hold bits
     bool frameHeld_ = false;      // the frame under way began held
 

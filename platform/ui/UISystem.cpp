@@ -13,6 +13,11 @@ namespace engine {
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {}
 
+void UISystem::reserve(size_t objects) {
+    hitCanvases_.reserve(objects);
+    hitTargets_.reserve(objects);
+}
+
 namespace {
 
 void collectEnabledCanvases(GameObject* o, std::vector<Canvas*>& out) {

@@ -55,6 +55,9 @@ public:
     void forget(UIButton* button);
     // After a deactivation: a selected object that became inactive is selected no more.
     void dropInactive();
+    // Room in the hit test's lists for a scene of OBJECTS objects (one canvas or target
+    // each, as scenes have them), so the first press on a crowded canvas does not allocate.
+    void reserve(size_t objects);
 
 private:
     UIButton* owner(UIImage* graphic) const;
