@@ -1,6 +1,7 @@
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -27,12 +28,34 @@ size_t WaitQueue::take(std::vector<Entry>& out) {
     return count;
 }
 
+void WaitQueue::reserve(size_t n) {
+    if (storage_.size() >= n) return;
+    size_t used = static_cast<size_t>(free_ - storage_.data());
+    storage_.resize(n);
+    free_ = storage_.data() + used;
+    end_ = storage_.data() + storage_.size();
+}
+
 void WaitQueue::grow(std::coroutine_handle<> h) {
     size_t used = static_cast<size_t>(free_ - storage_.data());
     storage_.resize(std::max<size_t>(64, 2 * storage_.size()));
     free_ = storage_.data() + used;
     end_ = storage_.data() + storage_.size();
     *free_++ = {slot, generation, h};
+}
+
+// Coroutine frames come from a pool of their own, so sequences started one after another lie
+// side by side. Never destroyed: a frame may outlive the statics. Made in static storage, and
+// with the first scheduler, so no sequence's start pays for it.
+static SizePool& framePool() {
+    alignas(SizePool) static unsigned char storage[sizeof(SizePool)];
+    static SizePool& pool = *::new (storage) SizePool;
+    return pool;
+}
+
+Scheduler::Scheduler(const Time& time) : time_(time) {
+    framePool();
+    reserveSlots(kStartSlots);
 }
 
 Scheduler::~Scheduler() {
@@ -54,6 +77,7 @@ SequenceHandle Scheduler::start(Component* owner, std::string name, Task task) {
         free_.pop_back();
     } else {
         slot = static_cast<uint32_t>(records_.size());
+        if (records_.size() == records_.capacity()) reserveSlots(2 * records_.size());
         records_.emplace_back();
         generations_.push_back(0);
         names_.emplace_back();
@@ -83,21 +107,39 @@ void Scheduler::stop(SequenceHandle h) {
     else finish(h.slot);
 }
 
-std::vector<uint32_t> Scheduler::slotsOf(Component* owner) const {
-    std::vector<uint32_t> out;
+void Scheduler::reserveSlots(size_t n) {
+    records_.reserve(n);
+    generations_.reserve(n);
+    names_.reserve(n);
+    free_.reserve(n);
+    waiting_.reserve(n);
+    resuming_.reserve(n);
+    endOfFrame_.reserve(n);
+    endOfFrameResuming_.reserve(n);
+    nextFrameResuming_.reserve(n);
+    queue_.reserve(n);
+    ownerSlots_.reserve(4, n);
+}
+
+void Scheduler::collectSlotsOf(Component* owner, std::vector<uint32_t>& out) const {
     for (uint32_t s = owner->firstSequence_; s != UINT32_MAX; s = records_[s].nextOfOwner) out.push_back(s);
-    return out;
 }
 
 void Scheduler::stop(Component* owner, std::string_view name) {
     if (!owner) return;
-    for (uint32_t s : slotsOf(owner))  // finish() edits the owner's list
+    // A copy of the owner's list: finish() edits it, and an ending sequence's frame may
+    // stop sequences as it goes.
+    ScratchLists<uint32_t>::Lease slots(ownerSlots_);
+    collectSlotsOf(owner, *slots);
+    for (uint32_t s : *slots)
         if (names_[s] == name) stop({s, generations_[s]});
 }
 
 void Scheduler::stopAll(Component* owner) {
     if (!owner || owner->firstSequence_ == UINT32_MAX) return;
-    for (uint32_t s : slotsOf(owner)) stop({s, generations_[s]});
+    ScratchLists<uint32_t>::Lease slots(ownerSlots_);
+    collectSlotsOf(owner, *slots);
+    for (uint32_t s : *slots) stop({s, generations_[s]});
 }
 
 void Scheduler::resume(uint32_t slot, std::coroutine_handle<> h) {
@@ -254,12 +296,6 @@ void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
 void WaitFrames::await_suspend(std::coroutine_handle<> h) const { requireCurrent().waitFrames(h, frames); }
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const { requireCurrent().waitEndOfFrame(h); }
 
-// Coroutine frames come from a pool of their own, so sequences started one after another lie
-// side by side. Never destroyed: a frame may outlive the statics.
-static SizePool& framePool() {
-    static SizePool& pool = *new SizePool;
-    return pool;
-}
 
 void* Task::promise_type::operator new(std::size_t size) { return framePool().allocate(size); }
 

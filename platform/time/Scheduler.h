@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ScratchLists.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
 
@@ -15,7 +16,7 @@ class Component;
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -64,7 +65,12 @@ private:
     void endPass();
     void finish(uint32_t slot);
     bool due(const Waiter& w) const;
-    std::vector<uint32_t> slotsOf(Component* owner) const;
+    // The slot lists and the wait lists grow together: each sequence waits on one thing at
+    // a time, so while the slots have room, waiting, ending and stopping allocate nothing.
+    void reserveSlots(size_t n);
+    void collectSlotsOf(Component* owner, std::vector<uint32_t>& out) const;
+
+    static constexpr size_t kStartSlots = 64;
 
     const Time& time_;
     std::vector<Record> records_;
@@ -75,6 +81,7 @@ private:
     std::vector<WaitQueue::Entry> nextFrameResuming_;
     std::vector<Waiter> waiting_, resuming_;        // longer frame waits and time waits
     std::vector<Waiter> endOfFrame_, endOfFrameResuming_;
+    ScratchLists<uint32_t> ownerSlots_;  // an owner's sequences while they are stopped
 };
 
 }  // namespace engine

@@ -50,6 +50,8 @@ struct WaitQueue {
     // Hands the waits pushed so far to the caller: the first COUNT of OUT, whose storage
     // the queue takes in exchange for the next ones.
     size_t take(std::vector<Entry>& out);
+    // Room for N waits before the queue grows.
+    void reserve(size_t n);
 
 private:
     [[gnu::noinline]] void grow(std::coroutine_handle<> h);

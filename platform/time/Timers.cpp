@@ -31,6 +31,7 @@ TimerHandle Timers::add(Object* owner, OwnerKind kind, float first, float interv
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        free_.reserve(slots_.capacity());
     }
     Slot& s = slots_[slot];
     s.owner = Ref<Object>(owner);

@@ -44,7 +44,12 @@ class Timers {
 public:
     using Action = std::function<void()>;
 
-    explicit Timers(const Time& time) : time_(time) {}
+    // Room for the timers a scene usually has running at once, so setting one up in play
+    // does not allocate the pool.
+    explicit Timers(const Time& time) : time_(time) {
+        slots_.reserve(kStartSlots);
+        free_.reserve(kStartSlots);
+    }
     Timers(const Timers&) = delete;
     Timers& operator=(const Timers&) = delete;
 
@@ -91,8 +96,9 @@ private:
     bool ownerState(const Slot& s, bool& active) const;
     void end(uint32_t slot);
 
+    static constexpr size_t kStartSlots = 64;
     std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    std::vector<uint32_t> free_;  // never outgrows slots_'s capacity
     const Time& time_;
 };
 

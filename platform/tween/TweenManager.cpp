@@ -55,6 +55,7 @@ float punchCurve(float t, float vibrato, float elasticity) {
 TweenManager::TweenManager(Engine&) {
     static_assert(sizeof(void*) != 8 || sizeof(Hot) == 64, "a step reads one cache line");
     static_assert(sizeof(void*) != 8 || offsetof(Cold, origin) <= 64, "creation writes one cache line of Cold");
+    reserveSlots(kStartSlots);
 }
 TweenManager::~TweenManager() = default;
 
@@ -134,9 +135,18 @@ TweenManager::Key TweenManager::keyOf(const TweenId& id) const {
 }
 
 void TweenManager::grow() {
+    if (hot_.size() == hot_.capacity()) reserveSlots(2 * hot_.size());
     free_.push_back(static_cast<uint32_t>(hot_.size()));
     hot_.emplace_back();
     cold_.emplace_back();
+}
+
+// The slot lists grow together, so freeing slots and ordering them never allocates.
+void TweenManager::reserveSlots(size_t n) {
+    hot_.reserve(n);
+    cold_.reserve(n);
+    order_.reserve(n);
+    free_.reserve(n);
 }
 
 TweenHandle TweenManager::refuse(const char* what) {

@@ -178,7 +178,10 @@ private:
     void pauseSlot(uint32_t slot);
     void playSlot(uint32_t slot);
     void rewindSlot(uint32_t slot);
+    void reserveSlots(size_t n);
 
+    // Room for the tweens a scene usually has running at once.
+    static constexpr size_t kStartSlots = 256;
     std::vector<Hot> hot_;             // per slot: what a step reads and writes
     std::vector<Cold> cold_;           // per slot: the rest
     std::vector<uint32_t> order_;      // live slots in creation order
