@@ -328,6 +328,16 @@ void Physics::add(Collider* c) {
     else if (dynamic_cast<SphereCollider*>(c))
         c->shape_ = Collider::Shape::Sphere;
     colliders_.push_back(c);
+    // A query or a step lists at most every collider: those lists grow with the colliders,
+    // not in the frame that first reaches further.
+    if (crossings_.capacity() < colliders_.capacity()) {
+        const size_t n = colliders_.capacity();
+        crossingsFound_.reserve(n);
+        crossings_.reserve(n);
+        order_.reserve(n);
+        activeTriggers_.reserve(n);
+        activeOthers_.reserve(n);
+    }
     ++generation_;
 }
 

@@ -180,6 +180,12 @@ void Animator::Play(std::string stateName) {
 }
 
 void Animator::onStart() {
+    // Room for the longest clip's tracks and every trigger, so states played later bind
+    // and set triggers without allocating.
+    size_t tracks = 0;
+    for (const AnimationClip& c : controller.clips) tracks = std::max(tracks, c.tracks.size());
+    bindings_.reserve(tracks);
+    triggers_.reserve(controller.transitions.size());
     if (state_ >= 0 || controller.states.empty()) return;
     int entry = controller.entry.empty() ? 0 : controller.stateIndex(controller.entry);
     if (entry >= 0) enter(entry);

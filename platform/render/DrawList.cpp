@@ -212,8 +212,52 @@ void DrawList::gather(GameObject* o) {
     for (GameObject* child : o->children()) gather(child);
 }
 
+// Sizes the frame's lists for everything the scene holds, shown or not yet, so frames that
+// show more of it than the ones before do not allocate.
+void DrawList::reserveFor(const Engine& engine) {
+    reservedForScene_ = engine.sceneId();
+    size_t sprites = 0, meshes = 0, particles = 0, cameras = 0, canvases = 0, masks = 0, lights = 0, all = 0;
+    size_t mostParticles = 0;
+    std::vector<GameObject*> walk(engine.roots().begin(), engine.roots().end());
+    while (!walk.empty()) {
+        GameObject* o = walk.back();
+        walk.pop_back();
+        if (o->isTemplate()) continue;
+        for (const auto& c : o->components()) {
+            ++all;
+            switch (roleOf(c.get())) {
+                case Role::None: break;
+                case Role::Sprite: ++sprites; break;
+                case Role::Mesh: ++meshes; break;
+                case Role::Particles:
+                    ++particles;
+                    mostParticles = std::max(mostParticles, static_cast<size_t>(std::max(
+                                                                0, static_cast<ParticleSystem*>(c.get())->maxParticles)));
+                    break;
+                case Role::Camera: ++cameras; break;
+                case Role::Canvas: ++canvases; break;
+                case Role::Mask: ++masks; break;
+                case Role::Light: ++lights; break;
+            }
+        }
+        walk.insert(walk.end(), o->children().begin(), o->children().end());
+    }
+    sprites_.reserve(sprites);
+    meshes_.reserve(meshes);
+    particles_.reserve(particles);
+    cameras_.reserve(cameras);
+    canvases_.reserve(canvases);
+    maskList_.reserve(masks);
+    lights_.reserve(lights);
+    candidates_.reserve(sprites + particles);
+    triangles_.reserve(2 * mostParticles);  // a particle's quad, unclipped
+    items_.reserve(all + cameras + 1);
+    masks_->reserve(masks);
+}
+
 void DrawList::build(Engine& engine) {
     engine_ = &engine;
+    if (engine.sceneId() != reservedForScene_) reserveFor(engine);
     ++frame_;
     width_ = static_cast<float>(std::max(1, engine.screenWidth()));
     height_ = static_cast<float>(std::max(1, engine.screenHeight()));

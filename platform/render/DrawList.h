@@ -134,6 +134,7 @@ private:
     enum class Role : uint8_t { None, Sprite, Mesh, Particles, Camera, Canvas, Mask, Light };
     Role roleOf(Component* component);
     void gather(GameObject* object);
+    void reserveFor(const Engine& engine);
     void drawCamera(const Camera& camera);
     void drawMeshes(const Camera& camera);
     void addParticles(const Camera& camera, const ParticleSystem& ps, std::vector<Triangle>& out);
@@ -173,6 +174,7 @@ private:
     Role lastRole_ = Role::None;
     std::unique_ptr<MaskCompositor> masks_;
     uint64_t frame_ = 0;
+    int reservedForScene_ = -1;
 };
 
 }  // namespace engine

@@ -98,6 +98,8 @@ public:
         bool sameLookAs(const MaskState& o) const;
     };
 
+    // Room for N masks in a frame.
+    void reserve(size_t n) { states_.reserve(n); }
     // MASKS: the enabled masks of active objects, with their sprites' pixels at hand.
     void begin(const std::vector<SpriteMask*>& masks, uint64_t frame);
     // What to draw for the masked renderer SR showing SPRITE, whose texture area spans the
