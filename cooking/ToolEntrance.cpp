@@ -42,17 +42,21 @@ void ToolEntrance::onCreate() {
 }
 
 void ToolEntrance::InitiateObject() {
-    engine::Log::info(gameObject()->path() + " comes on stage");
+    std::string& line = engine::Log::compose();
+    gameObject()->appendPath(line);
+    line += " comes on stage";
+    engine::Log::info(line);
     for (engine::GameObject* station : previous)
         if (station) engine().sendMessage(station, "Leave");
     if (clip)
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlayIndependentSound(clip);
     engine::TweenHandle in = slideTo(place_);
     if (arrivedTarget && !arrivedEvent.empty()) {
+        // The event is read when the slide ends (scene data, it stays as it is), so the
+        // action stays small enough to live in the tween.
         engine::Ref<engine::GameObject> target(arrivedTarget);
-        std::string event = arrivedEvent;
-        in.onComplete([this, target, event] {
-            if (engine::GameObject* t = target.get()) engine().sendMessage(t, event);
+        in.onComplete([this, target] {
+            if (engine::GameObject* t = target.get()) engine().sendMessage(t, arrivedEvent);
         });
     }
 }

@@ -16,6 +16,14 @@ void SoundCue::PlayCue(std::string clipName) {
         engine::Log::warning("SoundCue on \"" + gameObject()->path() + "\": no clip \"" + clipName + "\"");
         return;
     }
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayIndependentSound(clip);
-    else engine::Log::warning("SoundCue on \"" + gameObject()->path() + "\": no sound manager");
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->PlayIndependentSound(clip);
+        return;
+    }
+    // Composed in the log's storage: a scene without the manager cues in play.
+    std::string& line = engine::Log::compose();
+    line += "SoundCue on \"";
+    gameObject()->appendPath(line);
+    line += "\": no sound manager";
+    engine::Log::warning(line);
 }

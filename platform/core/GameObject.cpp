@@ -120,7 +120,17 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
 }
 
 std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    std::string out;
+    appendPath(out);
+    return out;
+}
+
+void GameObject::appendPath(std::string& out) const {
+    if (parent_) {
+        parent_->appendPath(out);
+        out += '/';
+    }
+    out += name_;
 }
 
 Component* GameObject::addComponent(const TypeInfo& type) {

@@ -84,6 +84,8 @@ public:
     bool isChildOf(const GameObject* ancestor) const;
     // "Root/Child/Grandchild".
     std::string path() const;
+    // The same, added to the end of OUT (which keeps its storage).
+    void appendPath(std::string& out) const;
 
     // Components.
     template <class T>

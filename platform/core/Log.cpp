@@ -1,9 +1,43 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 
 namespace engine {
+
+LogLines::LogLines(size_t slots) : slots_(slots) {
+    for (LogLine& l : slots_) l.text.reserve(kSlotText);
+}
+
+void LogLines::push(LogLevel level, std::string_view text) {
+    assert(count_ < slots_.size());
+    LogLine& slot = slots_[(head_ + count_) % slots_.size()];
+    slot.level = level;
+    slot.text.assign(text);
+    ++count_;
+}
+
+void LogLines::popFront() {
+    release(slots_[head_]);
+    head_ = (head_ + 1) % slots_.size();
+    --count_;
+}
+
+void LogLines::clear() {
+    while (count_ > 0) popFront();
+    head_ = 0;
+}
+
+// A slot keeps everyday room; what a rare long line took goes back to the heap.
+void LogLines::release(LogLine& slot) {
+    if (slot.text.capacity() > 8 * kSlotText) {
+        std::string().swap(slot.text);
+        slot.text.reserve(kSlotText);
+    }
+    slot.text.clear();
+}
+
 namespace {
 
 struct Watch {
@@ -12,7 +46,8 @@ struct Watch {
 };
 
 struct LogState {
-    std::deque<LogLine> lines;
+    LogLines lines{Log::kRecentLines};
+    std::string composing;  // Log::compose()
     size_t bytes = 0;  // text held by LINES
     uint64_t written = 0;
     size_t counts[3] = {};
@@ -21,6 +56,8 @@ struct LogState {
     FILE* sink = stderr;
     bool ownsSink = false;
     bool echoProblems = false;
+
+    LogState() { composing.reserve(LogLines::kSlotText); }
 
     void closeSink() {
         if (ownsSink && sink) std::fclose(sink);
@@ -63,11 +100,15 @@ void Log::write(LogLevel level, std::string_view text) {
     ++s.written;
     ++s.counts[static_cast<int>(level)];
     if (s.unseen > 0) s.markSeen(text);
-    s.lines.push_back({level, std::string(text)});
-    s.bytes += text.size();
-    while (s.lines.size() > 1 && (s.lines.size() > kRecentLines || s.bytes > kRecentBytes)) {
+    if (s.lines.size() == kRecentLines) {
         s.bytes -= s.lines.front().text.size();
-        s.lines.pop_front();
+        s.lines.popFront();
+    }
+    s.lines.push(level, text);
+    s.bytes += text.size();
+    while (s.lines.size() > 1 && s.bytes > kRecentBytes) {
+        s.bytes -= s.lines.front().text.size();
+        s.lines.popFront();
     }
     if (s.sink) {
         std::fprintf(s.sink, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
@@ -75,6 +116,12 @@ void Log::write(LogLevel level, std::string_view text) {
     }
     if (s.echoProblems && level != LogLevel::Info && s.sink != stderr)
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+}
+
+std::string& Log::compose() {
+    std::string& line = state().composing;
+    line.clear();
+    return line;
 }
 
 void Log::toStderr() {
@@ -103,7 +150,7 @@ void Log::silence() { state().closeSink(); }
 
 void Log::echoProblemsToStderr(bool on) { state().echoProblems = on; }
 
-const std::deque<LogLine>& Log::lines() { return state().lines; }
+const LogLines& Log::lines() { return state().lines; }
 
 void Log::clear() {
     auto& s = state();

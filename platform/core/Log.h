@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +21,63 @@ enum class LogLevel { Info, Warning, Error };
 struct LogLine {
     LogLevel level;
     std::string text;
+};
+
+// The recent lines, oldest first: a ring of Log::kRecentLines slots that keep their text's
+// storage (room for kSlotText characters from the start), so writing a line of everyday
+// length allocates nothing. Only the log adds and drops lines.
+class LogLines {
+public:
+    static constexpr size_t kSlotText = 128;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LogLine;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const LogLine*;
+        using reference = const LogLine&;
+        const_iterator(const LogLines* lines, size_t i) : lines_(lines), i_(i) {}
+        reference operator*() const { return (*lines_)[i_]; }
+        pointer operator->() const { return &(*lines_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++i_;
+            return was;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_ && lines_ == o.lines_; }
+
+    private:
+        const LogLines* lines_;
+        size_t i_;
+    };
+
+    explicit LogLines(size_t slots);
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const LogLine& operator[](size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
+    const LogLine& front() const { return (*this)[0]; }
+    const LogLine& back() const { return (*this)[count_ - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, count_}; }
+
+    // The log's own: a new newest line (the oldest must have been dropped when full), the
+    // oldest dropped, all dropped.
+    void push(LogLevel level, std::string_view text);
+    void popFront();
+    void clear();
+
+private:
+    void release(LogLine& slot);
+
+    std::vector<LogLine> slots_;
+    size_t head_ = 0;
+    size_t count_ = 0;
 };
 
 class Log {
@@ -31,6 +89,13 @@ public:
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }
     static void error(std::string_view text) { write(LogLevel::Error, text); }
     static void write(LogLevel level, std::string_view text);
+    // Storage the log keeps for putting a line together in play without allocating, emptied
+    // by each call: fill it, then write it. Nothing else may compose before it is written.
+    //   std::string& line = Log::compose();
+    //   object->appendPath(line);
+    //   line += " comes on stage";
+    //   Log::info(line);
+    static std::string& compose();
 
     // Where lines go besides the capture: stderr (the default), a file, or nowhere. The file
     // is appended to and held close-on-exec.
@@ -43,7 +108,7 @@ public:
     static void echoProblemsToStderr(bool on);
 
     // The recent lines, oldest first; tests clear them between cases.
-    static const std::deque<LogLine>& lines();
+    static const LogLines& lines();
     // Forgets the recent lines, the counts and what the watched fragments have seen.
     static void clear();
     // Whether a line holding FRAGMENT was written since the last clear: exact for a fragment
