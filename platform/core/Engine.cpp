@@ -167,6 +167,11 @@ GameObject* Engine::instantiate(const GameObject& original, Vector3 position, Qu
 
 void Engine::closeBatch() {
     if (--batchDepth_ > 0) return;
+    // A scene built or objects made: room is made now, so the frames to come find it.
+    size_t most = 0;
+    for (auto& ref : batchObjects_)
+        if (GameObject* o = ref.get()) most = std::max(most, o->components_.size());
+    if (objects_.size() > walksReservedFor_ || most > componentsReservedFor_) reserveWalks();
     std::vector<Ref<GameObject>> created;
     created.swap(batchObjects_);
     for (auto& ref : created) {
@@ -411,13 +416,14 @@ void Engine::applyDestroys() {
         }
     }
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Ref<Component>> comps;
-        comps.swap(componentDestroyQueue_);
-        for (auto& c : comps)
+        // The queues trade storage with kept lists, so the next destruction queued finds room.
+        ScratchLists<Ref<Component>>::Lease comps(componentLists_);
+        comps->swap(componentDestroyQueue_);
+        for (auto& c : *comps)
             if (c) destroyComponentNow(c.get());
-        std::vector<Ref<GameObject>> objs;
-        objs.swap(destroyQueue_);
-        for (auto& o : objs)
+        ScratchLists<Ref<GameObject>>::Lease objs(objectLists_);
+        objs->swap(destroyQueue_);
+        for (auto& o : *objs)
             if (o) destroyNow(o.get());
     }
 }
@@ -481,22 +487,29 @@ void Engine::switchScene() {
     applyDestroys();
     activeScene_ = scenes_[static_cast<size_t>(target)].name;
     ++sceneId_;
-    {
-        CreationBatch batch(*this);
-        if (scenes_[static_cast<size_t>(target)].builder) scenes_[static_cast<size_t>(target)].builder(*this);
-    }
-    reserveWalks();
+    CreationBatch batch(*this);
+    if (scenes_[static_cast<size_t>(target)].builder) scenes_[static_cast<size_t>(target)].builder(*this);
 }
 
 void Engine::reserveWalks() {
-    // Deep enough for messages sent and objects switched from inside handlers; sized to the
-    // scene just built, so the frames that play it walk (and hit-test) without allocating.
+    // Deep enough for messages sent and objects switched from inside handlers, with room for
+    // half as many objects again: the frames that play a scene walk (and hit-test) without
+    // allocating, and objects made in play seldom need more.
     constexpr size_t kDepths = 8;
+    const size_t room = objects_.size() + objects_.size() / 2;
     size_t most = 0;
     for (auto& o : objects_) most = std::max(most, o->components_.size());
-    objectLists_.reserve(kDepths, objects_.size());
+    objectLists_.reserve(kDepths, room);
     componentLists_.reserve(kDepths, most);
-    ui_->reserve(objects_.size());
+    // The components first enabled in one frame (a whole tree's when one is switched on),
+    // and the destructions queued in one.
+    startQueue_.reserve(room);
+    if (!runningStarts_) startsRunning_.reserve(room);  // else when the starts are done
+    destroyQueue_.reserve(room);
+    componentDestroyQueue_.reserve(room);
+    ui_->reserve(room);
+    walksReservedFor_ = room;
+    componentsReservedFor_ = most;
 }
 
 bool Engine::deliver(GameObject* o, std::string_view name, const MessageArg& arg) {
@@ -588,6 +601,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag, bool inclu
 void Engine::runStarts() {
     startsRunning_.clear();
     startsRunning_.swap(startQueue_);
+    runningStarts_ = true;
     for (auto& ref : startsRunning_) {
         Component* c = ref.get();
         if (!c) continue;
@@ -600,6 +614,8 @@ void Engine::runStarts() {
             updaters_.push_back(c);
         }
     }
+    runningStarts_ = false;
+    startsRunning_.reserve(walksReservedFor_);
 }
 
 void Engine::runUpdates() {

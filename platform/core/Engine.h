@@ -221,6 +221,9 @@ private:
     // through, and the components a hook, a message or an activation calls on one object.
     ScratchLists<Ref<GameObject>> objectLists_;
     ScratchLists<Ref<Component>> componentLists_;
+    size_t walksReservedFor_ = 0;      // objects the lists above have room for
+    size_t componentsReservedFor_ = 0;  // and components on one object
+    bool runningStarts_ = false;        // startsRunning_ is being gone through
     unsigned holds_ = 0;          // Hold bits
     bool frameHeld_ = false;      // the frame under way began held
 

@@ -34,18 +34,22 @@ public:
         std::vector<T>& list_;
     };
 
-    // Makes the first DEPTHS lists, and every list made later, hold N entries without growing.
+    // Makes the first DEPTHS lists hold N entries without growing, and every list taken
+    // later. Lists in use now keep their storage (a walk may be going through one) and
+    // get the room when they are next taken.
     void reserve(size_t depths, size_t n) {
         capacity_ = std::max(capacity_, n);
         while (lists_.size() < depths) lists_.emplace_back();
-        for (auto& l : lists_) l.reserve(capacity_);
+        for (size_t d = depth_; d < lists_.size(); ++d) lists_[d].reserve(capacity_);
     }
 
 private:
     std::vector<T>& acquire() {
         // A deque: a deeper list added never moves those in use.
-        if (depth_ == lists_.size()) lists_.emplace_back().reserve(capacity_);
-        return lists_[depth_++];
+        if (depth_ == lists_.size()) lists_.emplace_back();
+        std::vector<T>& list = lists_[depth_++];
+        list.reserve(capacity_);
+        return list;
     }
 
     std::deque<std::vector<T>> lists_;

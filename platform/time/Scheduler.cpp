@@ -113,12 +113,18 @@ void Scheduler::reserveSlots(size_t n) {
     names_.reserve(n);
     free_.reserve(n);
     waiting_.reserve(n);
-    resuming_.reserve(n);
     endOfFrame_.reserve(n);
-    endOfFrameResuming_.reserve(n);
-    nextFrameResuming_.reserve(n);
     queue_.reserve(n);
     ownerSlots_.reserve(4, n);
+    // A pass goes through the lists it resumes from: they get their room when it ends.
+    if (inPass_) roomAfterPass_ = std::max(roomAfterPass_, n);
+    else reserveResuming(n);
+}
+
+void Scheduler::reserveResuming(size_t n) {
+    resuming_.reserve(n);
+    endOfFrameResuming_.reserve(n);
+    nextFrameResuming_.reserve(n);
 }
 
 void Scheduler::collectSlotsOf(Component* owner, std::vector<uint32_t>& out) const {
@@ -239,12 +245,18 @@ bool Scheduler::due(const Waiter& w) const {
 void Scheduler::beginPass() {
     tRunningQueue = &queue_;
     tCurrentScheduler = this;
+    inPass_ = true;
 }
 
 void Scheduler::endPass() {
     tRunningQueue = nullptr;
     tCurrentScheduler = nullptr;
     queue_.slot = UINT32_MAX;
+    inPass_ = false;
+    if (roomAfterPass_ > 0) {
+        reserveResuming(roomAfterPass_);
+        roomAfterPass_ = 0;
+    }
 }
 
 void Scheduler::resumeDue() {

@@ -68,6 +68,7 @@ private:
     // The slot lists and the wait lists grow together: each sequence waits on one thing at
     // a time, so while the slots have room, waiting, ending and stopping allocate nothing.
     void reserveSlots(size_t n);
+    void reserveResuming(size_t n);
     void collectSlotsOf(Component* owner, std::vector<uint32_t>& out) const;
 
     static constexpr size_t kStartSlots = 64;
@@ -82,6 +83,8 @@ private:
     std::vector<Waiter> waiting_, resuming_;        // longer frame waits and time waits
     std::vector<Waiter> endOfFrame_, endOfFrameResuming_;
     ScratchLists<uint32_t> ownerSlots_;  // an owner's sequences while they are stopped
+    bool inPass_ = false;                // resumeDue or resumeEndOfFrame under way
+    size_t roomAfterPass_ = 0;           // room the resuming lists get when the pass ends
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Hook order around creation, first frame, activation, destruction and scene switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,35 @@ TEST_F(LifecycleTest, ObjectMadeDuringAFrameStartsInTheNextFrame) {
     EXPECT_EQ(take(), (Lines{"late.create", "late.enable"}));
     e.step(0);
     EXPECT_EQ(take(), (Lines{"late.start", "late.update"}));
+}
+
+// A first-frame hook that makes hundreds of objects, with other first frames still to come
+// in the same pass: the engine makes room for them while it goes through its starts.
+TEST_F(LifecycleTest, ObjectsMadeInAFirstFrameHookLeaveTheStartsUnderWayInOrder) {
+    struct Crowd : Behaviour {
+        void onStart() override {
+            journal.push_back("crowd.start");
+            for (int i = 0; i < 300; ++i) recorded(engine(), "member");
+        }
+    };
+    {
+        Engine::CreationBatch batch(e);
+        e.createObject("crowd")->addComponent<Crowd>();
+        e.createObject("a")->addComponent<Recorder>()->label = "a";
+        e.createObject("b")->addComponent<Recorder>()->label = "b";
+    }
+    take();
+    e.step(0);
+    Lines frame = take();
+    ASSERT_GE(frame.size(), 3u);
+    EXPECT_EQ(frame.front(), "crowd.start");
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "member.create"), 300);
+    auto starts = std::find(frame.begin(), frame.end(), "a.start");
+    ASSERT_NE(starts, frame.end());
+    EXPECT_EQ(*std::next(starts), "b.start");
+    e.step(0);
+    frame = take();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "member.start"), 300);
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivation) {

@@ -33,3 +33,23 @@ TEST(ScratchLists, NestedWalksKeepApartAndListsComeBackEmptyWithTheirRoom) {
     EXPECT_TRUE(again->empty());
     EXPECT_EQ(again->data(), outerStorage) << "the first depth's list, reused";
 }
+
+// Room made while a walk goes through its list leaves that list where it is (the walk holds
+// references into it) and reaches it when it is next taken.
+TEST(ScratchLists, RoomMadeDuringAWalkLeavesItsListInPlace) {
+    ScratchLists<int> lists;
+    const int* walked = nullptr;
+    {
+        ScratchLists<int>::Lease outer(lists);
+        outer->push_back(1);
+        walked = outer->data();
+        const int& first = outer->front();
+        lists.reserve(4, 1000);
+        EXPECT_EQ(outer->data(), walked);
+        EXPECT_EQ(first, 1);
+        ScratchLists<int>::Lease inner(lists);
+        EXPECT_GE(inner->capacity(), 1000u);
+    }
+    ScratchLists<int>::Lease again(lists);
+    EXPECT_GE(again->capacity(), 1000u);
+}

@@ -47,6 +47,11 @@ struct Runner : Behaviour {
         co_await NextFrame{};
         throw std::runtime_error("boom");
     }
+    Task spawner(int n) {
+        co_await WaitSeconds{0.01f};
+        for (int i = 0; i < n; ++i) startSequence("spawned", frames(1));
+        events.push_back("spawned");
+    }
     void onUpdate() override { events.push_back("update"); }
 };
 
@@ -204,4 +209,17 @@ TEST_F(SequenceTest, ManyFrameWaitsWakeOnceAFrameInOrderAndStoppedOnesStayAsleep
     twice.insert(twice.end(), kept.begin(), kept.end());
     EXPECT_EQ(order, twice);
     EXPECT_EQ(e.scheduler().runningCount(), 200u);
+}
+
+// Hundreds of sequences started from one that a pass resumes, with time waits after it in
+// the same pass: the scheduler's lists grow while the pass goes through them, and every
+// sequence still resumes when it should.
+TEST_F(SequenceTest, SequencesStartedInAPassBeyondTheRoomKeptResumeOnTime) {
+    r->startSequence("spawn", r->spawner(300));
+    for (int i = 0; i < 3; ++i) r->startSequence("after", r->waitGame(0.01f));
+    testkit::frames(e, 2);
+    auto spawned = std::find(events.begin(), events.end(), "spawned");
+    ASSERT_NE(spawned, events.end());
+    EXPECT_EQ(std::count(spawned, events.end(), "game 1"), 3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "frames 2"), 300);
 }
