@@ -252,6 +252,9 @@ void DrawList::reserveFor(const Engine& engine) {
     candidates_.reserve(sprites + particles);
     triangles_.reserve(2 * mostParticles);  // a particle's quad, unclipped
     items_.reserve(all + cameras + 1);
+    // A quad for each sprite and UI piece, and the particles' triangles.
+    vertices_.reserve(4 * all + 6 * mostParticles);
+    indices_.reserve(6 * all);
     masks_->reserve(masks);
 }
 
