@@ -54,9 +54,10 @@ void OvenRun::StartBaking() {
     if (bakeLight) bakeLight->setActive(true);
     if (hum) hum->play();
     if (flickerLight) {
-        engine::Ref<engine::GameObject> light(flickerLight);
-        flicker_ = engine().timers().every(this, kFlickerInterval, [this, light] {
-            if (engine::GameObject* l = light.get()) engine().sendMessage(l, "ChangeIntensity");
+        // The timer's action holds no more than the behaviour, so it needs no allocation.
+        flickering_ = flickerLight;
+        flicker_ = engine().timers().every(this, kFlickerInterval, [this] {
+            if (engine::GameObject* l = flickering_.get()) engine().sendMessage(l, "ChangeIntensity");
         });
     }
     bar->IsStartProgress(true);

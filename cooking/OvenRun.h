@@ -62,4 +62,5 @@ private:
     bool done_ = false;  // a cake bakes once
     size_t starsLit_ = 0;
     engine::TimerHandle flicker_;
+    engine::Ref<engine::GameObject> flickering_;  // the light the timer flickers, while it is there
 };

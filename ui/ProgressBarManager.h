@@ -26,10 +26,12 @@ public:
     public:
         void add(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
         bool empty() const { return handlers_.empty(); }
+        // Those attached while it runs wait for the next time. Each handler is copied before
+        // it runs (one attached meanwhile may move the list), which small ones do in place.
         void raise() const {
-            auto snapshot = handlers_;
-            for (auto& h : snapshot)
-                if (h) h();
+            const size_t n = handlers_.size();
+            for (size_t i = 0; i < n; ++i)
+                if (std::function<void()> h = handlers_[i]) h();
         }
 
     private:
