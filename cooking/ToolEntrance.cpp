@@ -42,6 +42,7 @@ void ToolEntrance::onCreate() {
 }
 
 void ToolEntrance::InitiateObject() {
+    leaving_ = false;
     std::string& line = engine::Log::compose();
     gameObject()->appendPath(line);
     line += " comes on stage";
@@ -61,4 +62,19 @@ void ToolEntrance::InitiateObject() {
     }
 }
 
-void ToolEntrance::Leave() { slideTo(place_ + fromOffset); }
+bool ToolEntrance::heldByFinger() const {
+    const engine::GameObject* held = engine().pointerHolding();
+    return held && (held == gameObject() || held->isChildOf(gameObject()));
+}
+
+void ToolEntrance::Leave() {
+    leaving_ = heldByFinger();
+    if (!leaving_) slideTo(place_ + fromOffset);
+}
+
+void ToolEntrance::onUpdate() {
+    if (leaving_ && !heldByFinger()) {
+        leaving_ = false;
+        slideTo(place_ + fromOffset);
+    }
+}

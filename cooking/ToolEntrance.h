@@ -37,8 +37,10 @@ public:
     void onCreate() override;
 
     void InitiateObject();
-    // Slides back off stage by the same offset.
+    // Slides back off stage by the same offset; while the finger holds this object or one
+    // under it, once it lets go (a slide under the finger would leave the held part behind).
     void Leave();
+    void onUpdate() override;
 
     static void describe(engine::TypeBuilder<ToolEntrance>& b);
 
@@ -46,5 +48,8 @@ private:
     engine::Vector3 position() const;
     engine::TweenHandle slideTo(engine::Vector3 to);
 
+    bool heldByFinger() const;
+
     engine::Vector3 place_;
+    bool leaving_ = false;  // asked to leave while held
 };

@@ -651,6 +651,8 @@ void Engine::setHeld(Hold reason, bool on) {
     }
 }
 
+GameObject* Engine::pointerHolding() const { return input_->getMouseButton(0) ? pointerTarget_.get() : nullptr; }
+
 void Engine::routePointer(bool uiOnly) {
     auto sendToTarget = [this](void (Component::*hook)()) {
         GameObject* t = pointerTarget_.get();

@@ -107,6 +107,10 @@ public:
     void setHeld(Hold reason, bool on);
     bool held() const { return holds_ != 0; }
 
+    // The object the finger pressed and still holds down (null once it lets go, in the
+    // frame of the release too, and while nothing is pressed).
+    GameObject* pointerHolding() const;
+
     // One frame: step(dt) = update(dt) + endFrame(); the front end draws between the two.
     void step(float unscaledSeconds);
     void update(float unscaledSeconds);

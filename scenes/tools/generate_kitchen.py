@@ -568,7 +568,9 @@ def cream():
                    {"type": "BoxCollider2D", "size": [0.8, 0.9]},
                    {"type": "BoxCollider", "size": [0.5, 0.5, 1]},
                    {"type": "SimpleDrag"}]} for k in range(3)]
-    berries = {"name": "Berries", "position": [2.0, 1.4, 0], "components": [entrance([4, 0, 0])],
+    # The berries come as the icing is done and send the bag's holder off stage, out of their way.
+    berries = {"name": "Berries", "position": [2.0, 1.4, 0],
+               "components": [entrance([4, 0, 0], previous=["CreamStation/BagHolder"])],
                "children": [sprite("Dish", "berry_bowl", [0, 0, 0], [2.6, 1.2], 26)] + halves}
     station = {"name": "CreamStation", "components": [
         entrance([8, 0, 0], previous=[BEFORE_CREAM], arrived=("CreamHand", "ShowSwipeHint")),
@@ -586,7 +588,8 @@ def cream():
                 {"component": "CreatePeelingMasks", "type": 1, "mask": {"template": "CreamDab"},
                  "maskParent": ref("CreamStation/CreamMasks"), "handHint": ref("CreamHand"), "efxSounds": "stir",
                  "totalMask": 80, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
-            {"name": "BagHolder", "position": [1.5, 0.4, 0], "children": [bag]},
+            {"name": "BagHolder", "position": [1.5, 0.4, 0], "components": [
+                entrance([6, 0, 0], clip=None, on_stage=True)], "children": [bag]},
             berries,
             {"name": "BerrySpot", "position": top, "components": [
                 {"type": "BoxCollider", "size": [3.0, 0.8, 2], "isTrigger": True},

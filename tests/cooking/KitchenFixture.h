@@ -19,6 +19,7 @@
 #include "shell/SoundManager.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneText.h"
+#include "tests/support/SoundScene.h"
 
 namespace kitchen {
 
@@ -128,13 +129,11 @@ protected:
         return n;
     }
 
-    // A sound manager with an effects channel, as the start-up scene leaves it.
+    // The run's sound manager, as the start-up scene leaves it: call before load(). Returns
+    // its effects channel.
     AudioSource* makeSound() {
-        Engine::CreationBatch batch(e);
-        GameObject* o = e.createObject("SoundManager");
-        auto* sm = o->addComponent<SoundManager>();
-        sm->efxSource = e.createObject("Efx", o)->addComponent<AudioSource>();
-        return sm->efxSource;
+        SoundManager* manager = soundscene::start(e);
+        return manager ? manager->efxSource : nullptr;
     }
 
     Engine e;

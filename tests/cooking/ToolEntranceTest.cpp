@@ -7,6 +7,7 @@
 #include "cooking/ToolEntrance.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/PointerDriver.h"
 #include "tests/support/SceneText.h"
 #include "tests/support/TestKit.h"
 
@@ -87,6 +88,29 @@ TEST_F(ToolEntranceTest, StationsBeforeLeaveTheWayTheyCame) {
     EXPECT_EQ(first->localPosition(), Vector3(-8, 0, 0));
     EXPECT_EQ(bowl->localPosition(), Vector3(0, -10, 0));
     EXPECT_EQ(next->localPosition(), Vector3(0, 0, 0));
+}
+
+// A holder sent off while the finger still holds its tool leaves once the finger lets go:
+// sliding it away under the finger would leave the held tool behind, off its holder's place.
+TEST_F(ToolEntranceTest, AHeldToolLeavesOnceTheFingerLetsGo) {
+    e.setScreenSize(720, 1280);
+    load(R"([
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 6.4}]},
+      {"name": "Holder", "components": [{"type": "ToolEntrance", "onStage": true, "fromOffset": [6, 0, 0]}],
+       "children": [{"name": "Bag", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]}])");
+    GameObject* holder = find("Holder");
+    pointer::press(e, {360, 640});
+    e.sendMessage(holder, "Leave");
+    for (int i = 0; i < 60; ++i) pointer::hold(e, {360, 640});
+    EXPECT_EQ(holder->localPosition(), Vector3(0, 0, 0));
+    pointer::release(e, {360, 640});
+    run(0.7f);
+    EXPECT_EQ(holder->localPosition(), Vector3(6, 0, 0));
+    // Called again, it comes back and stays.
+    e.sendMessage(holder, "InitiateObject");
+    run(0.7f);
+    EXPECT_EQ(holder->localPosition(), Vector3(0, 0, 0));
 }
 
 TEST_F(ToolEntranceTest, BringsAUiCardByItsAnchoredPosition) {

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "shell/CoinsManager.h"
 #include "shell/SoundManager.h"
+#include "tests/support/SoundScene.h"
 #include "tests/support/TestKit.h"
 
 namespace menutest {
@@ -23,7 +24,8 @@ using testkit::advance;
 
 using testkit::countLines;
 
-// The run's sound manager, persistent as in the start-up scene, with the clips the menus use.
+// The run's sound manager, from a start-up scene entered first as a run does, with the clips
+// the menus use.
 struct Sound {
     SoundManager* manager = nullptr;
     engine::AudioSource* efx = nullptr;
@@ -32,21 +34,20 @@ struct Sound {
     std::vector<engine::AudioClip*> bg;
 
     void create(engine::Engine& e) {
-        engine::Engine::CreationBatch batch(e);
-        engine::GameObject* o = e.createObject("SoundManager");
-        manager = o->addComponent<SoundManager>();
-        efx = e.createObject("Efx", o)->addComponent<engine::AudioSource>();
-        music = e.createObject("Music", o)->addComponent<engine::AudioSource>();
-        manager->efxSource = efx;
-        manager->musicSource = music;
-        click = e.audio().addClip("click", 0.3f);
-        manager->click = click;
-        for (int i = 0; i < 12; ++i) bg.push_back(e.audio().addClip("bg" + std::to_string(i), 30));
-        manager->BG = bg;
-        manager->popup = e.audio().addClip("popup", 0.2f);
-        manager->hairPopup = e.audio().addClip("hairPopup", 0.2f);
-        manager->springPopup = e.audio().addClip("springPopup", 0.2f);
-        manager->paramidPopup = e.audio().addClip("paramidPopup", 0.2f);
+        click = e.assets().addClip(e.audio(), "click", 0.3f);
+        std::string bgNames;
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = "bg" + std::to_string(i);
+            bg.push_back(e.assets().addClip(e.audio(), name, 30));
+            bgNames += (i ? ", \"" : "\"") + name + "\"";
+        }
+        for (const char* popup : {"popup", "hairPopup", "springPopup", "paramidPopup"})
+            e.assets().addClip(e.audio(), popup, 0.2f);
+        manager = soundscene::start(e, R"(, "click": "click", "BG": [)" + bgNames + R"(], "popup": "popup",
+            "hairPopup": "hairPopup", "springPopup": "springPopup", "paramidPopup": "paramidPopup")");
+        ASSERT_NE(manager, nullptr);
+        efx = manager->efxSource;
+        music = manager->musicSource;
     }
 };
 

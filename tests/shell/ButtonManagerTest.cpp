@@ -19,6 +19,7 @@
 #include "shell/SoundManager.h"
 #include "tests/shell/ShellTestUtil.h"
 #include "tests/support/SceneText.h"
+#include "tests/support/SoundScene.h"
 
 using namespace engine;
 using shelltest::advance;
@@ -41,7 +42,8 @@ protected:
                    (gallery ? "true" : "false") + "}]}]}]}";
         };
         ASSERT_TRUE(scenetext::loadFolder(e, {
-            {"scenes.json", R"({"scenes": ["Menu", "MainMenu", "MorvelActivities", "MenuWithGallery", "Bare"]})"},
+            {"scenes.json", R"({"scenes": ["Menu", "MainMenu", "MorvelActivities", "MenuWithGallery", "Bare", "Startup"]})"},
+            {"Startup.json", soundscene::text(R"(, "click": "click")")},
             {"Menu.json", menu(false)},
             {"MenuWithGallery.json", menu(true)},
             {"MainMenu.json", R"({"objects": [{"name": "MainMenuRoot"}]})"},
@@ -50,14 +52,13 @@ protected:
             {shelltest::kLoadingOverlayFile, shelltest::kLoadingOverlay}}, ""));
     }
 
-    // The sound manager of the run, persistent as in the start-up scene.
+    // Enters "Startup" first, as a run does: its sound manager persists into the menus.
+    // Returns the manager's effects channel.
     AudioSource* addSoundManager() {
-        Engine::CreationBatch batch(e);
-        GameObject* o = e.createObject("SoundManager");
-        auto* sm = o->addComponent<SoundManager>();
-        sm->efxSource = e.createObject("Efx", o)->addComponent<AudioSource>();
-        sm->click = click;
-        return sm->efxSource;
+        EXPECT_TRUE(e.loadSceneNow("Startup"));
+        SoundManager* sound = SoundManager::instance.get();
+        EXPECT_NE(sound, nullptr);
+        return sound ? sound->efxSource : nullptr;
     }
 
     // Loads the menu, with the gallery button as galleryActiveInScene says; no frame yet.
