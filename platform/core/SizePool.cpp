@@ -1,17 +1,8 @@
 #include "platform/core/SizePool.h"
 
-#include <algorithm>
 #include <new>
 
 namespace engine {
-
-SizePool::SizePool(bool pooled) : pooled_(pooled) {
-    if (!pooled_) return;
-    blocks_.reserve(kBlocksKept);
-    blockCursor_ = static_cast<char*>(::operator new(kBlock, std::align_val_t{kAlign}));
-    blocks_.push_back(blockCursor_);
-    blockLeft_ = kBlock;
-}
 
 SizePool::~SizePool() {
     for (void* b : blocks_) ::operator delete(b, std::align_val_t{kAlign});
@@ -26,17 +17,10 @@ void* SizePool::allocate(std::size_t size) {
     }
     std::size_t bytes = cls * kGrain;
     if (left_[cls] < bytes) {
-        // Runs keep kAlign: every class size is a multiple of the grain, runs of the align.
-        const std::size_t run = std::min(kBlock, (std::max(kRun, 16 * bytes) + kAlign - 1) / kAlign * kAlign);
-        if (blockLeft_ < run) {
-            blockCursor_ = static_cast<char*>(::operator new(kBlock, std::align_val_t{kAlign}));
-            blocks_.push_back(blockCursor_);
-            blockLeft_ = kBlock;
-        }
-        cursor_[cls] = blockCursor_;
-        left_[cls] = run;
-        blockCursor_ += run;
-        blockLeft_ -= run;
+        void* block = ::operator new(kBlock, std::align_val_t{kAlign});
+        blocks_.push_back(block);
+        cursor_[cls] = static_cast<char*>(block);
+        left_[cls] = kBlock;
     }
     void* out = cursor_[cls];
     cursor_[cls] += bytes;

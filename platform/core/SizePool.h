@@ -1,10 +1,8 @@
 #pragma once
 // Memory for many small objects made and dropped on the main thread (components, sequence
-// frames): size classes of 16 bytes up to 2 KiB, carved in order from runs of at least 4 KiB
-// and recycled through free lists, so objects of one kind made one after another lie side by
-// side instead of among everything else the heap holds. The runs of all classes are cut from
-// shared 64 KiB blocks, the first one taken when the pool is made, so a size first asked for
-// in play finds room without a trip to the heap. Blocks are kept until the pool goes.
+// frames): size classes of 16 bytes up to 2 KiB, carved in order from 64 KiB blocks and
+// recycled through free lists, so objects of one kind made one after another lie side by side
+// instead of among everything else the heap holds. Blocks are kept until the pool goes.
 // Under AddressSanitizer everything comes from the heap, so use-after-free stays visible.
 #include <cstddef>
 #include <vector>
@@ -19,7 +17,9 @@ public:
     static constexpr bool kPooledByDefault = true;
 #endif
     // POOLED false hands every request to the heap.
-    explicit SizePool(bool pooled = kPooledByDefault);
+    // The list of blocks has room from the start, so a block taken in play is the only
+    // allocation it makes.
+    explicit SizePool(bool pooled = kPooledByDefault) : pooled_(pooled) { blocks_.reserve(kBlocksKept); }
     SizePool(const SizePool&) = delete;
     SizePool& operator=(const SizePool&) = delete;
     ~SizePool();
@@ -32,7 +32,6 @@ private:
     static constexpr std::size_t kGrain = 16;
     static constexpr std::size_t kClasses = 128;
     static constexpr std::size_t kBlock = 64 * 1024;
-    static constexpr std::size_t kRun = 4 * 1024;  // at least, and at least 16 objects
     static constexpr std::size_t kBlocksKept = 64;  // before the list of blocks grows
     static constexpr std::size_t kAlign = 64;  // a 64-byte object fills one cache line
     struct FreeNode {
@@ -41,8 +40,6 @@ private:
     FreeNode* free_[kClasses] = {};
     char* cursor_[kClasses] = {};
     std::size_t left_[kClasses] = {};
-    char* blockCursor_ = nullptr;  // the rest of the newest block, not yet cut into runs
-    std::size_t blockLeft_ = 0;
     std::vector<void*> blocks_;
     bool pooled_;
 };
