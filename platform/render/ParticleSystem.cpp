@@ -40,22 +40,15 @@ Color mix(const Color& a, const Color& b, float t) {
 
 }  // namespace
 
-// The pool is sized when the system is made, so its first play does not allocate; only a
-// changed maxParticles sizes it again.
-void ParticleSystem::sizePool() {
+void ParticleSystem::Play() {
+    if (!isActiveAndEnabled()) return;
+    // The pool is sized here, once; only a changed maxParticles sizes it again.
     const size_t capacity = static_cast<size_t>(std::max(0, maxParticles));
     if (live_.pool.size() != capacity) {
         live_.pool.resize(capacity);
         live_.pool.shrink_to_fit();
         live_.alive = std::min(live_.alive, static_cast<int>(capacity));
     }
-}
-
-void ParticleSystem::onCreate() { sizePool(); }
-
-void ParticleSystem::Play() {
-    if (!isActiveAndEnabled()) return;
-    sizePool();
     live_.emitting = true;
     live_.stopped = false;
     live_.cycleTime = 0;

@@ -82,7 +82,6 @@ public:
     Color colorOf(const Particle& p) const;
     float sizeOf(const Particle& p) const;
 
-    void onCreate() override;
     void onEnable() override;
     void onUpdate() override;
     void onDisable() override;
@@ -113,7 +112,6 @@ public:
 private:
     void emit(int count);
     void clear();
-    void sizePool();
     double cycleLength() const;
     // End of a particle's life over which it shrinks and fades: 1 before, down to 0 at death.
     float endFade(float age) const;
