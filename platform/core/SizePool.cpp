@@ -4,6 +4,17 @@
 
 namespace engine {
 
+SizePool::SizePool(bool pooled) : pooled_(pooled) {
+    blocks_.reserve(kBlocksKept);
+    if (!pooled_) return;
+    auto* starters = static_cast<char*>(::operator new((kClasses - 1) * kStarter, std::align_val_t{kAlign}));
+    blocks_.push_back(starters);
+    for (std::size_t cls = 1; cls < kClasses; ++cls) {
+        cursor_[cls] = starters + (cls - 1) * kStarter;
+        left_[cls] = kStarter;
+    }
+}
+
 SizePool::~SizePool() {
     for (void* b : blocks_) ::operator delete(b, std::align_val_t{kAlign});
 }

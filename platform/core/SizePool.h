@@ -3,6 +3,8 @@
 // frames): size classes of 16 bytes up to 2 KiB, carved in order from 64 KiB blocks and
 // recycled through free lists, so objects of one kind made one after another lie side by side
 // instead of among everything else the heap holds. Blocks are kept until the pool goes.
+// Each class starts on its own 4 KiB slice of one block taken when the pool is made (its
+// pages untouched until used), so the first object of a size made in play allocates nothing.
 // Under AddressSanitizer everything comes from the heap, so use-after-free stays visible.
 #include <cstddef>
 #include <vector>
@@ -19,7 +21,7 @@ public:
     // POOLED false hands every request to the heap.
     // The list of blocks has room from the start, so a block taken in play is the only
     // allocation it makes.
-    explicit SizePool(bool pooled = kPooledByDefault) : pooled_(pooled) { blocks_.reserve(kBlocksKept); }
+    explicit SizePool(bool pooled = kPooledByDefault);
     SizePool(const SizePool&) = delete;
     SizePool& operator=(const SizePool&) = delete;
     ~SizePool();
@@ -32,6 +34,7 @@ private:
     static constexpr std::size_t kGrain = 16;
     static constexpr std::size_t kClasses = 128;
     static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kStarter = 4 * 1024;  // each class's first slice
     static constexpr std::size_t kBlocksKept = 64;  // before the list of blocks grows
     static constexpr std::size_t kAlign = 64;  // a 64-byte object fills one cache line
     struct FreeNode {

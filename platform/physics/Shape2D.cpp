@@ -5,6 +5,16 @@
 
 namespace engine {
 
+void ShapePoints::resize(size_t n) {
+    if (n > kInPlace) {
+        if (size_ <= kInPlace) more_.assign(inPlace_, inPlace_ + size_);
+        more_.resize(n);
+    } else if (size_ > kInPlace) {
+        std::copy_n(more_.begin(), n, inPlace_);
+    }
+    size_ = n;
+}
+
 namespace {
 
 float dot2(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }

@@ -1,11 +1,29 @@
 #include "platform/physics/World2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+
+// Room for N in LIST, doubling at least, so growing one by one stays linear.
+template <class T>
+void growFor(std::vector<T>& list, size_t n) {
+    if (n > list.capacity()) list.reserve(std::max(n, 2 * list.capacity()));
+}
+
+size_t cellHash(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<size_t>(key);
+}
+
+}  // namespace
 
 int32_t World2D::cellOf(float v) {
     float c = std::floor(v / kCellSize);
@@ -25,6 +43,13 @@ void World2D::add(Collider2D* c) {
     c->slot2D_ = static_cast<int32_t>(slot);
     // Placed at the next query or step, so shape fields set right after adding count.
     joined_.push_back(slot);
+    // Room for the colliders waiting to be placed to be filed in a few new cells each (any
+    // collider up to a cell's size), made here so that placing them in a frame finds it.
+    const size_t coming = kJoinCells * joined_.size();
+    roomForCells(cellsUsed_ + coming);
+    growFor(filings_, filings_.size() + coming);
+    growFor(triggers_, entries_.size());
+    growFor(big_, entries_.size());
     for (GameObject* o = c->gameObject(); o && !o->transformWatched_; o = o->parent()) o->transformWatched_ = true;
 }
 
@@ -115,46 +140,58 @@ void World2D::file(uint32_t slot) {
         }
 }
 
-namespace {
-
-size_t cellHash(uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return static_cast<size_t>(key);
+uint32_t World2D::firstIn(uint64_t key) const {
+    const size_t at = cellAt(key);
+    return at == kNoCell ? kNone : cells_[at].head;
 }
 
-}  // namespace
-
-uint32_t World2D::firstIn(uint64_t key) const {
+size_t World2D::cellAt(uint64_t key) const {
     const size_t mask = cells_.size() - 1;
     for (size_t i = cellHash(key) & mask;; i = (i + 1) & mask) {
-        const Cell& c = cells_[i];
-        if (!c.used) return kNone;
-        if (c.key == key) return c.head;
+        if (!cells_[i].used) return kNoCell;
+        if (cells_[i].key == key) return i;
     }
+}
+
+void World2D::roomForCells(size_t n) {
+    // At most half full, so a probe always ends.
+    if (2 * n <= cells_.size()) return;
+    std::vector<Cell> old(std::bit_ceil(2 * n));
+    old.swap(cells_);
+    const size_t mask = cells_.size() - 1;
+    for (const Cell& c : old)
+        if (c.used) {
+            size_t k = cellHash(c.key) & mask;
+            while (cells_[k].used) k = (k + 1) & mask;
+            cells_[k] = c;
+        }
 }
 
 uint32_t& World2D::cellHead(uint64_t key) {
-    // At most half full, so a probe always ends.
-    if (2 * (cellsUsed_ + 1) > cells_.size()) {
-        std::vector<Cell> old(cells_.size() * 2);
-        old.swap(cells_);
-        const size_t mask = cells_.size() - 1;
-        for (const Cell& c : old)
-            if (c.used) {
-                size_t i = cellHash(c.key) & mask;
-                while (cells_[i].used) i = (i + 1) & mask;
-                cells_[i] = c;
-            }
-    }
+    if (size_t at = cellAt(key); at != kNoCell) return cells_[at].head;
+    roomForCells(cellsUsed_ + 1);
     const size_t mask = cells_.size() - 1;
     size_t i = cellHash(key) & mask;
-    for (; cells_[i].used; i = (i + 1) & mask)
-        if (cells_[i].key == key) return cells_[i].head;
+    while (cells_[i].used) i = (i + 1) & mask;
     cells_[i] = {key, kNone, true};
     ++cellsUsed_;
     return cells_[i].head;
+}
+
+void World2D::dropCell(size_t at) {
+    // Linear probing's deletion: later cells of the run whose home lies at or before the
+    // hole move back into it, so every probe still finds them.
+    const size_t mask = cells_.size() - 1;
+    size_t hole = at;
+    for (size_t j = (at + 1) & mask; cells_[j].used; j = (j + 1) & mask) {
+        const size_t home = cellHash(cells_[j].key) & mask;
+        if (((j - home) & mask) >= ((j - hole) & mask)) {
+            cells_[hole] = cells_[j];
+            hole = j;
+        }
+    }
+    cells_[hole] = Cell{};
+    --cellsUsed_;
 }
 
 void World2D::unfile(uint32_t slot) {
@@ -172,13 +209,16 @@ void World2D::unfile(uint32_t slot) {
     } else {
         for (int32_t x = e.x0; x <= e.x1; ++x)
             for (int32_t y = e.y0; y <= e.y1; ++y) {
-                uint32_t* link = &cellHead(cellKey(x, y));
+                const size_t at = cellAt(cellKey(x, y));
+                if (at == kNoCell) continue;
+                uint32_t* link = &cells_[at].head;
                 while (*link != kNone && filings_[*link].slot != slot) link = &filings_[*link].next;
                 if (*link == kNone) continue;
                 const uint32_t n = *link;
                 *link = filings_[n].next;
                 filings_[n].next = freeFiling_;
                 freeFiling_ = n;
+                if (cells_[at].head == kNone) dropCell(at);
             }
     }
     e.big = false;

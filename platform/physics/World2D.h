@@ -61,6 +61,11 @@ private:
     // The first filing of the cell at KEY, or kNone; cellHead makes the cell when it is new.
     uint32_t firstIn(uint64_t key) const;
     uint32_t& cellHead(uint64_t key);
+    static constexpr size_t kNoCell = ~size_t{0};
+    size_t cellAt(uint64_t key) const;  // the cell's index, or kNoCell
+    void dropCell(size_t at);           // an emptied cell goes
+    void roomForCells(size_t n);
+    static constexpr size_t kJoinCells = 4;
     void file(uint32_t slot);
     void unfile(uint32_t slot);
     void place(uint32_t slot);
@@ -68,9 +73,9 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
-    // The grid: an open-addressed table of the cells met so far (an emptied cell stays), each
-    // the head of a list of filings; the filings' nodes are pooled, so a collider moving to
-    // cells it never met before makes no allocation once the table and the pool have grown.
+    // The grid: an open-addressed table of the cells that hold colliders (an emptied cell
+    // goes), each the head of a list of filings; the filings' nodes are pooled, so a collider
+    // moving to cells it never met before makes no allocation.
     struct Cell {
         uint64_t key = 0;
         uint32_t head = kNone;

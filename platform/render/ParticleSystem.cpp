@@ -40,6 +40,10 @@ Color mix(const Color& a, const Color& b, float t) {
 
 }  // namespace
 
+// The pool's memory is taken when the system is made, untouched, so a first play neither
+// allocates nor, for many systems made at once, fills pools that may never play.
+void ParticleSystem::onCreate() { live_.pool.reserve(static_cast<size_t>(std::max(0, maxParticles))); }
+
 void ParticleSystem::Play() {
     if (!isActiveAndEnabled()) return;
     // The pool is sized here, once; only a changed maxParticles sizes it again.

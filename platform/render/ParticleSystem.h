@@ -25,8 +25,8 @@
 //   sortingLayer (0), sortingOrder (0)  as a sprite renderer's, when inSpriteOrder
 // Named operations: "Play", "Stop" (ends emission; the particles alive finish their life).
 //
-// Particles live in a pool made at the first play: nothing is allocated per particle or
-// per frame after that. Everything runs on the game clock, so the effect stands still at
+// Particles live in a pool whose memory is taken when the system is made and which is
+// filled at the first play: nothing is allocated per particle or per frame. Everything runs on the game clock, so the effect stands still at
 // time scale 0; directions and hues come from the engine's random service. Deactivating
 // the object (or disabling the component) ends the play and clears its particles.
 #include <vector>
@@ -82,6 +82,7 @@ public:
     Color colorOf(const Particle& p) const;
     float sizeOf(const Particle& p) const;
 
+    void onCreate() override;
     void onEnable() override;
     void onUpdate() override;
     void onDisable() override;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -27,6 +28,10 @@ constexpr Vector3 kNone{0, 0, 0};
 const std::vector<Vector2> kEll{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 // An arrow pointing right, notched at the back: concave at (0.5, 0).
 const std::vector<Vector2> kArrow{{0, -1}, {2, 0}, {0, 1}, {0.5f, 0}};
+// A comb of twelve corners (more than a shape keeps in place): teeth over x 0..0.5, 1.5..2.5
+// and 3.5..4 up to y 2 on a back from y 0 to 1.
+const std::vector<Vector2> kComb{{0, 0},   {4, 0},   {4, 2},   {3.5f, 2}, {3.5f, 1}, {2.5f, 1},
+                                 {2.5f, 2}, {1.5f, 2}, {1.5f, 1}, {0.5f, 1}, {0.5f, 2}, {0, 2}};
 
 struct PolygonCase {
     const char* name;
@@ -57,6 +62,9 @@ const PolygonCase kPolygons[] = {
     {"mirrored", kEll, kNone, kNone, {-1, 1, 1}, {0, 0}, {-1.5f, 0.5f}, true},
     {"offset_scales_and_turns", kEll, kNone, {0, 0, 180}, {2, 2, 1}, {1, 0}, {-3, -1}, true},
     {"seen_edge_on", kEll, kNone, {90, 0, 0}, kOne, {0, 0}, {0.5f, 0}, false},
+    {"comb_tooth", kComb, kNone, kNone, kOne, {0, 0}, {2, 1.5f}, true},
+    {"comb_gap", kComb, kNone, kNone, kOne, {0, 0}, {3, 1.5f}, false},
+    {"comb_turned_end_tooth", kComb, kNone, {0, 0, 90}, kOne, {0, 0}, {-1.5f, 0.25f}, true},
     {"two_points_contain_nothing", {{0, 0}, {1, 1}}, kNone, kNone, kOne, {0, 0}, {0.5f, 0.5f}, false},
 };
 
@@ -155,8 +163,18 @@ TEST_F(Physics2D, RayCastMeetsTheNearestShapeAlongTheRay) {
 }
 
 // The grid must give what a pass over every collider's own shape test gives, however the
-// colliders came, went and moved.
-TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
+// colliders came, went and moved: packed close (cells shared by many) and spread wide (more
+// cells than the grid's first table holds, so cells are added and dropped as they move).
+struct Crowd {
+    const char* name;
+    int count;
+    float spread;  // world units across
+};
+
+class GridCrowds : public Physics2D, public ::testing::WithParamInterface<Crowd> {};
+
+TEST_P(GridCrowds, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
+    const float spread = GetParam().spread;
     uint32_t seed = 7;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -164,9 +182,10 @@ TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
     };
     GameObject* parents[2] = {e.createObject("p0"), e.createObject("p1")};
     std::vector<Collider2D*> all;
-    for (int i = 0; i < 300; ++i) {
+    auto place = [&] { return next() * spread - spread / 2; };
+    for (int i = 0; i < GetParam().count; ++i) {
         GameObject* o = e.createObject(std::string("s").append(std::to_string(i)), i % 3 ? parents[i % 2] : nullptr);
-        o->setPosition({next() * 12 - 6, next() * 12 - 6, next()});
+        o->setPosition({place(), place(), next()});
         Collider2D* c;
         switch (i % 4) {
             case 0: c = o->addComponent<BoxCollider2D>(); break;
@@ -183,7 +202,7 @@ TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         for (int k = 0; k < 250; ++k) {
-            Vector2 at{next() * 16 - 8, next() * 16 - 8};
+            Vector2 at{place() * 1.3f, place() * 1.3f};
             std::vector<Collider*> expected;
             for (Collider* c : e.physics().colliders())
                 if (c->is2D() && c->isActiveAndEnabled() && c->overlapsPoint2D(at)) expected.push_back(c);
@@ -192,12 +211,12 @@ TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
     };
     check("placed");
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < GetParam().count / 7; ++i) {
             Collider2D* c = all[static_cast<size_t>(next() * all.size())];
             if (!c) continue;
             GameObject* o = c->gameObject();
             switch (static_cast<int>(next() * 7)) {
-                case 0: o->setPosition({next() * 12 - 6, next() * 12 - 6, 0}); break;
+                case 0: o->setPosition({place(), place(), 0}); break;
                 case 1: o->setLocalEulerAngles({0, 0, next() * 360}); break;
                 case 2: o->setLocalScale({next() * 3, next() * 3, 1}); break;
                 case 3: c->setEnabled(!c->enabled()); break;
@@ -209,7 +228,7 @@ TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
         parents[round % 2]->setPosition({next() * 2 - 1, next() * 2 - 1, 0});
         parents[(round + 1) % 2]->setLocalEulerAngles({0, 0, next() * 90});
         check("moved");
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < GetParam().count / 20; ++i) {
             size_t at = static_cast<size_t>(next() * all.size());
             if (!all[at]) continue;
             e.destroy(all[at]->gameObject());
@@ -219,6 +238,10 @@ TEST_F(Physics2D, GridAgreesWithEveryShapeAfterMovesDisablingAndDestroying) {
         check("destroyed");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Crowds, GridCrowds,
+                         ::testing::Values(Crowd{"packed", 300, 12}, Crowd{"spread_wide", 900, 70}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Physics2D, ColliderFollowsTheAncestorsItGainsByReparenting) {
     auto* stamp = add<CircleCollider2D>("stamp", {0, 0, 0});
@@ -244,6 +267,23 @@ TEST_F(Physics2D, ShapeChangedAfterEnablingCountsOnceToldOrMoved) {
     box->offset = {3, 0};
     box->gameObject()->setPosition({0, 0, 0});
     EXPECT_EQ(e.physics().overlapPoint2D({4.5f, 0}), box);
+}
+
+// A polygon that changes between more corners than a shape keeps in place and fewer keeps
+// every corner, in the grid and in its own test.
+TEST_F(Physics2D, PolygonsOfManyAndFewCornersKeepTheirShape) {
+    auto* poly = add<PolygonCollider2D>("poly", {0, 0, 0});
+    const std::vector<Vector2> ell = kEll;
+    for (const auto& [points, in, out] : {std::tuple{kComb, Vector2{2, 1.5f}, Vector2{3, 1.5f}},
+                                          std::tuple{ell, Vector2{0.5f, 1.5f}, Vector2{1.5f, 1.5f}},
+                                          std::tuple{kComb, Vector2{3.75f, 1.5f}, Vector2{1, 1.5f}}}) {
+        poly->points = points;
+        poly->reshaped();
+        EXPECT_EQ(e.physics().overlapPoint2D(in), poly) << points.size();
+        EXPECT_EQ(e.physics().overlapPoint2D(out), nullptr) << points.size();
+        EXPECT_TRUE(poly->overlapsPoint2D(in)) << points.size();
+        EXPECT_FALSE(poly->overlapsPoint2D(out)) << points.size();
+    }
 }
 
 // Writes "enter A<B" (A told that B touched it) into a shared log.
