@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/ads/AdsSystem.h"
 #include "platform/assets/Assets.h"
@@ -39,6 +40,7 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+    for (RoomKeeper* k : std::exchange(roomKeepers_, {})) k->engineGone();
     // Tear down like a scene switch, persistent objects included, so hooks see a whole world.
     std::vector<Ref<GameObject>> live(roots_.begin(), roots_.end());
     for (auto& r : live)
@@ -172,6 +174,7 @@ void Engine::closeBatch() {
     for (auto& ref : batchObjects_)
         if (GameObject* o = ref.get()) most = std::max(most, o->components_.size());
     if (objects_.size() > walksReservedFor_ || most > componentsReservedFor_) reserveWalks();
+    for (size_t i = 0; i < roomKeepers_.size(); ++i) roomKeepers_[i]->objectsMade(*this);
     std::vector<Ref<GameObject>> created;
     created.swap(batchObjects_);
     for (auto& ref : created) {
@@ -186,6 +189,15 @@ void Engine::closeBatch() {
             if (c->enabled_ && !c->live_ && o->activeInHierarchy_) enableComponent(c);
         }
     }
+}
+
+void Engine::addRoomKeeper(RoomKeeper* keeper) {
+    if (std::find(roomKeepers_.begin(), roomKeepers_.end(), keeper) == roomKeepers_.end())
+        roomKeepers_.push_back(keeper);
+}
+
+void Engine::removeRoomKeeper(RoomKeeper* keeper) {
+    std::erase(roomKeepers_, keeper);
 }
 
 void Engine::onComponentAdded(Component* c) {

@@ -152,7 +152,19 @@ bool outsideView(const Matrix4& mvp, const Mesh& mesh) {
 }  // namespace
 
 DrawList::DrawList() : masks_(std::make_unique<MaskCompositor>()) {}
-DrawList::~DrawList() = default;
+
+DrawList::~DrawList() {
+    if (keptFor_) keptFor_->removeRoomKeeper(this);
+}
+
+void DrawList::objectsMade(Engine& engine) {
+    if (engine.sceneId() != reservedForScene_ || engine.objectRoom() != reservedForRoom_) reserveFor(engine);
+}
+
+void DrawList::engineGone() {
+    keptFor_ = nullptr;
+    engine_ = nullptr;
+}
 
 void DrawList::warnOnce(const std::string& key, const std::string& text) {
     if (warned_.insert(key).second) Log::warning(text);
@@ -212,12 +224,17 @@ void DrawList::gather(GameObject* o) {
     for (GameObject* child : o->children()) gather(child);
 }
 
-// Sizes the frame's lists for everything the scene holds, shown or not yet, so frames that
-// show more of it than the ones before do not allocate.
-void DrawList::reserveFor(const Engine& engine) {
+// Sizes the frame's lists for everything the scene holds, shown or not yet, and for the
+// objects that may still come before the engine makes room again (each may bring one of
+// anything), so frames that show more of it than the ones before do not allocate. Masked
+// sprites get their composed textures now rather than when first drawn.
+void DrawList::reserveFor(Engine& engine) {
     reservedForScene_ = engine.sceneId();
+    reservedForRoom_ = engine.objectRoom();
+    const size_t coming = engine.objectRoom() > engine.objectCount() ? engine.objectRoom() - engine.objectCount() : 0;
     size_t sprites = 0, meshes = 0, particles = 0, cameras = 0, canvases = 0, masks = 0, lights = 0, all = 0;
     size_t mostParticles = 0;
+    std::vector<SpriteRenderer*> masked;
     std::vector<GameObject*> walk(engine.roots().begin(), engine.roots().end());
     while (!walk.empty()) {
         GameObject* o = walk.back();
@@ -227,7 +244,11 @@ void DrawList::reserveFor(const Engine& engine) {
             ++all;
             switch (roleOf(c.get())) {
                 case Role::None: break;
-                case Role::Sprite: ++sprites; break;
+                case Role::Sprite:
+                    ++sprites;
+                    if (auto* sr = static_cast<SpriteRenderer*>(c.get()); sr->maskInteraction != SpriteMaskInteraction::None)
+                        masked.push_back(sr);
+                    break;
                 case Role::Mesh: ++meshes; break;
                 case Role::Particles:
                     ++particles;
@@ -242,24 +263,34 @@ void DrawList::reserveFor(const Engine& engine) {
         }
         walk.insert(walk.end(), o->children().begin(), o->children().end());
     }
-    sprites_.reserve(sprites);
-    meshes_.reserve(meshes);
-    particles_.reserve(particles);
-    cameras_.reserve(cameras);
-    canvases_.reserve(canvases);
-    maskList_.reserve(masks);
-    lights_.reserve(lights);
-    candidates_.reserve(sprites + particles);
+    sprites_.reserve(sprites + coming);
+    meshes_.reserve(meshes + coming);
+    particles_.reserve(particles + coming);
+    cameras_.reserve(cameras + coming);
+    canvases_.reserve(canvases + coming);
+    maskList_.reserve(masks + coming);
+    lights_.reserve(lights + coming);
+    candidates_.reserve(sprites + particles + coming);
     triangles_.reserve(2 * mostParticles);  // a particle's quad, unclipped
-    items_.reserve(all + cameras + 1);
+    items_.reserve(all + coming + cameras + 1);
     // A quad for each sprite and UI piece, and the particles' triangles.
-    vertices_.reserve(4 * all + 6 * mostParticles);
-    indices_.reserve(6 * all);
-    masks_->reserve(masks);
+    vertices_.reserve(4 * (all + coming) + 6 * mostParticles);
+    indices_.reserve(6 * (all + coming));
+    masks_->reserve(masks + coming);
+    for (SpriteRenderer* sr : masked) {
+        Sprite* sprite = sr->runtimeSprite().get();
+        if (!sprite && !sr->sprite.empty()) sprite = engine.assets().sprite(sr->sprite);
+        if (sprite) masks_->prepare(*sr, *sprite);
+    }
 }
 
 void DrawList::build(Engine& engine) {
     engine_ = &engine;
+    if (keptFor_ != &engine) {
+        if (keptFor_) keptFor_->removeRoomKeeper(this);
+        engine.addRoomKeeper(this);
+        keptFor_ = &engine;
+    }
     if (engine.sceneId() != reservedForScene_) reserveFor(engine);
     ++frame_;
     width_ = static_cast<float>(std::max(1, engine.screenWidth()));

@@ -20,13 +20,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
 
-class Engine;
 class Camera;
 class Canvas;
 class Component;
@@ -93,7 +93,10 @@ struct DrawItem {
     Pixel32 outlineColor;
 };
 
-class DrawList {
+// Keeps the room its lists need for the engine's scene: made when a scene is built and
+// when objects made in play pass the engine's room (as a stamp or a clone is made), so a
+// frame fills them without allocating.
+class DrawList : private Engine::RoomKeeper {
 public:
     DrawList();
     ~DrawList();
@@ -134,7 +137,9 @@ private:
     enum class Role : uint8_t { None, Sprite, Mesh, Particles, Camera, Canvas, Mask, Light };
     Role roleOf(Component* component);
     void gather(GameObject* object);
-    void reserveFor(const Engine& engine);
+    void objectsMade(Engine& engine) override;
+    void engineGone() override;
+    void reserveFor(Engine& engine);
     void drawCamera(const Camera& camera);
     void drawMeshes(const Camera& camera);
     void addParticles(const Camera& camera, const ParticleSystem& ps, std::vector<Triangle>& out);
@@ -175,6 +180,8 @@ private:
     std::unique_ptr<MaskCompositor> masks_;
     uint64_t frame_ = 0;
     int reservedForScene_ = -1;
+    size_t reservedForRoom_ = 0;  // the engine's object room then
+    Engine* keptFor_ = nullptr;   // the engine that tells this list of objects made
 };
 
 }  // namespace engine

@@ -20,7 +20,9 @@ bool above(int layer, int order, int refLayer, int refOrder) {
 // The XY part of a transform (world x, y from local x, y on the object's plane).
 Affine2 planeOf(const Matrix4& m) { return {m.at(0, 0), m.at(0, 1), m.at(0, 3), m.at(1, 0), m.at(1, 1), m.at(1, 3)}; }
 
-// Texels kept (composed textures) of masked sprites not drawn for this many frames.
+// Composed textures are kept while all of them hold at most this many texels (about 10 MB);
+// beyond that, those of masked sprites not drawn for kIdleFrames go.
+constexpr size_t kKeptTexels = 2'000'000;
 constexpr uint64_t kIdleFrames = 120;
 
 // The XY plane of O's transform below its root, and that root; a root whose transform
@@ -137,6 +139,34 @@ bool MaskCompositor::FootprintTable::removeUnseen(uint64_t frame, Gone gone) {
     return true;
 }
 
+void MaskCompositor::FootprintTable::reserve(size_t n) {
+    items_.reserve(n);
+    const size_t slots = std::bit_ceil(std::max<size_t>(16, 4 * n));
+    if (slots_.size() < slots) reindex(slots);
+}
+
+void MaskCompositor::reserve(size_t n) {
+    room_ = std::max(room_, n);
+    states_.reserve(room_);
+    added_.reserve(room_);
+    for (auto& [renderer, e] : entries_) e.masks.reserve(room_);
+}
+
+void MaskCompositor::prepare(SpriteRenderer& sr, Sprite& sprite) {
+    Texture* source = sprite.pixels();
+    const PixelRect area = sprite.area();
+    if (!source || area.empty()) return;
+    Entry& e = entries_[&sr];
+    if (!e.composed || e.composed->width() != area.width || e.composed->height() != area.height) {
+        e.composed = std::make_unique<Texture>(area.width, area.height);
+        e.coverage.assign(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), 0);
+    }
+    e.renderer = &sr;
+    e.masks.reserve(room_);
+    // Its sprite is set at the first draw, which composes it afresh.
+    if (!e.sprite) e.waiting = true;
+}
+
 void MaskCompositor::FootprintTable::clear() {
     items_.clear();
     std::fill(slots_.begin(), slots_.end(), 0u);
@@ -248,6 +278,7 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
     if (area.empty()) return nullptr;
     Entry& e = entries_[&sr];
     e.lastUsed = frame_;
+    e.waiting = false;
     if (e.updated == frame_ && e.composed) return e.result;
 
     // Texel (i, j) of the area, counted from its bottom-left, to world XY.
@@ -275,6 +306,7 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
             e.coverage.assign(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), 0);
         }
         e.masks.clear();
+        e.masks.reserve(room_);
         redo = {0, 0, area.width, area.height};
     }
     for (const MaskState& m : states_) {
@@ -318,8 +350,12 @@ Texture* MaskCompositor::textureFor(SpriteRenderer& sr, Sprite& sprite, const Ma
 }
 
 void MaskCompositor::end() {
+    size_t kept = 0;
+    for (const auto& [renderer, e] : entries_) kept += e.coverage.size();
+    const bool over = kept > kKeptTexels;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kIdleFrames || !it->second.renderer)
+        const Entry& e = it->second;
+        if (!e.renderer || (over && !e.waiting && frame_ - e.lastUsed > kIdleFrames))
             it = entries_.erase(it);
         else
             ++it;

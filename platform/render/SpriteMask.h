@@ -98,8 +98,11 @@ public:
         bool sameLookAs(const MaskState& o) const;
     };
 
-    // Room for N masks in a frame.
-    void reserve(size_t n) { states_.reserve(n); }
+    // Room for N masks in a frame, also in each masked sprite's footprints.
+    void reserve(size_t n);
+    // Makes SR's composed texture (for SPRITE) ahead of its first draw; kept until it has
+    // been drawn, then freed like the others once not drawn for a while.
+    void prepare(SpriteRenderer& sr, Sprite& sprite);
     // MASKS: the enabled masks of active objects, with their sprites' pixels at hand.
     void begin(const std::vector<SpriteMask*>& masks, uint64_t frame);
     // What to draw for the masked renderer SR showing SPRITE, whose texture area spans the
@@ -108,7 +111,8 @@ public:
     // when nothing of it shows.
     Texture* textureFor(SpriteRenderer& sr, Sprite& sprite, const Matrix4& localToWorld, float x0, float y0, float x1,
                         float y1);
-    // Frees the textures of masked sprites not drawn for a while.
+    // Frees the textures of masked sprites that went, and, once all the textures kept pass a
+    // budget, those of masked sprites not drawn for a while.
     void end();
 
     // Texels composed since the start (for tests and benchmarks).
@@ -136,6 +140,7 @@ private:
         template <class Gone>
         bool removeUnseen(uint64_t frame, Gone gone);
         void clear();
+        void reserve(size_t n);
         Footprint& operator[](size_t k) { return items_[k]; }
         std::vector<Footprint>::iterator begin() { return items_.begin(); }
         std::vector<Footprint>::iterator end() { return items_.end(); }
@@ -153,6 +158,7 @@ private:
         uint64_t sourceVersion = 0;
         int layer = 0, order = 0, interaction = 0;
         uint64_t updated = 0, lastUsed = 0;
+        bool waiting = false;  // prepared, not drawn yet
         std::unique_ptr<Texture> composed;
         std::vector<uint8_t> coverage;
         FootprintTable masks;
@@ -169,6 +175,7 @@ private:
     std::vector<MaskState> states_;
     std::vector<size_t> added_;  // indices in the entry's masks of the masks that came
     std::unordered_map<const SpriteRenderer*, Entry> entries_;
+    size_t room_ = 0;  // masks that each footprint table has room for
     uint64_t frame_ = 0;
     uint64_t texelsComposed_ = 0;
 };

@@ -524,9 +524,13 @@ def chocolate():
 
 
 def dab():
-    """The template of the stamp the spatula leaves: a soft dab through which the cake's chocolate shows."""
+    """The template of the stamp the spatula leaves: a soft dab through which the cake's chocolate
+    shows. It reveals the chocolate's order (12) only, not the layers of the stations after
+    it, which slide in over the same spot."""
     return {"ChocolateDab": {"object": {"name": "ChocolateDab", "scale": [1.3, 1.3, 1],
-                                        "components": [{"type": "SpriteMask", "sprite": "chocolate_stamp"}]}}}
+                                        "components": [{"type": "SpriteMask", "sprite": "chocolate_stamp",
+                                                        "isCustomRangeActive": True,
+                                                        "backSortingOrder": 11, "frontSortingOrder": 12}]}}}
 
 
 def cream():

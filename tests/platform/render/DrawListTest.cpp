@@ -209,6 +209,35 @@ TEST_F(DrawListTest, UIDrawsAfterTheWorldByCanvasOrderParentsBeforeChildren) {
     EXPECT_EQ(*text->fontFile, "/nowhere/font.ttf");
 }
 
+// The engine tells a draw list of objects made while the list draws its scenes: a list may
+// outlive the engine it drew, move on to another, and go before it.
+TEST(DrawListEngines, AListMayOutliveItsEngineAndMoveToAnother) {
+    DrawList list;
+    auto withCamera = [](Engine& e) {
+        e.setScreenSize(720, 1280);
+        GameObject* o = e.createObject("Main Camera");
+        o->setPosition({0, 0, -10});
+        auto* camera = o->addComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 6.4f;
+    };
+    {
+        Engine first;
+        withCamera(first);
+        list.build(first);
+    }
+    Engine second;
+    withCamera(second);
+    list.build(second);
+    GameObject* stamp = second.createTemplate("Stamp");
+    stamp->addComponent<SpriteRenderer>()->setSprite(Sprite::Create(rendertest::solidTexture(8, 8, {1, 2, 3, 255}), {0, 0, 8, 8}));
+    for (int i = 0; i < 200; ++i) second.instantiate(*stamp);
+    list.build(second);
+    EXPECT_EQ(std::count_if(list.items().begin(), list.items().end(),
+                            [](const DrawItem& item) { return item.kind == DrawKind::Triangles; }),
+              200);
+}
+
 }  // namespace
 
 // A mesh marked see-through fades as the camera comes within seeThroughNear of it, down to

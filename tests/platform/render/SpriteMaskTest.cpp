@@ -199,4 +199,33 @@ TEST_F(SpriteMaskTest, AGroupMovingAsOneIsNotComposedAgainButAMaskOutsideItIs) {
     e.destroy(outside);
 }
 
+// A masked sprite out of sight for a while keeps its composed texture, so showing it again
+// composes nothing; once the textures kept pass their budget, those out of sight go.
+TEST_F(SpriteMaskTest, TexturesOutOfSightAreKeptWithinABudget) {
+    SpriteRenderer* small = cake(SpriteMaskInteraction::VisibleInsideMask);
+    for (int i = 0; i < 5; ++i) stampAt(-0.3f + 0.12f * static_cast<float>(i), 0);
+    Texture* t = shown();
+    ASSERT_TRUE(t);
+    const uint64_t composed = list.masks().texelsComposed();
+    small->gameObject()->setActive(false);
+    for (int i = 0; i < 300; ++i) build();
+    small->gameObject()->setActive(true);
+    EXPECT_EQ(shown(), t);
+    EXPECT_EQ(list.masks().texelsComposed(), composed);
+
+    // 1500 x 1500 texels more: past the budget.
+    SpriteRenderer* big = sprite("big", {0, 0, 0}, 1500, 1500);
+    big->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    build();
+    EXPECT_EQ(list.masks().entryCount(), 2u);
+    const uint64_t withBig = list.masks().texelsComposed();
+    small->gameObject()->setActive(false);
+    big->gameObject()->setActive(false);
+    for (int i = 0; i < 300; ++i) build();
+    EXPECT_EQ(list.masks().entryCount(), 0u);
+    small->gameObject()->setActive(true);
+    ASSERT_TRUE(shown());
+    EXPECT_GT(list.masks().texelsComposed(), withBig);
+}
+
 }  // namespace
