@@ -26,9 +26,10 @@
 // Named operations: "Play", "Stop" (ends emission; the particles alive finish their life).
 //
 // Particles live in a pool whose memory is taken when the system is made and which is
-// filled at the first play: nothing is allocated per particle or per frame. Everything runs on the game clock, so the effect stands still at
-// time scale 0; directions and hues come from the engine's random service. Deactivating
-// the object (or disabling the component) ends the play and clears its particles.
+// filled at the first play: nothing is allocated per particle or per frame. Everything
+// runs on the game clock, so the effect stands still at time scale 0; directions and hues
+// come from the engine's random service. Deactivating the object (or disabling the
+// component) ends the play and clears its particles.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -101,7 +101,7 @@ public:
     // Room for N masks in a frame, also in each masked sprite's footprints.
     void reserve(size_t n);
     // Makes SR's composed texture (for SPRITE) ahead of its first draw; kept until it has
-    // been drawn, then freed like the others once not drawn for a while.
+    // been drawn, then like the others.
     void prepare(SpriteRenderer& sr, Sprite& sprite);
     // MASKS: the enabled masks of active objects, with their sprites' pixels at hand.
     void begin(const std::vector<SpriteMask*>& masks, uint64_t frame);
