@@ -1,6 +1,7 @@
 // The kitchen "MorvelActivities" at 720 x 1280 on the game's own data and art, played from
 // its first station to the ninth by the end-to-end test's scripts (tests/e2e/KitchenScript.h),
-// every frame drawn.
+// every frame drawn. As in a run, the start-up scene comes first: its sound manager plays the
+// kitchen's sounds (a one-off sound is an object made for it) and its ads load meanwhile.
 //
 // - The engine's work of each frame (the frame's update, the draw list and the texture
 //   uploads, without the renderer's filling of pixels), as a share of the 16.7 ms budget:
@@ -63,6 +64,8 @@ private:
 bool playStations(benchmark::State& state, bench::Game& g, const std::function<void()>& frame,
                   const std::function<void(size_t)>& started) {
     g.e().prefs().setInt("GDPR", 1);
+    g.e().loadSceneNow("Startup");
+    g.e().step(bench::kStep);  // its first hooks
     g.e().loadSceneNow("MorvelActivities");
     StationsHost host(g, frame);
     const std::vector<std::string> stations = kitchen_script::stations();

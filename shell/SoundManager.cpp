@@ -182,8 +182,9 @@ void SoundManager::PlayIndependentSound(engine::AudioClip* clip) {
         engine::Log::warning("SoundManager.PlayIndependentSound: no clip");
         return;
     }
-    // The object joins the active scene, so a scene switch silences it early.
-    engine::GameObject* soundObject = engine().createObject("IndependentSound");
+    // The object joins the active scene, so a scene switch silences it early. (A name short
+    // enough to be kept in place: made with every one-off sound.)
+    engine::GameObject* soundObject = engine().createObject("EfxIndependent");
     auto* source = soundObject->addComponent<engine::AudioSource>();
     source->clip = clip;
     source->play();

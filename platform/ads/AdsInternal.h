@@ -37,9 +37,19 @@ struct MediatedNetwork : NetworkAdapter {
 };
 
 struct AdsSystem::Impl {
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(Engine& e) : engine(e) {
+        key.reserve(64);
+        dueLoads.reserve(8);
+        endedLoads.reserve(8);
+    }
     Engine& engine;
     std::set<std::string, std::less<>> warned;
+    // "ads." NETWORK SUFFIX, put together in kept room (valid until the next call).
+    std::string_view settingKey(std::string_view network, std::string_view suffix) {
+        key.assign("ads.").append(network).append(suffix);
+        return key;
+    }
+    std::string key;
 
     std::vector<std::unique_ptr<AdSlot>> slots;
     AdSlot* newSlot(std::string network, bool retryOnNoFill);
@@ -109,6 +119,9 @@ struct AdsSystem::Impl {
         double remaining;
     };
     std::vector<AdMobLoad> adMobLoads;
+    // The loads that end in a frame, kept for the next.
+    std::vector<AdSlot*> dueLoads;
+    std::vector<AdMobLoad> endedLoads;
 };
 
 }  // namespace engine

@@ -18,8 +18,6 @@ namespace engine {
 
 namespace {
 
-std::string networkKey(std::string_view network) { return "ads." + std::string(network); }
-
 GameObject* element(Engine& e, const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
                     Vector2 pivot, Vector2 position, Vector2 size) {
     GameObject* o = e.createObject(name, parent);
@@ -107,12 +105,12 @@ AdSlot* AdsSystem::Impl::newSlot(std::string network, bool retryOnNoFill) {
 void AdsSystem::Impl::startLoad(AdSlot& slot) {
     if (slot.state != AdSlot::State::Empty) return;
     slot.state = AdSlot::State::Loading;
-    slot.remaining = engine.ads().numberSetting(networkKey(slot.network) + ".loadDelay", 2);
+    slot.remaining = engine.ads().numberSetting(settingKey(slot.network, ".loadDelay"), 2);
 }
 
 bool AdsSystem::Impl::drawFill(const std::string& network) {
     if (engine.ads().shouldFail(network, "load")) return false;
-    float rate = engine.ads().numberSetting(networkKey(network) + ".fillRate", 1);
+    float rate = engine.ads().numberSetting(settingKey(network, ".fillRate"), 1);
     if (rate >= 1) return true;
     if (rate <= 0) return false;
     return engine.random().value() < rate;
@@ -120,7 +118,8 @@ bool AdsSystem::Impl::drawFill(const std::string& network) {
 
 void AdsSystem::Impl::tickLoads(float dt) {
     // Load ends may start new loads and slots; those wait for the next frame.
-    std::vector<AdSlot*> due;
+    std::vector<AdSlot*>& due = dueLoads;
+    due.clear();
     for (auto& s : slots) {
         if (s->state != AdSlot::State::Loading) continue;
         s->remaining -= dt;
@@ -133,7 +132,8 @@ void AdsSystem::Impl::tickLoads(float dt) {
         if (!filled && s->retryOnNoFill) startLoad(*s);
     }
 
-    std::vector<AdMobLoad> ended;
+    std::vector<AdMobLoad>& ended = endedLoads;
+    ended.clear();
     for (auto it = adMobLoads.begin(); it != adMobLoads.end();) {
         it->remaining -= dt;
         if (it->remaining <= 1e-6) {
@@ -154,6 +154,7 @@ void AdsSystem::Impl::tickLoads(float dt) {
             ad.onAdFailedToLoad.raise(ad, {engine.ads().shouldFail("admob", "load") ? "Internal error" : "No fill"});
         }
     }
+    ended.clear();
 }
 
 void AdsSystem::Impl::failIf(std::string_view network, std::string_view call, std::string_view what) {
@@ -321,7 +322,7 @@ float AdsSystem::numberSetting(std::string_view key, float fallback) const {
 }
 
 bool AdsSystem::shouldFail(std::string_view network, std::string_view call) const {
-    std::string list = impl_->engine.settings().get(networkKey(network) + ".fail");
+    std::string list = impl_->engine.settings().get(impl_->settingKey(network, ".fail"));
     size_t i = 0;
     while (i < list.size()) {
         size_t j = list.find_first_of(", ", i);

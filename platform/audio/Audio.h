@@ -137,6 +137,8 @@ public:
     AudioClip* clip(const std::string& name) const;
 
     const std::vector<AudioSource*>& sources() const { return sources_; }
+    // Room for N sources at once (the engine gives its room for objects).
+    void reserveSources(size_t n) { sources_.reserve(n); }
     void addSource(AudioSource* s);
     void removeSource(AudioSource* s);
 

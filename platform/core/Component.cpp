@@ -7,12 +7,6 @@
 
 namespace engine {
 
-// Never destroyed: a component may outlive the statics.
-static SizePool& componentPool() {
-    static SizePool& pool = *new SizePool;
-    return pool;
-}
-
 void* Component::operator new(std::size_t size) { return componentPool().allocate(size); }
 
 void Component::operator delete(void* p, std::size_t size) noexcept { componentPool().release(p, size); }
@@ -29,13 +23,13 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !gameObject_->isTemplate();
 }
 
-SequenceHandle Component::startSequence(std::string name, Task task) {
+SequenceHandle Component::startSequence(std::string_view name, Task task) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->isTemplate()) {
-        Log::error("Sequence \"" + name + "\" could not start: \"" + (gameObject_ ? gameObject_->name() : "") +
+        Log::error("Sequence \"" + std::string(name) + "\" could not start: \"" + (gameObject_ ? gameObject_->name() : "") +
                    "\" is inactive");
         return {};
     }
-    return engine().scheduler().start(this, std::move(name), std::move(task));
+    return engine().scheduler().start(this, name, std::move(task));
 }
 
 void Component::stopSequence(std::string_view name) {

@@ -58,7 +58,7 @@ public:
 
     // Timed sequences owned by this component. They end when it is destroyed or its
     // object is deactivated; disabling the component alone leaves them running.
-    SequenceHandle startSequence(std::string name, Task task);
+    SequenceHandle startSequence(std::string_view name, Task task);
     void stopSequence(std::string_view name);
     void stopSequence(SequenceHandle handle);
     void stopAllSequences();

@@ -66,6 +66,9 @@ bool Engine::exists() { return current_ != nullptr; }
 void Engine::setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
 
 GameObject* Engine::newObject(std::string name, GameObject* parent, bool isTemplate) {
+    // The pools take their next blocks as objects are made, not in the frames after.
+    objectPool().topUp();
+    componentPool().topUp();
     auto o = std::unique_ptr<GameObject>(new GameObject());
     GameObject* raw = o.get();
     raw->engine_ = this;
@@ -357,9 +360,9 @@ void Engine::destroyNow(GameObject* o) {
 
 void Engine::runDestroyHooks(GameObject* o) {
     if (o->activeInHierarchy_) deactivateTree(o);
-    std::vector<GameObject*> tree;
-    collectTree(o, tree);
-    for (auto* t : tree)
+    ScratchLists<GameObject*>::Lease tree(treeLists_);
+    collectTree(o, *tree);
+    for (auto* t : *tree)
         for (auto& c : t->components_) {
             scheduler_.stopAll(c.get());
             if (c->created_) {
@@ -377,7 +380,8 @@ void Engine::freeTree(GameObject* o) {
     } else if (auto it = std::find(roots_.rbegin(), roots_.rend(), o); it != roots_.rend()) {
         roots_.erase(std::next(it).base());
     }
-    std::vector<GameObject*> tree;
+    ScratchLists<GameObject*>::Lease leased(treeLists_);
+    std::vector<GameObject*>& tree = *leased;
     collectTree(o, tree);
     if (pointerTarget_ && std::find(tree.begin(), tree.end(), pointerTarget_.get()) != tree.end()) pointerTarget_ = nullptr;
     for (auto* t : tree)
@@ -512,6 +516,7 @@ void Engine::reserveWalks() {
     size_t most = 0;
     for (auto& o : objects_) most = std::max(most, o->components_.size());
     objectLists_.reserve(kDepths, room);
+    treeLists_.reserve(kDepths, room);
     componentLists_.reserve(kDepths, most);
     // The components first enabled in one frame (a whole tree's when one is switched on),
     // and the destructions queued in one.
@@ -520,6 +525,7 @@ void Engine::reserveWalks() {
     destroyQueue_.reserve(room);
     componentDestroyQueue_.reserve(room);
     ui_->reserve(room);
+    audio_->reserveSources(room);
     walksReservedFor_ = room;
     componentsReservedFor_ = most;
 }

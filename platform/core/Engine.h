@@ -244,6 +244,7 @@ private:
     // through, and the components a hook, a message or an activation calls on one object.
     ScratchLists<Ref<GameObject>> objectLists_;
     ScratchLists<Ref<Component>> componentLists_;
+    ScratchLists<GameObject*> treeLists_;  // the trees destruction goes through
     std::vector<RoomKeeper*> roomKeepers_;
     size_t walksReservedFor_ = 0;      // objects the lists above have room for
     size_t componentsReservedFor_ = 0;  // and components on one object

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SizePool.h"
 
 namespace engine {
 
@@ -104,7 +105,13 @@ public:
     void forEachComponent(F&& f) const;
     template <class T, class F>
     void forEachComponentInChildren(F&& f, bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectPoolAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
+
+    // Game objects come from the objects' pool, so objects made in play allocate nothing
+    // once the pool holds their size.
+    static void* operator new(std::size_t size) { return objectPool().allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { objectPool().release(p, size); }
 
 private:
     friend class Engine;
@@ -139,7 +146,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T>

@@ -3,6 +3,8 @@
 // once its object has been destroyed, so a slot can tell a live object from a dead one.
 #include <memory>
 
+#include "platform/core/SizePool.h"
+
 namespace engine {
 
 class Object;
@@ -13,7 +15,7 @@ struct LifeToken {
 
 class Object {
 public:
-    Object() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
+    Object() : life_(std::allocate_shared<LifeToken>(ObjectPoolAllocator<LifeToken>{}, LifeToken{this})) {}
     // A copy is a new object with an identity of its own.
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }

@@ -7,6 +7,7 @@
 // pages untouched until used), so the first object of a size made in play allocates nothing.
 // Under AddressSanitizer everything comes from the heap, so use-after-free stays visible.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     void* allocate(std::size_t size);
     // SIZE is the one given to allocate.
     void release(void* p, std::size_t size) noexcept;
+    // Takes a spare block now for each class with room for fewer than kLowObjects more, so
+    // the objects made next find room without allocating. Called where objects are made.
+    void topUp();
 
 private:
     static constexpr std::size_t kGrain = 16;
@@ -37,14 +41,36 @@ private:
     static constexpr std::size_t kStarter = 4 * 1024;  // each class's first slice
     static constexpr std::size_t kBlocksKept = 64;  // before the list of blocks grows
     static constexpr std::size_t kAlign = 64;  // a 64-byte object fills one cache line
+    static constexpr std::size_t kLowObjects = 8;
     struct FreeNode {
         FreeNode* next;
     };
     FreeNode* free_[kClasses] = {};
     char* cursor_[kClasses] = {};
     std::size_t left_[kClasses] = {};
+    char* spare_[kClasses] = {};
+    std::uint64_t low_[kClasses / 64] = {};  // classes running low without a spare
     std::vector<void*> blocks_;
     bool pooled_;
+};
+
+// The pools of the scene's objects: components in one; in the other the game objects, the
+// life tokens that Refs hold and the objects' lists of components. Never destroyed: an
+// object may outlive the statics.
+SizePool& componentPool();
+SizePool& objectPool();
+
+// An allocator over objectPool(), for what an object keeps (std::allocate_shared, vectors).
+template <class T>
+struct ObjectPoolAllocator {
+    using value_type = T;
+    ObjectPoolAllocator() = default;
+    template <class U>
+    ObjectPoolAllocator(const ObjectPoolAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(objectPool().allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { objectPool().release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ObjectPoolAllocator<U>&) const { return true; }
 };
 
 }  // namespace engine

@@ -68,9 +68,10 @@ Scheduler* Scheduler::current() {
     return tRunningQueue ? tCurrentScheduler : nullptr;
 }
 
-SequenceHandle Scheduler::start(Component* owner, std::string name, Task task) {
+SequenceHandle Scheduler::start(Component* owner, std::string_view name, Task task) {
     Task::Handle h = task.release();
     if (!h) return {};
+    framePool().topUp();
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -80,12 +81,12 @@ SequenceHandle Scheduler::start(Component* owner, std::string name, Task task) {
         if (records_.size() == records_.capacity()) reserveSlots(2 * records_.size());
         records_.emplace_back();
         generations_.push_back(0);
-        names_.emplace_back();
+        if (names_.size() == slot) names_.emplace_back();
     }
     Record& r = records_[slot];
     r.top = h;
     r.owner = owner;
-    names_[slot] = std::move(name);
+    names_[slot].assign(name);  // a slot keeps the room of the names it held
     ++generations_[slot];  // now odd: alive
     r.prevOfOwner = UINT32_MAX;
     r.nextOfOwner = UINT32_MAX;
@@ -111,6 +112,7 @@ void Scheduler::reserveSlots(size_t n) {
     records_.reserve(n);
     generations_.reserve(n);
     names_.reserve(n);
+    while (names_.size() < n) names_.emplace_back().reserve(kNameRoom);
     free_.reserve(n);
     waiting_.reserve(n);
     endOfFrame_.reserve(n);

@@ -22,7 +22,7 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Runs TASK at once up to its first wait.
-    SequenceHandle start(Component* owner, std::string name, Task task);
+    SequenceHandle start(Component* owner, std::string_view name, Task task);
     bool isRunning(SequenceHandle h) const;
     void stop(SequenceHandle h);
     void stop(Component* owner, std::string_view name);
@@ -76,7 +76,8 @@ private:
     const Time& time_;
     std::vector<Record> records_;
     std::vector<uint32_t> generations_;  // by slot, apart from the records to keep wake-ups dense
-    std::vector<std::string> names_;     // by slot
+    std::vector<std::string> names_;     // by slot, each with room for a name this long
+    static constexpr size_t kNameRoom = 31;
     std::vector<uint32_t> free_;
     WaitQueue queue_;                               // one-frame waits registered now
     std::vector<WaitQueue::Entry> nextFrameResuming_;

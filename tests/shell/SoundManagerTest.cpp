@@ -66,7 +66,7 @@ protected:
     std::vector<GameObject*> independentSounds() const {
         std::vector<GameObject*> out;
         for (auto* r : e.roots())
-            if (r->name() == "IndependentSound") out.push_back(r);
+            if (r->name() == "EfxIndependent") out.push_back(r);
         return out;
     }
 
@@ -266,7 +266,7 @@ TEST_F(SoundManagerTest, CheeringSoundPlaysFullyBesidePlaySingleAndItsObjectGoes
 TEST_F(SoundManagerTest, IndependentSoundsOverlapAndAreRemovedEarlyByASceneSwitch) {
     // The level holds an object of the same name that no sound manager made.
     ASSERT_TRUE(scenetext::loadScenes(e, {{"Menu", scenetext::objects("[" + kManager + "]")},
-                                          {"Level", scenetext::objects(R"([{"name": "IndependentSound"}])")}}));
+                                          {"Level", scenetext::objects(R"([{"name": "EfxIndependent"}])")}}));
     SoundManager* sm = SoundManager::instance.get();
     ASSERT_NE(sm, nullptr);
     sm->PlayIndependentSound(song);

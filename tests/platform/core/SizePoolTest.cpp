@@ -33,13 +33,16 @@ bool intact(const Block& b) {
 }  // namespace
 
 // Blocks of every class (and one too big for any) never overlap and keep what was written
-// into them, also after half of them went back and were handed out again.
+// into them, also after half of them went back and were handed out again, and with spare
+// blocks taken now and then.
 TEST(SizePool, BlocksStayApartThroughReuse) {
     SizePool pool(true);
     const size_t sizes[] = {1, 16, 17, 64, 80, 200, 1000, 2032, 5000};
     std::vector<Block> blocks;
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < 300; ++round) {
         for (size_t size : sizes) fill(blocks, pool, size);
+        if (round % 7 == 0) pool.topUp();
+    }
     std::vector<Block> kept;
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (i % 2)
