@@ -6,6 +6,8 @@
 
 namespace engine {
 
+static_assert(alignof(GameObject) <= 16, "the objects' pool aligns to 16 bytes");
+
 bool GameObject::persistent() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (o->persistent_) return true;

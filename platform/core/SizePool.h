@@ -4,7 +4,9 @@
 // recycled through free lists, so objects of one kind made one after another lie side by side
 // instead of among everything else the heap holds. Blocks are kept until the pool goes.
 // Each class starts on its own 4 KiB slice of one block taken when the pool is made (its
-// pages untouched until used), so the first object of a size made in play allocates nothing.
+// pages untouched until used), so the first object of a size made in play allocates nothing,
+// and a class running low takes its next block at topUp(), where objects are made. What it
+// hands out is aligned to 16 bytes.
 // Under AddressSanitizer everything comes from the heap, so use-after-free stays visible.
 #include <cstddef>
 #include <cstdint>
