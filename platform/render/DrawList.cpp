@@ -154,7 +154,7 @@ bool outsideView(const Matrix4& mvp, const Mesh& mesh) {
 DrawList::DrawList() : masks_(std::make_unique<MaskCompositor>()) {}
 
 DrawList::~DrawList() {
-    if (keptFor_) keptFor_->removeRoomKeeper(this);
+    if (engine_) engine_->removeRoomKeeper(this);
 }
 
 void DrawList::objectsMade(Engine& engine) {
@@ -162,7 +162,6 @@ void DrawList::objectsMade(Engine& engine) {
 }
 
 void DrawList::engineGone() {
-    keptFor_ = nullptr;
     engine_ = nullptr;
 }
 
@@ -285,11 +284,10 @@ void DrawList::reserveFor(Engine& engine) {
 }
 
 void DrawList::build(Engine& engine) {
-    engine_ = &engine;
-    if (keptFor_ != &engine) {
-        if (keptFor_) keptFor_->removeRoomKeeper(this);
+    if (engine_ != &engine) {
+        if (engine_) engine_->removeRoomKeeper(this);
         engine.addRoomKeeper(this);
-        keptFor_ = &engine;
+        engine_ = &engine;
     }
     if (engine.sceneId() != reservedForScene_) reserveFor(engine);
     ++frame_;

@@ -151,7 +151,7 @@ private:
     const Mesh& unitMesh(const MeshRenderer& renderer);
     void warnOnce(const std::string& key, const std::string& text);
 
-    Engine* engine_ = nullptr;
+    Engine* engine_ = nullptr;  // the engine drawn last, which tells this list of objects made
     float width_ = 0, height_ = 0;
     std::vector<DrawItem> items_;
     std::vector<DrawVertex> vertices_;
@@ -181,7 +181,6 @@ private:
     uint64_t frame_ = 0;
     int reservedForScene_ = -1;
     size_t reservedForRoom_ = 0;  // the engine's object room then
-    Engine* keptFor_ = nullptr;   // the engine that tells this list of objects made
 };
 
 }  // namespace engine
