@@ -133,8 +133,6 @@ private:
     // The first obstacle that may come within REACH of P, or past the last.
     size_t firstObstacleNear(Vector3 p, float reach) const;
     void collide(Rigidbody& b, Motion& m, float h, size_t first);
-    // A body touching something and barely moving for kRestDelay stops (V and W are zeroed).
-    static void settle(Rigidbody& b, bool touched, Vector3& v, Vector3& w, float h);
     // Whether the body's contact can be worked out in lanes with others (see collideLanes).
     bool fitsLanes(const Motion& m) const;
     void collideLanes(const uint32_t* which, int count, float h, bool sphere);
