@@ -81,7 +81,8 @@ protected:
 
 TEST_F(LinkOpenerTest, TheOpenerGetsTheAddressAloneNoneOfOurFilesAndIsReaped) {
     const std::string logFile = dir + "/game.log";
-    ASSERT_TRUE(Log::toFile(logFile));
+    std::string reason;
+    ASSERT_TRUE(Log::toFile(logFile, reason)) << reason;
     PrefsStore store(dir + "/data");
     store.setInt("coins", 3);
     ASSERT_TRUE(store.commit());

@@ -471,7 +471,8 @@ TEST_F(PrefsReadOnly, AFailedWriteIsReportedOnceRetriedAndReportedAgainLater) {
         EXPECT_EQ(reader.getInt("a"), round * 100 + 9);
     }
     ::sigaction(SIGXFSZ, &old, nullptr);
-    EXPECT_EQ(Log::count(LogLevel::Warning), 0u) << prefs_test::problemLines();
+    // The only warnings: each reader is told that another store holds the folder.
+    EXPECT_EQ(Log::count(LogLevel::Warning), 2u) << prefs_test::problemLines();
 }
 
 TEST_F(PrefsReadOnly, AFolderThatRefusesNewFilesStillTakesCommits) {
