@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -80,11 +81,25 @@ struct LogState {
     }
     ~LogState() { closeSink(); }
 
-    // PATH emptied as the file sink; false with REASON.
+    // PATH emptied as the file sink; false with REASON. The file is held locked, so a
+    // second game started on the same folder leaves the first one's log alone.
     bool openFile(const std::string& path, std::string& reason) {
-        int fd = openForWriting(path, WriteMode::Replace, reason);
+        int fd = openForWriting(path, WriteMode::Append, reason);
         if (fd < 0) return false;
-        FILE* f = ::fdopen(fd, "w");
+        int r;
+        do r = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (r != 0 && errno == EINTR);
+        if (r != 0 && errno == EWOULDBLOCK) {
+            reason = "another game is writing it";
+            ::close(fd);
+            return false;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        FILE* f = ::fdopen(fd, "a");
         if (!f) {
             reason = std::strerror(errno);
             ::close(fd);

@@ -101,8 +101,8 @@ public:
     static void toStderr();
     static void toStdout();
     // The file PATH, emptied, opened as every file the game writes is (never through a link,
-    // only a regular file, close-on-exec); false with REASON ("it is a link", ...) and the
-    // sink unchanged when it cannot be. The file stays bounded: once it would pass
+    // only a regular file, close-on-exec) and held locked; false with REASON ("it is a
+    // link", "another game is writing it", ...) and the sink unchanged when it cannot be. The file stays bounded: once it would pass
     // kFileBytes it is renamed PATH.1 (replacing the one before) and PATH starts anew. When
     // its folder has less than kFileKeepFree bytes free, one warning says so and the file
     // takes no more lines, so the progress and the photos keep their room.

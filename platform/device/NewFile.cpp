@@ -68,7 +68,6 @@ int openForWriting(const std::string& path, WriteMode mode, std::string& reason)
     int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
         case WriteMode::Existing: break;
-        case WriteMode::Replace: flags |= O_CREAT; break;  // emptied below, once known to be a file
         case WriteMode::Append: flags |= O_CREAT | O_APPEND; break;
         case WriteMode::New: flags |= O_CREAT | O_EXCL; break;
     }
@@ -91,8 +90,6 @@ int openForWriting(const std::string& path, WriteMode mode, std::string& reason)
     if (::fstat(fd, &st) != 0) return refuse(errno, std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return refuse(EINVAL, "it is not a regular file");
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return refuse(errno, std::strerror(errno));
-    if (mode == WriteMode::Replace && st.st_size > 0 && ::ftruncate(fd, 0) != 0)
-        return refuse(errno, std::strerror(errno));
     return fd;
 }
 

@@ -17,7 +17,6 @@ namespace engine {
 
 enum class WriteMode {
     Existing,  // a file that is there, read and written in place
-    Replace,   // made if missing, else emptied (once it is known to be a regular file)
     Append,    // made if missing, written at its end
     New,       // made; fails with EEXIST when the name is taken
 };

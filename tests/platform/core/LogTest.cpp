@@ -1,7 +1,9 @@
 // The debug log's memory stays flat however many lines are written, while counts and
 // watched fragments stay exact; its file is written only as a file of its own, and stays
 // bounded on the disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,12 +103,14 @@ TEST_F(LogTest, WatchesSeeRecentLinesNestAndForgetOnClear) {
     Log::unwatch("already");
 }
 
-// A link planted under the log's name, a FIFO or a folder there: refused with the reason,
-// what the name points at untouched, the lines still going where they went; a regular file
-// left from before is emptied and takes the lines.
+// A link planted under the log's name, a FIFO or a folder there, or the log of another game
+// still running: refused with the reason, what the name points at untouched, the lines
+// still going where they went; a regular file left from before is emptied and takes the
+// lines.
 TEST_F(LogTest, AFileIsWrittenOnlyWhenItIsARegularFileOfItsOwn) {
     testkit::TempDir dir;
     const std::string victim = dir.write("victim", "the user's own file\n");
+    int heldByOther = -1;
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
@@ -116,6 +120,13 @@ TEST_F(LogTest, AFileIsWrittenOnlyWhenItIsARegularFileOfItsOwn) {
         {"symbolic link", [&](const std::string& p) { ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0); }, "it is a link"},
         {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file"},
         {"folder", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }, "it is a folder"},
+        {"file another game writes",
+         [&](const std::string& p) {
+             heldByOther = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+             ASSERT_EQ(::write(heldByOther, "the other game's lines\n", 23), 23);
+             ASSERT_EQ(::flock(heldByOther, LOCK_EX), 0);
+         },
+         "another game is writing it"},
     };
     const std::string earlier = dir.file("earlier.log");
     std::string reason;
@@ -131,6 +142,8 @@ TEST_F(LogTest, AFileIsWrittenOnlyWhenItIsARegularFileOfItsOwn) {
         EXPECT_EQ(read(victim), "the user's own file\n");
         EXPECT_NE(read(earlier).find(std::string("after the ") + c.name), std::string::npos) << "the sink changed";
     }
+    EXPECT_EQ(read(dir.file("file another game writes.log")), "the other game's lines\n");
+    ::close(heldByOther);
     const std::string old = dir.write("old.log", "left from before\n");
     ASSERT_TRUE(Log::toFile(old, reason)) << reason;
     Log::warning("fresh");
