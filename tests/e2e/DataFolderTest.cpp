@@ -1,11 +1,13 @@
 // Two games started on one data folder: the second says so on the terminal, shows the
-// stored progress and saves nothing, and leaves the first one's debug log alone.
+// stored progress and saves nothing, and leaves the first one's debug log alone. The store
+// file removed under the running game is written again at once.
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -21,7 +23,7 @@ std::string read(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(DataFolder, ASecondGameSaysSoSavesNothingAndLeavesTheFirstOnesLogAlone) {
+TEST(DataFolder, ASecondGameSavesNothingAndLeavesTheLogAloneAndARemovedStoreIsWrittenAgain) {
     e2e::Game game;
     ASSERT_EQ(game.storeInt("GDPR", 1).status, 0);
 
@@ -41,10 +43,13 @@ TEST(DataFolder, ASecondGameSaysSoSavesNothingAndLeavesTheFirstOnesLogAlone) {
     posix_spawn_file_actions_destroy(&actions);
     struct Stop {
         pid_t pid;
-        ~Stop() {
+        void now() {
+            if (pid <= 0) return;
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
+            pid = -1;
         }
+        ~Stop() { now(); }
     } stop{first};
 
     const std::string startLine = "Ads Initialize calling ";
@@ -68,6 +73,19 @@ TEST(DataFolder, ASecondGameSaysSoSavesNothingAndLeavesTheFirstOnesLogAlone) {
     EXPECT_EQ(log.compare(0, firstLog.size(), firstLog), 0) << "the first game's log was touched:\n" << log;
     EXPECT_THAT(log, Not(HasSubstr(std::string(1, '\0'))));
     EXPECT_THAT(read(firstOut), Not(HasSubstr("another game")));
+    EXPECT_EQ(game.storeInt("GDPR", 5).status, 2) << "the store is the first game's";
+
+    const std::string store = game.dataDir() + "/prefs.store";
+    ASSERT_EQ(::unlink(store.c_str()), 0);
+    while (!std::filesystem::exists(store)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the store file was not written again";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_THAT(read(firstOut), HasSubstr("warning: prefs: the store file " + store +
+                                          " was removed or replaced while the game ran; writing the whole store there anew"));
+    stop.now();
+    auto after = game.script("frames 1\nexpect pref GDPR 1\n");
+    EXPECT_EQ(after.status, 0) << after.report();
 }
 
 }  // namespace
