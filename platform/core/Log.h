@@ -102,10 +102,11 @@ public:
     static void toStdout();
     // The file PATH, emptied, opened as every file the game writes is (never through a link,
     // only a regular file, close-on-exec) and held locked; false with REASON ("it is a
-    // link", "another game is writing it", ...) and the sink unchanged when it cannot be. The file stays bounded: once it would pass
-    // kFileBytes it is renamed PATH.1 (replacing the one before) and PATH starts anew. When
-    // its folder has less than kFileKeepFree bytes free, one warning says so and the file
-    // takes no more lines, so the progress and the photos keep their room.
+    // link", "another game is writing it", ...) and the sink unchanged when it cannot be.
+    // The file stays bounded: once it would pass kFileBytes it is renamed PATH.1 (replacing
+    // the one before) and PATH starts anew. When its folder has less than kFileKeepFree
+    // bytes free, one warning says so and the file takes no more lines, so the progress and
+    // the photos keep their room.
     static bool toFile(const std::string& path, std::string& reason);
     static constexpr size_t kFileBytes = 4u << 20;
     static constexpr uint64_t kFileKeepFree = 32u << 20;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -60,6 +61,20 @@ bool writeAll(int fd, const char* data, size_t size) {
 std::string baseName(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether NAME is one of the game's temporary names: the store's "prefs.store.tmp-" or
+// writeFileWhole's hidden ".NAME.tmp-", then kNameLetters letters of the alphabet.
+bool isTemporaryName(std::string_view name) {
+    if (name.size() < kTempInfix.size() + kNameLetters + 1) return false;
+    const std::string_view letters = name.substr(name.size() - kNameLetters);
+    const std::string_view alphabet(kAlphabet, sizeof kAlphabet - 1);
+    if (!std::all_of(letters.begin(), letters.end(), [&](char c) { return alphabet.find(c) != std::string_view::npos; }))
+        return false;
+    const std::string_view stem = name.substr(0, name.size() - kNameLetters);
+    if (stem.size() < kTempInfix.size() || stem.substr(stem.size() - kTempInfix.size()) != kTempInfix) return false;
+    const std::string_view target = stem.substr(0, stem.size() - kTempInfix.size());
+    return target == "prefs.store" || (target.size() > 1 && target[0] == '.');
 }
 
 }  // namespace
@@ -174,20 +189,7 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
     return true;
 }
 
-bool isTemporaryName(std::string_view name) {
-    if (name.size() < kTempInfix.size() + kNameLetters + 1) return false;
-    const std::string_view letters = name.substr(name.size() - kNameLetters);
-    const std::string_view alphabet(kAlphabet, sizeof kAlphabet - 1);
-    if (!std::all_of(letters.begin(), letters.end(), [&](char c) { return alphabet.find(c) != std::string_view::npos; }))
-        return false;
-    const std::string_view stem = name.substr(0, name.size() - kNameLetters);
-    if (stem.size() < kTempInfix.size() || stem.substr(stem.size() - kTempInfix.size()) != kTempInfix) return false;
-    const std::string_view target = stem.substr(0, stem.size() - kTempInfix.size());
-    // The store names its own; writeFileWhole hides the target's name behind a dot.
-    return target == "prefs.store" || (target.size() > 1 && target[0] == '.');
-}
-
-std::vector<std::string> removeTemporaryFiles(const std::string& folder) {
+void removeTemporaryFiles(const std::string& folder) {
     const std::string dir = folder.empty() ? std::string(".") : folder;
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -196,7 +198,6 @@ std::vector<std::string> removeTemporaryFiles(const std::string& folder) {
         ::closedir(d);
     }
     std::sort(names.begin(), names.end());
-    std::vector<std::string> removed;
     for (const auto& name : names) {
         const std::string path = dir + "/" + name;
         struct stat st{};
@@ -205,13 +206,11 @@ std::vector<std::string> removeTemporaryFiles(const std::string& folder) {
         if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) continue;
         if (::unlink(path.c_str()) == 0) {
             Log::warning("removed the leftover temporary file " + path + " of an interrupted write");
-            removed.push_back(name);
         } else {
             const int err = errno;
             Log::warning("cannot remove the leftover temporary file " + path + ": " + std::strerror(err));
         }
     }
-    return removed;
 }
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 // file itself: removeTemporaryFiles clears them at the next start.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -45,14 +44,11 @@ std::string folderOf(const std::string& path);
 // fails, PATH is the new file but may not survive a crash.
 bool writeFileWhole(const std::string& path, std::string_view bytes, std::string& error);
 
-// Whether NAME has the form of the game's own temporary names: "prefs.store.tmp-" or a
-// hidden ".NAME.tmp-" followed by the random letters createNewFile adds.
-bool isTemporaryName(std::string_view name);
-
-// Removes the regular files in FOLDER whose names have that form, left by writes that a
-// crash or a kill interrupted (never following a link, never touching other names); each
-// removal, and each one that fails, is a warning in the debug log. Call it only while no
-// other game writes in FOLDER. Returns the names removed.
-std::vector<std::string> removeTemporaryFiles(const std::string& folder);
+// Removes from FOLDER the game's own temporary files, left by writes that a crash or a kill
+// interrupted: regular files (or links: never followed) named "prefs.store.tmp-" or a
+// hidden ".NAME.tmp-" and then the random letters createNewFile adds, and no other name.
+// Each removal, and each one that fails, is a warning in the debug log. Call it only while
+// no other game writes in FOLDER.
+void removeTemporaryFiles(const std::string& folder);
 
 }  // namespace engine
