@@ -1,7 +1,5 @@
 // pelvano: the game. Parses the command line, then plays, runs a script or checks scenes.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,9 +47,10 @@ int checkScenes(const std::string& dir) {
 }
 
 // Where the debug log goes: --log - to stdout, --log FILE to that file, else to pelvano.log
-// in the data folder (none for --check-scenes). A file is replaced at each start; while the
-// log is in a file, the terminal shows its warnings and errors. Returns false (after saying
-// why) when a file named by --log cannot be written.
+// in the data folder (none for --check-scenes). A file is replaced at each start and never
+// written through a link or as anything but a regular file; while the log is in a file, the
+// terminal shows its warnings and errors. Returns false (after saying why) when a file
+// named by --log cannot be written.
 bool setUpLog(const Options& opt) {
     using engine::Log;
     if (opt.logTarget == "-") {
@@ -70,13 +69,8 @@ bool setUpLog(const Options& opt) {
         std::filesystem::create_directories(dir, ec);  // a failure is reported when the game starts
         path = dir + "/pelvano.log";
     }
-    bool opened = false;
-    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fclose(f);
-        opened = Log::toFile(path);
-    }
-    if (opened) return true;
-    std::string why = std::strerror(errno);
+    std::string why;
+    if (Log::toFile(path, why)) return true;
     Log::silence();
     if (!opt.logTarget.empty()) {
         std::fprintf(stderr, "pelvano: cannot write the log file \"%s\": %s\n", path.c_str(), why.c_str());

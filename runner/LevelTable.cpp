@@ -1,6 +1,7 @@
 #include "runner/LevelTable.h"
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -20,7 +21,8 @@ LevelTable& installed() {
 
 bool LevelTable::load(const std::string& path, std::string& error) {
     std::string problem;
-    auto text = engine::readRegularFile(path, kLimits.maxBytes, problem);
+    const std::filesystem::path file(path);
+    auto text = engine::readFileInFolder(file.parent_path().string(), file.filename().string(), kLimits.maxBytes, problem);
     if (!text) {
         error = path + ": " + problem;
         return false;

@@ -45,8 +45,15 @@ public:
     VorbisStream& operator=(const VorbisStream&) = delete;
 
     bool open(VorbisInfo& info) {
-        const int code = ov_fopen(path_.c_str(), &file_);
-        if (code != 0) return fail(describe(code));
+        // Close-on-exec ("e"), like every file the game holds, so a child started while the
+        // music streams (a link opener) inherits none.
+        std::FILE* f = std::fopen(path_.c_str(), "rbe");
+        if (!f) return fail(describe(OV_EREAD));
+        const int code = ov_open_callbacks(f, &file_, nullptr, 0, OV_CALLBACKS_DEFAULT);
+        if (code != 0) {
+            std::fclose(f);  // the decoder owns the file only once it is open
+            return fail(describe(code));
+        }
         open_ = true;
         if (ov_streams(&file_) != 1) return fail("a chain of " + std::to_string(ov_streams(&file_)) + " streams, expected one");
         const vorbis_info* vi = ov_info(&file_, -1);

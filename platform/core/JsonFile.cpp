@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string_view>
 
 #include <fcntl.h>
@@ -163,9 +164,12 @@ std::string lineColumn(const std::string& text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
+namespace {
+
+// PATH whole, never through a link in its last step (the caller resolved them).
 std::optional<std::string> readRegularFile(const std::string& path, size_t limit, std::string& error) {
     // Non-blocking so that opening a FIFO returns at once; it is refused below.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
         error = errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno);
         return std::nullopt;
@@ -205,6 +209,28 @@ std::optional<std::string> readRegularFile(const std::string& path, size_t limit
         }
         used += static_cast<size_t>(n);
     }
+}
+
+}  // namespace
+
+std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name, size_t limit,
+                                            std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(folder.empty() ? "." : folder) / name;
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) return readRegularFile(path.string(), limit, error);  // missing, or a link to nowhere
+    const fs::path root = fs::canonical(folder.empty() ? "." : folder, ec);
+    if (!ec) {
+        const fs::path rel = real.lexically_relative(root);
+        if (rel.empty() || *rel.begin() == "..") {
+            error = "leads outside the data folder (to " + real.string() + ")";
+            return std::nullopt;
+        }
+    }
+    // The resolved path, opened without following a link, so a link put in its place
+    // since is refused rather than followed.
+    return readRegularFile(real.string(), limit, error);
 }
 
 std::optional<json> parseJsonText(const std::string& text, const JsonLimits& limits, std::vector<std::string>& problems) {

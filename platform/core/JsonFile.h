@@ -15,9 +15,13 @@ struct JsonLimits {
     int maxDepth = 256;  // objects and lists inside one another
 };
 
-// The whole of PATH when it is a regular file of at most LIMIT bytes; else nullopt and
-// ERROR ("no such file", "is not a regular file", "is larger than 8388608 bytes", ...).
-std::optional<std::string> readRegularFile(const std::string& path, size_t limit, std::string& error);
+// The one rule for reading the game's data files (scene lists, scenes, templates,
+// resources, settings, the level table): the whole of FOLDER/NAME when it is a regular
+// file of at most LIMIT bytes that still lies in FOLDER once every link on the way is
+// followed; else nullopt and ERROR ("no such file", "leads outside the data folder (to
+// /etc/passwd)", "is not a regular file", "is larger than 8388608 bytes", ...).
+std::optional<std::string> readFileInFolder(const std::string& folder, const std::string& name, size_t limit,
+                                            std::string& error);
 
 // TEXT as JSON; else nullopt and the problems found ("bad JSON at line 2, column 16: ...",
 // "nesting deeper than 256 at line 1, column 257", "duplicate key \"name\" at line 3,

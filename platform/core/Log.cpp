@@ -1,8 +1,15 @@
 #include "platform/core/Log.h"
 
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <map>
+
+#include "platform/device/NewFile.h"
 
 namespace engine {
 
@@ -57,6 +64,14 @@ struct LogState {
     bool ownsSink = false;
     bool echoProblems = false;
 
+    // The file sink (ownsSink): its path, what it holds, and when its folder's free space
+    // is looked at next.
+    std::string filePath;
+    size_t fileBytes = 0;
+    size_t nextSpaceCheck = 0;
+    size_t fileLimit = Log::kFileBytes;
+    uint64_t keepFree = Log::kFileKeepFree;
+
     LogState() { composing.reserve(LogLines::kSlotText); }
 
     void closeSink() {
@@ -65,6 +80,76 @@ struct LogState {
         sink = nullptr;
     }
     ~LogState() { closeSink(); }
+
+    // PATH emptied as the file sink; false with REASON. The file is held locked, so a
+    // second game started on the same folder leaves the first one's log alone.
+    bool openFile(const std::string& path, std::string& reason) {
+        int fd = openForWriting(path, WriteMode::Append, reason);
+        if (fd < 0) return false;
+        int r;
+        do r = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (r != 0 && errno == EINTR);
+        if (r != 0 && errno == EWOULDBLOCK) {
+            reason = "another game is writing it";
+            ::close(fd);
+            return false;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        FILE* f = ::fdopen(fd, "a");
+        if (!f) {
+            reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        closeSink();
+        sink = f;
+        ownsSink = true;
+        filePath = path;
+        fileBytes = 0;
+        nextSpaceCheck = 0;
+        return true;
+    }
+
+    // Before a line of BYTES goes to the file: rolls it over when it would grow past its
+    // bound, and stops it when the folder runs short of room. False when the line must not
+    // be written there; NOTICE is then what to log about it (empty when it is said).
+    bool fileTakes(size_t bytes, std::string& notice) {
+        if (fileBytes > 0 && fileBytes + bytes > fileLimit) {
+            const std::string path = filePath, older = path + ".1";
+            std::fclose(sink);
+            sink = nullptr;
+            ownsSink = false;
+            std::string why;
+            if (::rename(path.c_str(), older.c_str()) != 0) why = "cannot keep it as " + older + ": " + std::strerror(errno);
+            std::string reason;
+            if (!openFile(path, reason)) {
+                notice = "the debug log file " + path + " cannot be started anew (" + reason + "); the debug log is off";
+                return false;
+            }
+            if (!why.empty()) notice = "the debug log file " + path + " reached its bound and " + why;
+        }
+        if (fileBytes >= nextSpaceCheck) {
+            nextSpaceCheck = fileBytes + (64u << 10);
+            struct statvfs fs{};
+            if (::fstatvfs(::fileno(sink), &fs) == 0) {
+                const uint64_t free = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+                if (free < keepFree) {
+                    std::string line = "warning: the folder of " + filePath + " has only " +
+                                       std::to_string(free >> 10) + " KiB free; the debug log stops writing to " +
+                                       "the file so the progress and the photos keep their room";
+                    std::fprintf(sink, "%s\n", line.c_str());
+                    closeSink();
+                    notice = line.substr(9);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
 
     void markSeen(std::string_view text) {
         for (auto& [fragment, w] : watches)
@@ -110,12 +195,15 @@ void Log::write(LogLevel level, std::string_view text) {
         s.bytes -= s.lines.front().text.size();
         s.lines.popFront();
     }
-    if (s.sink) {
-        std::fprintf(s.sink, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    std::string notice;
+    if (s.sink && (!s.ownsSink || s.fileTakes(std::strlen(prefix(level)) + text.size() + 1, notice))) {
+        const int n = std::fprintf(s.sink, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
         std::fflush(s.sink);
+        if (n > 0 && s.ownsSink) s.fileBytes += static_cast<size_t>(n);
     }
     if (s.echoProblems && level != LogLevel::Info && s.sink != stderr)
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    if (!notice.empty()) write(LogLevel::Warning, notice);
 }
 
 std::string& Log::compose() {
@@ -136,14 +224,12 @@ void Log::toStdout() {
     s.sink = stdout;
 }
 
-bool Log::toFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "ae");  // e: O_CLOEXEC
-    if (!f) return false;
+bool Log::toFile(const std::string& path, std::string& reason) { return state().openFile(path, reason); }
+
+void Log::setFileBounds(size_t fileBytes, uint64_t keepFree) {
     auto& s = state();
-    s.closeSink();
-    s.sink = f;
-    s.ownsSink = true;
-    return true;
+    s.fileLimit = fileBytes;
+    s.keepFree = keepFree;
 }
 
 void Log::silence() { state().closeSink(); }

@@ -97,11 +97,21 @@ public:
     //   Log::info(line);
     static std::string& compose();
 
-    // Where lines go besides the capture: stderr (the default), a file, or nowhere. The file
-    // is appended to and held close-on-exec.
+    // Where lines go besides the capture: stderr (the default), a file, or nowhere.
     static void toStderr();
     static void toStdout();
-    static bool toFile(const std::string& path);
+    // The file PATH, emptied, opened as every file the game writes is (never through a link,
+    // only a regular file, close-on-exec) and held locked; false with REASON ("it is a
+    // link", "another game is writing it", ...) and the sink unchanged when it cannot be.
+    // The file stays bounded: once it would pass kFileBytes it is renamed PATH.1 (replacing
+    // the one before) and PATH starts anew. When its folder has less than kFileKeepFree
+    // bytes free, one warning says so and the file takes no more lines, so the progress and
+    // the photos keep their room.
+    static bool toFile(const std::string& path, std::string& reason);
+    static constexpr size_t kFileBytes = 4u << 20;
+    static constexpr uint64_t kFileKeepFree = 32u << 20;
+    // Tests: other bounds for the file (the defaults are the constants above).
+    static void setFileBounds(size_t fileBytes, uint64_t keepFree);
     static void silence();
     // Warnings and errors also go to stderr when the sink is not stderr, so the terminal
     // shows what needs attention while the whole debug log goes to a file. Off by default.

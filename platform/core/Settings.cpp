@@ -20,7 +20,8 @@ bool Settings::load(const std::string& path, std::string& error) {
         return true;
     }
     std::string problem;
-    auto text = readRegularFile(path, kLimits.maxBytes, problem);
+    const std::filesystem::path file(path);
+    auto text = readFileInFolder(file.parent_path().string(), file.filename().string(), kLimits.maxBytes, problem);
     if (!text) {
         error = path + ": " + problem;
         return false;

@@ -171,8 +171,6 @@ public:
             report(dir_, "", "", "", "no such folder");
             return;
         }
-        root_ = fs::canonical(dir_, ec);
-        if (ec) root_.clear();
         templateFiles_ = listNamed(fs::path(dir_) / "templates", "templates/");
         resourceFiles_ = listNamed(fs::path(dir_) / "resources", "resources/");
         std::vector<std::pair<std::string, std::string>> scenes;  // name, file
@@ -200,15 +198,8 @@ private:
     }
 
     std::optional<json> parseFile(const std::string& rel) {
-        fs::path p = fs::path(dir_) / rel;
-        std::error_code ec;
-        fs::path real = fs::canonical(p, ec);
-        if (!ec && !inside(real)) {
-            report(rel, "", "", "", "leads outside the data folder (to " + real.string() + ")");
-            return std::nullopt;
-        }
         std::string error;
-        auto text = readRegularFile(p.string(), kFileLimits.maxBytes, error);
+        auto text = readFileInFolder(dir_, rel, kFileLimits.maxBytes, error);
         if (!text) {
             report(rel, "", "", "", error);
             return std::nullopt;
@@ -217,13 +208,6 @@ private:
         auto j = parseJsonText(*text, kFileLimits, problems);
         for (auto& problem : problems) report(rel, "", "", "", std::move(problem));
         return j;
-    }
-
-    // Whether the resolved path REAL lies in the data folder.
-    bool inside(const fs::path& real) const {
-        if (root_.empty()) return true;
-        fs::path rel = real.lexically_relative(root_);
-        return !rel.empty() && *rel.begin() != "..";
     }
 
     // Only the keys in ALLOWED; reports any other.
@@ -1216,7 +1200,6 @@ private:
     }
 
     std::string dir_;
-    fs::path root_;  // the folder with links resolved
     const AssetLookup& hasAsset_;
     std::vector<DataError>& errors_;
     Data* data_ = nullptr;

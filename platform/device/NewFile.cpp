@@ -1,26 +1,32 @@
 #include "platform/device/NewFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr int kNameLetters = 12;
 constexpr int kAttempts = 64;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view kTempInfix = ".tmp-";
 
 // Random letters for a new file's name. The kernel's generator when it answers; else the
 // clock, the process and a counter, which O_EXCL keeps safe if not unguessable.
 std::string randomLetters() {
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[kNameLetters];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         static std::atomic<uint64_t> counter{0};
@@ -57,7 +63,50 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether NAME is one of the game's temporary names: the store's "prefs.store.tmp-" or
+// writeFileWhole's hidden ".NAME.tmp-", then kNameLetters letters of the alphabet.
+bool isTemporaryName(std::string_view name) {
+    if (name.size() < kTempInfix.size() + kNameLetters + 1) return false;
+    const std::string_view letters = name.substr(name.size() - kNameLetters);
+    const std::string_view alphabet(kAlphabet, sizeof kAlphabet - 1);
+    if (!std::all_of(letters.begin(), letters.end(), [&](char c) { return alphabet.find(c) != std::string_view::npos; }))
+        return false;
+    const std::string_view stem = name.substr(0, name.size() - kNameLetters);
+    if (stem.size() < kTempInfix.size() || stem.substr(stem.size() - kTempInfix.size()) != kTempInfix) return false;
+    const std::string_view target = stem.substr(0, stem.size() - kTempInfix.size());
+    return target == "prefs.store" || (target.size() > 1 && target[0] == '.');
+}
+
 }  // namespace
+
+int openForWriting(const std::string& path, WriteMode mode, std::string& reason) {
+    int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    switch (mode) {
+        case WriteMode::Existing: break;
+        case WriteMode::Append: flags |= O_CREAT | O_APPEND; break;
+        case WriteMode::New: flags |= O_CREAT | O_EXCL; break;
+    }
+    int fd;
+    do fd = ::open(path.c_str(), flags, 0644);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int err = errno;
+        reason = err == ELOOP ? "it is a link" : err == EISDIR ? "it is a folder" : std::strerror(err);
+        errno = err;
+        return -1;
+    }
+    auto refuse = [&](int err, std::string why) {
+        ::close(fd);
+        reason = std::move(why);
+        errno = err;
+        return -1;
+    };
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return refuse(errno, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return refuse(EINVAL, "it is not a regular file");
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return refuse(errno, std::strerror(errno));
+    return fd;
+}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -70,14 +119,16 @@ int createNewFile(const std::string& folder, std::string_view prefix, std::strin
     const std::string base = (folder.empty() ? std::string(".") : folder) + "/" + std::string(prefix);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string candidate = base + randomLetters();
-        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+        std::string reason;
+        int fd = openForWriting(candidate, WriteMode::New, reason);
         if (fd >= 0) {
             path = std::move(candidate);
             return fd;
         }
-        if (errno == EINTR || errno == EEXIST) continue;
+        if (errno == EEXIST) continue;
         const int err = errno;
-        error = "creating a new file in " + (folder.empty() ? std::string(".") : folder) + ": " + std::strerror(err);
+        error = "creating a new file in " + (folder.empty() ? std::string(".") : folder) + ": " + reason;
+        errno = err;
         return -1;
     }
     error = "creating a new file in " + folder + ": every name tried was taken";
@@ -102,7 +153,7 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
     std::string temp;
     std::string prefix = ".";  // built up in place: GCC 12 misreads "text" + string as overlapping
     prefix += baseName(path);
-    prefix += ".tmp-";
+    prefix += kTempInfix;
     int fd = createNewFile(folder, prefix, temp, error);
     if (fd < 0) return false;
     auto fail = [&](const std::string& doing) {
@@ -136,6 +187,30 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
         return false;
     }
     return true;
+}
+
+void removeTemporaryFiles(const std::string& folder) {
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (isTemporaryName(e->d_name)) names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        const std::string path = dir + "/" + name;
+        struct stat st{};
+        // Folders and devices under such a name were not made by the game; a link goes, what
+        // it points at stays.
+        if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) continue;
+        if (::unlink(path.c_str()) == 0) {
+            Log::warning("removed the leftover temporary file " + path + " of an interrupted write");
+        } else {
+            const int err = errno;
+            Log::warning("cannot remove the leftover temporary file " + path + ": " + std::strerror(err));
+        }
+    }
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +25,8 @@ using namespace prefs_detail;
 namespace {
 
 constexpr const char* kFileName = "prefs.store";
+// Held locked (flock) by the game that writes the store; a second game finds it taken.
+constexpr const char* kLockName = "prefs.store.lock";
 // A compaction writes a new file named prefs.store.tmp- and random letters; earlier builds
 // used prefs.store.tmp itself. Both are leftovers of an interrupted write when found at start.
 constexpr const char* kTempSuffix = ".tmp";
@@ -128,8 +130,10 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 struct PrefsStore::Impl {
-    bool durable = false;
+    bool durable = false;  // commits reach the file (a store on disk held by this game alone)
+    bool saving = true;    // false: another game holds the store; this one only reads it
     std::string folder, path;
+    int lockFd = -1;
 
     Map map;
     std::vector<Map::value_type*> dirty;
@@ -140,6 +144,7 @@ struct PrefsStore::Impl {
     size_t fileBytes = 0;       // how much of the file is written (records, then zeros)
     bool compactSoon = false;   // the next commit rewrites the file (but may append if that fails)
     bool moveAsidePending = false;  // the damaged file is still at PATH and must not be replaced
+    bool rewriteDue = false;        // the file went from PATH: the next commit writes it whole
 
     bool failing = false;            // a commit failed and none succeeded since
     bool compactionWarned = false;   // a compaction failed (appending instead), reported once
@@ -150,6 +155,7 @@ struct PrefsStore::Impl {
 
     ~Impl() {
         if (fd >= 0) ::close(fd);
+        if (lockFd >= 0) ::close(lockFd);
     }
 
     // --- Memory ---------------------------------------------------------------------------
@@ -261,48 +267,73 @@ struct PrefsStore::Impl {
         }
         if (ec) Log::error("prefs: cannot create the folder " + folder + ": " + ec.message());
 
-        removeLeftoverTemps();
+        if (lock()) {
+            // What writes that a crash or a kill interrupted left in the folder (the store's
+            // own and the photo's), now that no other game writes there.
+            removeTemporaryFiles(folder);
+            removeOldTemp();
+        }
         load();
     }
 
-    // Removing a name never follows it: a link found there goes, what it points at stays.
-    void removeLeftoverTemps() {
-        std::vector<std::string> names;
-        if (DIR* d = ::opendir(folder.c_str())) {
-            const std::string old = std::string(kFileName) + kTempSuffix, prefix = std::string(kFileName) + kTempInfix;
-            while (dirent* e = ::readdir(d)) {
-                std::string n = e->d_name;
-                if (n == old || n.rfind(prefix, 0) == 0) names.push_back(std::move(n));
-            }
-            ::closedir(d);
+    // Takes the folder's store for this game. False when another game holds it: this one
+    // then reads the store and saves nothing. A lock that cannot be taken for any other
+    // reason (a file system without locks) is reported and the store works unlocked.
+    bool lock() {
+        const std::string lockPath = folder + "/" + kLockName;
+        std::string reason;
+        lockFd = openForWriting(lockPath, WriteMode::Append, reason);
+        if (lockFd < 0) {
+            Log::warning("prefs: cannot open the lock file " + lockPath + " (" + reason +
+                         "); a second game on this folder would not be noticed");
+            return true;
         }
-        std::sort(names.begin(), names.end());
-        for (const auto& name : names) {
-            const std::string temp = folder + "/" + name;
-            struct stat st{};
-            if (::lstat(temp.c_str(), &st) != 0) continue;
-            if (::unlink(temp.c_str()) == 0 || (S_ISDIR(st.st_mode) && ::rmdir(temp.c_str()) == 0)) {
-                Log::warning("prefs: removed the leftover temporary file " + temp +
-                             " of an interrupted write (the store file itself is intact)");
-            } else {
-                const int err = errno;
-                Log::warning("prefs: cannot remove the leftover temporary file " + temp + ": " + errnoText(err));
-            }
+        int r;
+        do r = ::flock(lockFd, LOCK_EX | LOCK_NB);
+        while (r != 0 && errno == EINTR);
+        if (r == 0) return true;
+        const int err = errno;
+        if (err != EWOULDBLOCK) {
+            Log::warning("prefs: cannot lock " + lockPath + " (" + errnoText(err) +
+                         "); a second game on this folder would not be noticed");
+            return true;
+        }
+        ::close(lockFd);
+        lockFd = -1;
+        saving = false;
+        durable = false;
+        Log::warning("prefs: another game is running with the data folder " + folder +
+                     "; this one reads the progress stored there but saves nothing");
+        return false;
+    }
+
+    // The temporary name of earlier builds; removing it never follows a link.
+    void removeOldTemp() {
+        const std::string temp = path + kTempSuffix;
+        struct stat st{};
+        if (::lstat(temp.c_str(), &st) != 0) return;
+        if (::unlink(temp.c_str()) == 0 || (S_ISDIR(st.st_mode) && ::rmdir(temp.c_str()) == 0)) {
+            Log::warning("prefs: removed the leftover temporary file " + temp +
+                         " of an interrupted write (the store file itself is intact)");
+        } else {
+            const int err = errno;
+            Log::warning("prefs: cannot remove the leftover temporary file " + temp + ": " + errnoText(err));
         }
     }
 
     void load() {
         std::vector<std::string> problems;
-        int f = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        std::string reason;
+        int f = saving ? openForWriting(path, WriteMode::Existing, reason) : -1;
         bool writable = f >= 0;
-        if (f < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY))
-            f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (f < 0 && (!saving || errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+            // Read only; never through a link either.
+            f = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (f < 0) reason = errno == ELOOP ? "it is a link" : errnoText(errno);
+        }
         if (f < 0) {
             if (errno == ENOENT) return;  // a new store: the first commit writes the file
-            if (errno == EISDIR)
-                problems.push_back("it is a folder, not a file");
-            else
-                problems.push_back("it cannot be opened: " + errnoText(errno));
+            problems.push_back(reason.rfind("it is ", 0) == 0 ? reason : "it cannot be opened: " + reason);
             return salvage(problems, 0);
         }
 
@@ -359,6 +390,16 @@ struct PrefsStore::Impl {
         if (!problems.empty()) salvage(problems, map.size());
     }
 
+    // Whether the file this store writes is still the one at PATH. False when it was
+    // removed or another file (or a link) was put in its place: commits into it would reach
+    // no one.
+    bool stillAtPath() const {
+        struct stat held{}, there{};
+        if (::fstat(fd, &held) != 0) return true;  // cannot tell: go on with it
+        if (::lstat(path.c_str(), &there) != 0) return errno != ENOENT;
+        return held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+    }
+
     void apply(EntryKind kind, std::string_view key, int i, std::string_view s) {
         auto it = map.find(key);
         if (kind == EntryKind::Delete) {
@@ -386,6 +427,11 @@ struct PrefsStore::Impl {
     void salvage(const std::vector<std::string>& problems, size_t keysRead) {
         std::string what;
         for (const auto& p : problems) what += (what.empty() ? "" : "; ") + p;
+        if (!saving) {
+            Log::warning("prefs: the store file " + path + " is damaged: " + what + ". Read " +
+                         std::to_string(keysRead) + " key(s); the game that holds the store deals with it");
+            return;
+        }
         moveAsidePending = true;
         std::string movedAs;
         std::string line = "prefs: the store file " + path + " is damaged: " + what + ". Kept " +
@@ -449,15 +495,27 @@ struct PrefsStore::Impl {
     }
 
     bool commit() {
-        if (dirty.empty()) return true;
+        if (durable && fd >= 0 && !stillAtPath()) {
+            // Everything the store holds is in memory: write it all where the file belongs.
+            std::error_code ec;
+            const bool folderGone = !std::filesystem::exists(folder, ec);
+            if (folderGone) std::filesystem::create_directories(folder, ec);
+            Log::warning("prefs: the store file " + path + (folderGone ? " and its folder were" : " was") +
+                         " removed or replaced while the game ran; writing the whole store there anew");
+            ::close(fd);
+            fd = -1;
+            rewriteDue = true;
+        }
+        if (dirty.empty() && !rewriteDue) return true;
         if (!durable) {
             settle();
             return true;
         }
-        if (!writeChanges()) {
+        if (!(dirty.empty() ? rewrite() : writeChanges())) {
             reportFailure();
             return false;
         }
+        rewriteDue = false;
         settle();
         if (failing) {
             failing = false;
@@ -657,5 +715,7 @@ std::vector<std::string> PrefsStore::keys() const {
 bool PrefsStore::commit() { return impl_->commit(); }
 
 const std::string& PrefsStore::filePath() const { return impl_->path; }
+
+bool PrefsStore::saving() const { return impl_->saving; }
 
 }  // namespace engine

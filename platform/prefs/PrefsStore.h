@@ -7,6 +7,14 @@
 // reported in the debug log, moved aside under a name that says so (never overwritten),
 // and the store starts with what could be read.
 //
+// One game at a time writes a folder's store: it holds an advisory lock (prefs.store.lock
+// beside the file) from opening to the end. A second game on the same folder is told so by
+// a warning, reads the store and saves nothing. While it holds the lock the store removes,
+// at opening, the temporary files that interrupted writes left in the folder (its own and
+// the photo's). Each commit checks that the file it writes is still the one at the path
+// (device and inode); a file removed or replaced meanwhile is reported and the whole store
+// is written there anew, so nothing the game holds is lost.
+//
 // The file is a log of commits, compacted now and then, and written ahead with zeros that
 // later commits overwrite: a commit into space already written changes neither the file's
 // size nor its blocks, so its sync writes the record alone, no file system metadata, which
@@ -42,10 +50,12 @@ public:
 
     // Makes every change since the last commit durable with one write; returns false
     // (and logs the failure once until a commit succeeds again) when the disk refuses.
-    // Does nothing when nothing changed.
+    // Writes nothing when nothing changed and the file is still in its place.
     bool commit();
 
     const std::string& filePath() const;
+    // False when another game holds this folder's store: nothing is saved.
+    bool saving() const;
 
 private:
     struct Impl;

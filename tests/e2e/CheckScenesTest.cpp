@@ -50,4 +50,30 @@ TEST(CheckScenes, ReportsABadSettingsValueOrLevelTableAsStartUpWould) {
     }
 }
 
+// settings.json and levels.json are read by the rule of every scene file: a link that
+// leads out of the folder is refused, one that stays inside is followed.
+TEST(CheckScenes, SettingsAndTheLevelTableAreNotReadThroughALinkOutOfTheFolder) {
+    namespace fs = std::filesystem;
+    for (const char* file : {"settings.json", "levels.json"}) {
+        SCOPED_TRACE(file);
+        e2e::Game game;
+        const std::string folder = game.dir().file("scenes"), outside = game.dir().file("outside.json");
+        fs::copy(PELVANO_SOURCE_DIR "/scenes", folder, fs::copy_options::recursive);
+        const std::string path = folder + "/" + file;
+        fs::copy_file(path, outside);
+        fs::remove(path);
+        fs::create_symlink(outside, path);
+        auto out = game.run({"--check-scenes", folder});
+        EXPECT_EQ(out.status, 2) << out.report();
+        EXPECT_THAT(out.out, HasSubstr(path + ": leads outside the data folder (to " + fs::canonical(outside).string() +
+                                       ")\n1 error\n"));
+
+        fs::remove(path);
+        fs::rename(outside, folder + "/kept.json");
+        fs::create_symlink(folder + "/kept.json", path);
+        auto in = game.run({"--check-scenes", folder});
+        EXPECT_EQ(in.status, 0) << in.report();
+    }
+}
+
 }  // namespace

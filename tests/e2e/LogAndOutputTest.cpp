@@ -2,8 +2,12 @@
 // terminal or a named file on request) and what reaches the terminal.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/e2e/Harness.h"
 
@@ -60,6 +64,35 @@ TEST(DebugLog, ALogFileThatCannotBeWrittenIsAWarningOnTheTerminalAndPlayGoesOn) 
     auto r = game.script("frames 2\nexpect log \"Ads Initialize calling \"\n");
     EXPECT_EQ(r.status, 0) << r.report();
     EXPECT_THAT(r.err, HasSubstr("warning: cannot write the log file \"" + game.logFile() + "\""));
+}
+
+// A link planted under the log's name is not followed (what it points at keeps its bytes)
+// and a FIFO there does not hold start-up: the terminal says why and play goes on.
+TEST(DebugLog, ALinkOrAFifoUnderItsNameIsRefusedOnTheTerminalAndPlayGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& log, const std::string& victim)> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link", [](const std::string& log, const std::string& victim) { ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0); },
+         "it is a link"},
+        {"fifo", [](const std::string& log, const std::string&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+         "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Game game;
+        const std::string victim = game.dir().write("victim.txt", "the user's own file\n");
+        std::filesystem::create_directories(game.dataDir());
+        c.plant(game.logFile(), victim);
+        const std::string script = game.dir().write("run.script", "frames 2\nexpect log \"Ads Initialize calling \"\n");
+        auto r = e2e::runProcess({e2e::kPelvano, "--headless", "--data-dir", game.dataDir(), "--script", script},
+                                 game.dir().path(), 120);
+        EXPECT_EQ(r.status, 0) << r.report();
+        EXPECT_THAT(r.err, HasSubstr("warning: cannot write the log file \"" + game.logFile() + "\" (" + c.reason + ")"));
+        EXPECT_EQ(read(victim), "the user's own file\n");
+    }
 }
 
 }  // namespace

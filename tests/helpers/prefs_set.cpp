@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::PrefsStore store(argv[1]);
+    if (!store.saving()) {
+        std::fprintf(stderr, "prefs_set: a game running on \"%s\" holds the store\n", argv[1]);
+        return 2;
+    }
     std::string value = argv[4];
     if (kind == "int") {
         int v = 0;

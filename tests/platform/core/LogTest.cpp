@@ -1,10 +1,22 @@
 // The debug log's memory stays flat however many lines are written, while counts and
-// watched fragments stay exact.
+// watched fragments stay exact; its file is written only as a file of its own, and stays
+// bounded on the disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "tests/support/TestKit.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -20,6 +32,13 @@ protected:
     void TearDown() override {
         Log::clear();
         Log::toStderr();
+        Log::setFileBounds(Log::kFileBytes, Log::kFileKeepFree);
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     static size_t heldBytes() {
         size_t n = 0;
@@ -82,6 +101,93 @@ TEST_F(LogTest, WatchesSeeRecentLinesNestAndForgetOnClear) {
     EXPECT_TRUE(Log::contains("later"));
     Log::unwatch("later");
     Log::unwatch("already");
+}
+
+// A link planted under the log's name, a FIFO or a folder there, or the log of another game
+// still running: refused with the reason, what the name points at untouched, the lines
+// still going where they went; a regular file left from before is emptied and takes the
+// lines.
+TEST_F(LogTest, AFileIsWrittenOnlyWhenItIsARegularFileOfItsOwn) {
+    testkit::TempDir dir;
+    const std::string victim = dir.write("victim", "the user's own file\n");
+    int heldByOther = -1;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"symbolic link", [&](const std::string& p) { ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0); }, "it is a link"},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"folder", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }, "it is a folder"},
+        {"file another game writes",
+         [&](const std::string& p) {
+             heldByOther = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+             ASSERT_EQ(::write(heldByOther, "the other game's lines\n", 23), 23);
+             ASSERT_EQ(::flock(heldByOther, LOCK_EX), 0);
+         },
+         "another game is writing it"},
+    };
+    const std::string earlier = dir.file("earlier.log");
+    std::string reason;
+    ASSERT_TRUE(Log::toFile(earlier, reason)) << reason;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".log");
+        c.make(path);
+        reason.clear();
+        EXPECT_FALSE(Log::toFile(path, reason));
+        EXPECT_EQ(reason, c.reason);
+        Log::info(std::string("after the ") + c.name);
+        EXPECT_EQ(read(victim), "the user's own file\n");
+        EXPECT_NE(read(earlier).find(std::string("after the ") + c.name), std::string::npos) << "the sink changed";
+    }
+    EXPECT_EQ(read(dir.file("file another game writes.log")), "the other game's lines\n");
+    ::close(heldByOther);
+    const std::string old = dir.write("old.log", "left from before\n");
+    ASSERT_TRUE(Log::toFile(old, reason)) << reason;
+    Log::warning("fresh");
+    EXPECT_EQ(read(old), "warning: fresh\n");
+}
+
+// Past its bound the file is rolled once to PATH.1 (the one before is replaced): the two
+// hold the newest lines in order and neither passes the bound.
+TEST_F(LogTest, TheFileIsBoundedAndRolledOnceKeepingTheNewestLines) {
+    testkit::TempDir dir;
+    const std::string path = dir.file("pelvano.log");
+    constexpr size_t kBound = 4096;
+    Log::setFileBounds(kBound, 0);
+    std::string reason;
+    ASSERT_TRUE(Log::toFile(path, reason)) << reason;
+    const int total = 1000;
+    for (int i = 0; i < total; ++i) Log::info("line " + std::to_string(i) + " " + std::string(30, '.'));
+    const std::string newer = read(path), older = read(path + ".1");
+    EXPECT_LE(newer.size(), kBound);
+    EXPECT_LE(older.size(), kBound);
+    EXPECT_GT(older.size(), kBound - 100) << "rolled before it was full";
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    EXPECT_NE(newer.find("line " + std::to_string(total - 1) + " "), std::string::npos);
+    // The older part ends just before the newer one begins.
+    const auto firstNumber = [](const std::string& text) { return std::stoi(text.substr(5)); };
+    const size_t lastStart = older.rfind("line ", older.size() - 2);
+    EXPECT_EQ(firstNumber(older.substr(lastStart)) + 1, firstNumber(newer));
+}
+
+// A folder short of room: one warning says so (in the file as its last line, and in the
+// log), and the file takes nothing more.
+TEST_F(LogTest, AFolderShortOfRoomStopsTheFileWithOneLineSayingSo) {
+    testkit::TempDir dir;
+    const std::string path = dir.file("pelvano.log");
+    Log::setFileBounds(Log::kFileBytes, UINT64_MAX);  // more room than any disk has
+    std::string reason;
+    ASSERT_TRUE(Log::toFile(path, reason)) << reason;
+    for (int i = 0; i < 100; ++i) Log::info("line " + std::to_string(i));
+    const std::string text = read(path);
+    EXPECT_EQ(text.rfind("warning: the folder of " + path + " has only ", 0), 0u) << text;
+    EXPECT_NE(text.find("stops writing to the file"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(Log::count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(Log::contains("the debug log stops writing to the file"));
 }
 
 }  // namespace

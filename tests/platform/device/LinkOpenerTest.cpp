@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/OggVorbis.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kOpener = PELVANO_BINARY_DIR "/tests/link_opener";
+const std::string kMusic = PELVANO_BINARY_DIR "/assets/sounds/menu_music.ogg";
 
 // Children of this process that have ended but were not reaped.
 std::vector<int> zombieChildren() {
@@ -81,10 +83,14 @@ protected:
 
 TEST_F(LinkOpenerTest, TheOpenerGetsTheAddressAloneNoneOfOurFilesAndIsReaped) {
     const std::string logFile = dir + "/game.log";
-    ASSERT_TRUE(Log::toFile(logFile));
+    std::string reason;
+    ASSERT_TRUE(Log::toFile(logFile, reason)) << reason;
     PrefsStore store(dir + "/data");
     store.setInt("coins", 3);
     ASSERT_TRUE(store.commit());
+    std::string why;
+    auto music = openVorbis(kMusic, why);  // streamed while it plays: held open
+    ASSERT_TRUE(music) << why;
 
     const std::string url = "https://example.com/privacy?a=1&b=$(reboot);x";
     ASSERT_TRUE(device.openURL(url));
@@ -96,6 +102,7 @@ TEST_F(LinkOpenerTest, TheOpenerGetsTheAddressAloneNoneOfOurFilesAndIsReaped) {
     for (size_t i = 2; i < lines.size(); ++i) {
         EXPECT_NE(lines[i], logFile) << "the log file reached the opener";
         EXPECT_NE(lines[i], store.filePath()) << "the store file reached the opener";
+        EXPECT_NE(lines[i], fs::canonical(kMusic).string()) << "the streamed music reached the opener";
     }
     EXPECT_TRUE(within(std::chrono::seconds(10), [] { return zombieChildren().empty(); }))
         << "the ended opener is left a zombie";

@@ -200,6 +200,14 @@ std::vector<DamageCase> damageCases() {
                          ::close(fd);
                      },
                      {"huge", "64 MiB"}, {{"a", "i:1"}, {"b", "s:two"}, {"c", "i:3"}, {"d", "s:four"}, {"e", "i:5"}}, {}});
+    // A link under the store's name: neither read nor written through (what it points at,
+    // a sound store elsewhere, keeps its bytes), moved aside like any damage.
+    cases.push_back({"ALinkInPlaceOfTheFile",
+                     [](const std::string& p) {
+                         put(p + "-elsewhere", fourFrames().bytes);
+                         ASSERT_EQ(::symlink((p + "-elsewhere").c_str(), p.c_str()), 0);
+                     },
+                     {"it is a link"}, {}, {"a"}});
     cases.push_back({"AFolderInPlaceOfTheFile",
                      [](const std::string& p) {
                          ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
@@ -471,7 +479,8 @@ TEST_F(PrefsReadOnly, AFailedWriteIsReportedOnceRetriedAndReportedAgainLater) {
         EXPECT_EQ(reader.getInt("a"), round * 100 + 9);
     }
     ::sigaction(SIGXFSZ, &old, nullptr);
-    EXPECT_EQ(Log::count(LogLevel::Warning), 0u) << prefs_test::problemLines();
+    // The only warnings: each reader is told that another store holds the folder.
+    EXPECT_EQ(Log::count(LogLevel::Warning), 2u) << prefs_test::problemLines();
 }
 
 TEST_F(PrefsReadOnly, AFolderThatRefusesNewFilesStillTakesCommits) {
