@@ -55,7 +55,7 @@ public:
         b.name("SpriteRenderer")
             .field("sprite", &SpriteRenderer::sprite).names("Sprite")
             .field("color", &SpriteRenderer::color)
-            .field("size", &SpriteRenderer::size)
+            .field("size", &SpriteRenderer::size).range(-1000, 1000)
             .field("sortingLayer", &SpriteRenderer::sortingLayer)
             .field("sortingOrder", &SpriteRenderer::sortingOrder)
             .field("sliced", &SpriteRenderer::sliced)
