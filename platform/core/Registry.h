@@ -453,7 +453,7 @@ public:
         requires std::is_base_of_v<C, T>
     TypeBuilder& op(const char* opName, void (C::*fn)(int)) {
         return addOp(opName, ArgKind::Int, [fn](Component& c, const MessageArg& a) {
-            (static_cast<T&>(c).*fn)(static_cast<int>(a.number));
+            (static_cast<T&>(c).*fn)(clampedInt(a.number));  // a button's "1e30" too
         });
     }
     template <class C>
