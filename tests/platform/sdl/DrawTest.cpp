@@ -553,6 +553,13 @@ TEST_F(DrawTest, HugeSpritesImagesAndTextsCoverTheScreenWithoutHugeTextures) {
     auto* s = scaled->addComponent<SpriteRenderer>();
     s->sprite = "green";
     s->sortingOrder = 1;
+    GameObject* turned = e.createObject("Turned");
+    turned->setLocalRotation(Quaternion::euler({0, 0, 30}));
+    auto* tr = turned->addComponent<SpriteRenderer>();
+    tr->sprite = "red";
+    tr->size = {1e6f, 1e6f};
+    tr->sortingOrder = -2;
+    mesh("Cube", {0, 0, 5}, {1e6f, 1e6f, 1e6f}, Color(1, 0, 0));
     GameObject* c = canvas();
     solid("white", {255, 255, 255, 255});
     image(c, {-5e5f, 640, 1e6f, 1e6f}, Color(0, 0, 1), "white");  // the top half
