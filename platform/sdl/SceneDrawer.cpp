@@ -256,7 +256,8 @@ void SceneDrawer::drawCells(SDL_Texture* texture, bool opaque, const float* xs, 
             if (clip && (!cutSpan(x0, x1, u0, u1, clip->x, clip->x + clip->w) ||
                          !cutSpan(y0, y1, v0, v1, clip->y, clip->y + clip->h)))
                 continue;
-            if (!withinReach(x0, x1, u0, u1, y0, y1, v0, v1)) continue;
+            // A baked texture is bounded by its own size and drawn whole.
+            if (!baking_ && !withinReach(x0, x1, u0, u1, y0, y1, v0, v1)) continue;
             // Cells meet on whole pixels: the software renderer truncates a copy's corner
             // and size apart, which leaves hairlines between cells at fractional edges.
             const float rx0 = std::round(x0), ry0 = std::round(y0);
