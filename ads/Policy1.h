@@ -5,6 +5,7 @@
 // Scene keys and defaults:
 //   account   "None" (opens nothing), or an account: "Aldrena", "Brimoss", "Corvitt",
 //             "Dunmere", "Estrova", "Fallowick", "Gantrel"
+#include <span>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -13,6 +14,11 @@
 class Policy1 : public engine::Behaviour {
 public:
     enum class Acount { Aldrena, Brimoss, Corvitt, Dunmere, Estrova, Fallowick, Gantrel, None };
+    friend std::span<const char* const> enumNames(Acount) {
+        static constexpr const char* names[] = {"Aldrena", "Brimoss", "Corvitt", "Dunmere",
+                                                "Estrova", "Fallowick", "Gantrel", "None"};
+        return names;
+    }
 
     Acount account = Acount::None;
 

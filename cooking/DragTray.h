@@ -6,9 +6,10 @@
 // the area's "BL" and "TR" are looked up afresh at every release.
 //
 // Scene keys: IsDragWork (true), oldPos, toopupPos, toopupScale, toopupRotation (Euler
-// degrees), nextTool, nextToolEvent, bowlPostionParent, turn (0 AmIFirst, 1 AmILast (no
-// effect), 2 Middle).
+// degrees), nextTool, nextToolEvent, bowlPostionParent, turn ("AmIFirst", "AmILast" (no
+// effect), "Middle").
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "cooking/DragTool.h"
@@ -16,6 +17,10 @@
 class DragTray : public DragTool {
 public:
     enum class Turn : int32_t { AmIFirst = 0, AmILast = 1, Middle = 2 };
+    friend std::span<const char* const> enumNames(Turn) {
+        static constexpr const char* names[] = {"AmIFirst", "AmILast", "Middle"};
+        return names;
+    }
     static constexpr float kDragDepth = 4;
 
     bool IsDragWork = true;

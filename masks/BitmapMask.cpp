@@ -1,6 +1,7 @@
 #include "masks/BitmapMask.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +32,7 @@ void BitmapMask::describe(engine::TypeBuilder<BitmapMask>& b) {
     b.name("BitmapMask")
         .field("spriteTexture", &BitmapMask::spriteTexture).names("Sprite")
         .field("maskedTexture", &BitmapMask::maskedTexture).names("Sprite")
-        .field("diameter", &BitmapMask::diameter);
+        .field("diameter", &BitmapMask::diameter).range(0, 1000);
 }
 
 void BitmapMask::refuse(const std::string& why) {
@@ -88,16 +89,17 @@ void BitmapMask::compose(engine::Texture& into, const engine::PixelRect& rect) c
 
 void BitmapMask::ChangePixels(int centreX, int centreY, int diameter, const engine::Color& color) {
     if (!ready_) return;
-    const int r = diameter / 2;
+    // In 64 bits: a centre and a radius anywhere in the int range stay exact.
+    const int64_t r = diameter / 2, cx = centreX, cy = centreY;
     const engine::Pixel32 paint = engine::Pixel32::from(color);
     // The disc's half-open square, clipped to the picture.
-    const int x0 = std::max(centreX - r, 0), x1 = std::min(centreX + r, static_cast<int>(_width));
-    const int y0 = std::max(centreY - r, 0), y1 = std::min(centreY + r, static_cast<int>(_height));
-    const long r2 = static_cast<long>(r) * r;
+    const int x0 = static_cast<int>(std::max<int64_t>(cx - r, 0)), x1 = static_cast<int>(std::min<int64_t>(cx + r, static_cast<int64_t>(_width)));
+    const int y0 = static_cast<int>(std::max<int64_t>(cy - r, 0)), y1 = static_cast<int>(std::min<int64_t>(cy + r, static_cast<int64_t>(_height)));
+    const int64_t r2 = r * r;
     for (int y = y0; y < y1; ++y) {
-        const long dy = y - centreY;
+        const int64_t dy = y - cy;
         for (int x = x0; x < x1; ++x) {
-            const long dx = x - centreX;
+            const int64_t dx = x - cx;
             if (dx * dx + dy * dy <= r2) maskColors_[static_cast<size_t>(x) + static_cast<size_t>(y) * pixelsWide_] = paint;
         }
     }
@@ -127,8 +129,10 @@ void BitmapMask::onUpdate() {
     engine::Vector3 screen = input.mousePosition();
     engine::Vector3 local = gameObject()->inverseTransformPoint(camera->screenToWorldPoint({screen.x, screen.y, 0}));
     engine::Vector2 extents = _image->worldSize() * 0.5f;
-    const int px = static_cast<int>((local.x + extents.x) * _image->pixelsPerUnit);
-    const int py = static_cast<int>((local.y + extents.y) * _image->pixelsPerUnit);
+    // A plate scaled to nearly nothing, or a press far off, puts the pointer billions of
+    // pixels away (or at no number at all): it paints nothing, and converts without overflow.
+    const int px = engine::clampedInt(static_cast<double>(local.x + extents.x) * _image->pixelsPerUnit);
+    const int py = engine::clampedInt(static_cast<double>(local.y + extents.y) * _image->pixelsPerUnit);
     if (paint) ChangePixels(px, py, diameter, engine::Color(0, 0, 0, 1));
     if (erase) ChangePixels(px, py, kEraseDiameter, engine::Color(1, 1, 1, 1));
 }

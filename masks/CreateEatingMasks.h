@@ -14,10 +14,11 @@
 // A release stops the effects channel.
 //
 // Scene keys: mask (template), maskParent, hint (may be empty), efxSounds (may be empty),
-// totalMask, tool (PeelingTool), type (0 None, 1 Eating, 2 Peeling, 3 PeelingTool; default
-// 0), nextTool (may be empty), nextToolEvent.
+// totalMask, tool (PeelingTool), type ("None", "Eating", "Peeling", "PeelingTool";
+// default None), nextTool (may be empty), nextToolEvent.
 // Operations: MaskingCompleted.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/audio/Audio.h"
@@ -30,6 +31,10 @@
 class CreateEatingMasks : public engine::Behaviour {
 public:
     enum class Type : int32_t { None = 0, Eating = 1, Peeling = 2, PeelingTool = 3 };
+    friend std::span<const char* const> enumNames(Type) {
+        static constexpr const char* names[] = {"None", "Eating", "Peeling", "PeelingTool"};
+        return names;
+    }
     static constexpr const char* kFoodName = "EatingParent";
 
     engine::GameObject* mask = nullptr;

@@ -17,7 +17,7 @@ void CreatePeelingMasks::describe(engine::TypeBuilder<CreatePeelingMasks>& b) {
         .field("currentMousePosition", &Self::currentMousePosition)
         .field("previousMousePosition", &Self::previousMousePosition)
         .field("maskingCount", &Self::maskingCount)
-        .field("totalMask", &Self::totalMask)
+        .field("totalMask", &Self::totalMask).range(0, 10000)
         .field("tool", &Self::tool)
         .field("type", &Self::type)
         .field("nextTool", &Self::nextTool)

@@ -11,10 +11,11 @@
 // the effects channel when `efxSounds` is set; a press hides the swipe hint.
 //
 // Scene keys: mask (template), maskParent, handHint (may be empty), efxSounds (may be empty),
-// totalMask, tool (PeelingTool), type (0 None, 1 Peeling, 2 PeelingTool; default 0),
+// totalMask, tool (PeelingTool), type ("None", "Peeling", "PeelingTool"; default None),
 // nextTool (may be empty), nextToolEvent.
 // Operations: MaskingCompleted, ResetPeeling (count to 0, every stamp destroyed).
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/audio/Audio.h"
@@ -27,6 +28,10 @@
 class CreatePeelingMasks : public engine::Behaviour {
 public:
     enum class Type : int32_t { None = 0, Peeling = 1, PeelingTool = 2 };
+    friend std::span<const char* const> enumNames(Type) {
+        static constexpr const char* names[] = {"None", "Peeling", "PeelingTool"};
+        return names;
+    }
 
     engine::GameObject* mask = nullptr;
     engine::GameObject* maskParent = nullptr;

@@ -12,8 +12,8 @@
 // Scene keys: oldPos, area, targetRotation, targetPosition (one per target, at least as
 // many as targetMaterial), targetScale, targetMaterial (one or more), targetMaterialScale,
 // targetMaterialScaleTime, IsDragWork (false), nextTool, nextToolEvent, bowlMaterial,
-// bowlMaterialScale, turn (0 AmIFirst, 1 AmILast, 2 Middle), Type (0 Type1, 1 Type2,
-// 2 Type3, 3 None), toolSprite, particles, TESTMODE, audioClip.
+// bowlMaterialScale, turn ("AmIFirst", "AmILast", "Middle"), Type ("Type1", "Type2",
+// "Type3", "None"), toolSprite, particles, TESTMODE, audioClip.
 #include <vector>
 
 #include "masks/PourTool.h"

@@ -16,12 +16,13 @@
 // Scene keys: oldPos, area, targetRotation, targetPosition, targetScale, isTrgtMatMove,
 // targetMaterial (required), targetMaterialScale, targetMaterialScaleTime,
 // targetMaterialPos, IsDragWork (false), nextTool, nextToolEvent, bowlMaterial,
-// bowlMaterialMove, turn (0 AmIFirst, 1 AmILast, 2 Middle), Type (0 Type1, 1 Type2,
-// 2 Type3, 3 None), toolSprite, particles, TESTMODE (no particles, no sound), audioClip,
-// comPosition (0 oldPos, 1 newPos: home after the pour is oldPosNew), oldPosNew,
+// bowlMaterialMove, turn ("AmIFirst", "AmILast", "Middle"), Type ("Type1", "Type2",
+// "Type3", "None"), toolSprite, particles, TESTMODE (no particles, no sound), audioClip,
+// comPosition ("oldPos", "newPos": home after the pour is oldPosNew), oldPosNew,
 // EventJustBeforeDrag, justBeforeDrag_EventObj, justBeforeDrag_EventName (a message sent
 // the moment a drop is accepted).
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "masks/PourTool.h"
@@ -29,6 +30,10 @@
 class DragPacket : public PourTool {
 public:
     enum class ComPosition : int32_t { oldPos = 0, newPos = 1 };
+    friend std::span<const char* const> enumNames(ComPosition) {
+        static constexpr const char* names[] = {"oldPos", "newPos"};
+        return names;
+    }
 
     engine::Vector3 targetPosition;
     bool isTrgtMatMove = false;

@@ -13,7 +13,7 @@ void PeelingPipebag::describe(engine::TypeBuilder<PeelingPipebag>& b) {
         .field("mask", &Self::mask)
         .field("maskParent", &Self::maskParent)
         .field("hint", &Self::hint)
-        .field("totalMask", &Self::totalMask)
+        .field("totalMask", &Self::totalMask).range(0, 10000)
         .field("nextTool", &Self::nextTool)
         .field("nextToolEvent", &Self::nextToolEvent)
         .op("InitiateObject", &Self::InitiateObject)

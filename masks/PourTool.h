@@ -7,6 +7,7 @@
 // stopped, tilt back), the hop and the sprite cycling. Each tool writes what it does with
 // an accepted drop, the pour itself and TaskDone.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,15 @@ class ParticleSystem;
 class PourTool : public DragTool {
 public:
     enum class Turn : int32_t { AmIFirst = 0, AmILast = 1, Middle = 2 };
+    friend std::span<const char* const> enumNames(Turn) {
+        static constexpr const char* names[] = {"AmIFirst", "AmILast", "Middle"};
+        return names;
+    }
     enum class TYPE : int32_t { Type1 = 0, Type2 = 1, Type3 = 2, None = 3 };
+    friend std::span<const char* const> enumNames(TYPE) {
+        static constexpr const char* names[] = {"Type1", "Type2", "Type3", "None"};
+        return names;
+    }
 
     static constexpr float kDragDepth = 15;
 

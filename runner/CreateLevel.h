@@ -25,7 +25,7 @@ public:
 
     static void describe(engine::TypeBuilder<CreateLevel>& b) {
         b.name("CreateLevel")
-            .field("numObjects", &CreateLevel::numObjects)
+            .field("numObjects", &CreateLevel::numObjects).range(0, 500)
             .field("radius", &CreateLevel::radius)
             .field("templateObject", &CreateLevel::templateObject);
     }

@@ -30,7 +30,7 @@ public:
             .field("minForce", &Explode::minForce)
             .field("maxForce", &Explode::maxForce)
             .field("radius", &Explode::radius)
-            .field("fragments", &Explode::fragments)
+            .field("fragments", &Explode::fragments).range(0, 1000)
             .field("fragmentSpeed", &Explode::fragmentSpeed)
             .field("fragmentLife", &Explode::fragmentLife)
             .op("ExplodeALL", &Explode::ExplodeALL)

@@ -10,7 +10,7 @@
 void Explosion::describe(engine::TypeBuilder<Explosion>& b) {
     b.name("Explosion")
         .field("cubeSize", &Explosion::cubeSize)
-        .field("cubesInRow", &Explosion::cubesInRow)
+        .field("cubesInRow", &Explosion::cubesInRow).range(0, 20)
         .field("cubesPivotDistance", &Explosion::cubesPivotDistance)
         .field("cubesPivot", &Explosion::cubesPivot)
         .field("explosionForce", &Explosion::explosionForce)

@@ -3,8 +3,10 @@
 // says (none for `empty`) and, after `delay`, slides back onto its place over `time`.
 // MoveFromToOrignalPos slides it onto wherever it is at that moment.
 //
-// Scene keys (defaults): direction (4 = empty; 0 right, 1 left, 2 up, 3 down), delay (1),
+// Scene keys (defaults): direction ("empty"; "right", "left", "up", "down"), delay (1),
 // time (1), jumpForce (10, unused).
+#include <span>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -12,6 +14,10 @@
 class HelperPreTweenSprites : public engine::Behaviour {
 public:
     enum class Direction { right = 0, left = 1, up = 2, down = 3, empty = 4 };
+    friend std::span<const char* const> enumNames(Direction) {
+        static constexpr const char* names[] = {"right", "left", "up", "down", "empty"};
+        return names;
+    }
 
     Direction direction = Direction::empty;
     float delay = 1;

@@ -205,11 +205,11 @@ bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::funct
         fill->fillAmount = 0;
         s.progress = fill;
         s.countdown = text(centred(e, "AdCountdown", card, {0, -240}, {480, 56}), "", "Body", 34, kInk);
-        s.closeAfter = e.ads().numberSetting("ads.rewardedLength", 5);
+        s.closeAfter = e.ads().numberSetting("ads.rewardedLength", 5, kLongestAdSeconds);
         s.skip = button(e, "AdSkip", card, {0.5f, 0}, {0, 40}, {260, 100}, "Skip", 40);
         s.skip->getComponent<UIButton>()->addListener([&e] { e.ads().skipShownAd(); });
     } else {
-        s.closeAfter = e.ads().numberSetting("ads.closeDelay", 1.5f);
+        s.closeAfter = e.ads().numberSetting("ads.closeDelay", 1.5f, kLongestAdSeconds);
         s.visit = button(e, "AdVisit", card, {0.5f, 0}, {0, 70}, {300, 100}, "Learn more", 38);
         s.visit->getComponent<UIButton>()->addListener([this] {
             if (shown && shown->onVisit) shown->onVisit();
@@ -233,7 +233,7 @@ void AdsSystem::Impl::tickShown(float dt) {
     if (s.kind == AdKind::Rewarded) {
         if (UIImage* p = s.progress.get()) p->fillAmount = s.closeAfter > 0 ? std::min(1.0, s.elapsed / s.closeAfter) : 1;
         if (UIText* t = s.countdown.get()) {
-            int left = static_cast<int>(std::ceil(std::max(0.0, s.closeAfter - s.elapsed) - 1e-6));
+            int left = clampedInt(std::ceil(std::max(0.0, s.closeAfter - s.elapsed) - 1e-6));
             t->text = due ? "Reward earned!" : "Reward in " + std::to_string(left) + " s";
         }
         if (due)
@@ -308,7 +308,7 @@ std::string AdsSystem::setting(std::string_view key, std::string_view testValue)
     return std::string(testValue);
 }
 
-float AdsSystem::numberSetting(std::string_view key, float fallback) const {
+float AdsSystem::numberSetting(std::string_view key, float fallback, float most) const {
     std::string value = impl_->engine.settings().get(key);
     if (value.empty()) return fallback;
     char* end = nullptr;
@@ -317,6 +317,12 @@ float AdsSystem::numberSetting(std::string_view key, float fallback) const {
         if (impl_->warned.insert(std::string(key)).second)
             Log::warning("Ads: setting " + std::string(key) + " is not a number of 0 or more; using the default");
         return fallback;
+    }
+    if (v > most) {
+        if (impl_->warned.insert(std::string(key)).second)
+            Log::warning("Ads: setting " + std::string(key) + " is more than " + std::to_string(clampedInt(most)) +
+                         "; using " + std::to_string(clampedInt(most)));
+        return most;
     }
     return v;
 }

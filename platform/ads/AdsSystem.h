@@ -17,6 +17,7 @@
 // Settings (ads.*; values are texts, numbers included):
 //   ads.closeDelay       real seconds before an interstitial's close button shows  "1.5"
 //   ads.rewardedLength   real seconds of a rewarded video's countdown              "5"
+//   (both at most kLongestAdSeconds)
 //   ads.<network>.loadDelay / fillRate / fail                                      "2" / "1" / ""
 // An id or key missing from the settings falls back to a built-in test value with a
 // warning (which never carries the value).
@@ -45,7 +46,11 @@ public:
 
     // An ads setting, or TEST_VALUE with a warning naming the key when it is missing.
     std::string setting(std::string_view key, std::string_view testValue);
-    float numberSetting(std::string_view key, float fallback) const;
+    // A number setting of 0 or more: FALLBACK (with a warning) for anything else, MOST for a
+    // larger one.
+    float numberSetting(std::string_view key, float fallback, float most = 1e9f) const;
+    // The longest a test ad's countdown or close delay runs, in seconds.
+    static constexpr float kLongestAdSeconds = 600;
     // The setting ads.<network>.fail names CALL.
     bool shouldFail(std::string_view network, std::string_view call) const;
 

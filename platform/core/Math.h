@@ -3,8 +3,21 @@
 // compose like the phone engine's: Euler angles apply about Z, then X, then Y.
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <limits>
 
 namespace engine {
+
+// V as an integer within LO..HI (by default all of I): toward zero, as a cast, but a value
+// past either end (an infinity too) gives that end and NaN gives LO. A float that content,
+// a scale or the pointer can make huge becomes a pixel, a size or a count only through
+// here: casting it plainly is undefined once it leaves the integer's range.
+template <std::integral I = int>
+constexpr I clampedInt(double v, I lo = std::numeric_limits<I>::min(), I hi = std::numeric_limits<I>::max()) {
+    if (!(v > static_cast<double>(lo))) return lo;  // NaN too
+    if (v >= static_cast<double>(hi)) return hi;
+    return static_cast<I>(v);
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.f;

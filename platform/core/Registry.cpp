@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -86,6 +87,44 @@ void checkNamesOnce(const TypeInfo& info) {
                 refuse("operation \"" + a.name + "\" of \"" + info.name + "\" registered twice for " +
                        kindName(messageKind(a.arg)));
         }
+}
+
+std::string joinedNames(std::span<const char* const> names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) out.append(i ? ", " : "").append(names[i]);
+    return out;
+}
+
+namespace {
+// A bound or a value as data writes it: whole numbers without a fraction.
+std::string numberText(double d) {
+    char buffer[32];
+    if (std::fabs(d) < 1e15 && d == std::floor(d)) std::snprintf(buffer, sizeof buffer, "%.0f", d);
+    else std::snprintf(buffer, sizeof buffer, "%g", d);
+    return buffer;
+}
+}  // namespace
+
+std::string outsideRange(const FieldValue& v, double lo, double hi) {
+    auto check = [lo, hi](double d) {
+        return d >= lo && d <= hi ? std::string() : "expected " + numberText(lo) + ".." + numberText(hi) + ", got " + numberText(d);
+    };
+    switch (v.kind) {
+    case FieldValue::Kind::Int: return check(static_cast<double>(v.integer));
+    case FieldValue::Kind::Float: return check(v.number);
+    case FieldValue::Kind::Vector2:
+    case FieldValue::Kind::Vector3: {
+        const float xyz[3] = {v.vector.x, v.vector.y, v.vector.z};
+        for (int i = 0; i < (v.kind == FieldValue::Kind::Vector2 ? 2 : 3); ++i)
+            if (std::string bad = check(xyz[i]); !bad.empty()) return std::string(1, "xyz"[i]) + ": " + bad;
+        return "";
+    }
+    case FieldValue::Kind::List:
+        for (size_t i = 0; i < v.list.size(); ++i)
+            if (std::string bad = outsideRange(v.list[i], lo, hi); !bad.empty()) return "item " + std::to_string(i) + ": " + bad;
+        return "";
+    default: return "";
+    }
 }
 
 void Registry::addInfo(const TypeInfo* info) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,7 +67,11 @@ struct FieldType {
     std::string detail;  // component type for component references, asset kind for assets
     std::shared_ptr<FieldType> element;  // for lists
     std::shared_ptr<const std::vector<StructMember>> members = nullptr;  // for structs
+    std::span<const char* const> choices = {};  // for enumerations: the names a text may take
 };
+
+// The names an enumeration's values take in scene data and messages.
+std::string joinedNames(std::span<const char* const> names);
 
 struct StructMember {
     std::string name;
@@ -110,6 +115,10 @@ struct TypeInfo {
     // a message without an argument (a null object).
     const OperationInfo* operation(std::string_view n, const MessageArg& arg) const;
 };
+
+// What is wrong with V for a field bounded to LO..HI: an integer or number outside it, or a
+// vector or list holding one; an empty text when it is within.
+std::string outsideRange(const FieldValue& v, double lo, double hi);
 
 // Stops the program when INFO lists a field twice or an operation twice for one kind of
 // argument; called once per type, after its describe().
@@ -195,17 +204,49 @@ struct FieldTraits<GameObject*> {
     static void remap(GameObject*& f, const std::function<GameObject*(GameObject*)>& map) { f = map(f); }
 };
 
-// Enumerations are written as their integer values in scene data.
+// Enumerations are written by name in scene data ("type": "Peeling"), never by number: two
+// enumerations may number the same name differently. An enumeration used as a field lists
+// its names once, next to its declaration, in a function found by argument-dependent lookup
+// that gives the names of the values 0, 1, 2 ... in order:
+//     enum class Turn : int32_t { AmIFirst = 0, AmILast = 1, Middle = 2 };
+//     friend std::span<const char* const> enumNames(Turn) {
+//         static constexpr const char* names[] = {"AmIFirst", "AmILast", "Middle"};
+//         return names;
+//     }
+// (a plain function beside an enumeration at namespace scope).
 template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static FieldType type() { return {FieldValue::Kind::Int, "", nullptr}; }
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    { enumNames(e) } -> std::convertible_to<std::span<const char* const>>;
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldTraits<E> {
+    static_assert(NamedEnum<E>, "an enumeration used as a field lists its names with enumNames()");
+    static FieldType type() {
+        FieldType t{FieldValue::Kind::String, "", nullptr};
+        t.choices = enumNames(E{});
+        return t;
+    }
     static std::string set(E& f, const FieldValue& v) {
-        if (v.kind != FieldValue::Kind::Int) return "expected an integer";
-        if (v.integer < INT32_MIN || v.integer > INT32_MAX) return "integer out of range";
-        f = static_cast<E>(v.integer);
-        return "";
+        const std::span<const char* const> names = enumNames(E{});
+        if (v.kind != FieldValue::Kind::String) return "expected one of " + joinedNames(names);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (v.text == names[i]) {
+                f = static_cast<E>(i);
+                return "";
+            }
+        return "unknown name \"" + v.text + "\" (one of " + joinedNames(names) + ")";
     }
 };
+
+// The name of E's value, or an empty text for a value without one.
+template <NamedEnum E>
+std::string_view enumName(E e) {
+    const std::span<const char* const> names = enumNames(e);
+    const auto i = static_cast<long long>(e);
+    return i >= 0 && static_cast<unsigned long long>(i) < names.size() ? names[static_cast<size_t>(i)] : std::string_view{};
+}
 
 template <class E>
 struct FieldTraits<std::vector<E>> {
@@ -380,6 +421,19 @@ public:
         return *this;
     }
 
+    // Bounds the last field, a number (or each number of a vector or list of numbers), to
+    // LO..HI. Every field that sizes memory or work says how far it may go here, so the
+    // loader refuses a count past it instead of the game running out of memory.
+    TypeBuilder& range(double lo, double hi) {
+        if (info_.fields.empty()) return *this;
+        FieldInfo& f = info_.fields.back();
+        f.set = [lo, hi, set = std::move(f.set)](Component& c, const FieldValue& v) {
+            std::string bad = outsideRange(v, lo, hi);
+            return bad.empty() ? set(c, v) : bad;
+        };
+        return *this;
+    }
+
     // Marks the last field, a text (or every item of a list of texts), as naming something
     // the loader can check: "Sprite", "Font", "AudioClip" (an asset of that kind) or
     // "Scene" (a scene of the list). In a struct, "Operation" marks the member naming an
@@ -399,7 +453,7 @@ public:
         requires std::is_base_of_v<C, T>
     TypeBuilder& op(const char* opName, void (C::*fn)(int)) {
         return addOp(opName, ArgKind::Int, [fn](Component& c, const MessageArg& a) {
-            (static_cast<T&>(c).*fn)(static_cast<int>(a.number));
+            (static_cast<T&>(c).*fn)(clampedInt(a.number));  // a button's "1e30" too
         });
     }
     template <class C>

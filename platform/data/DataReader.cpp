@@ -107,7 +107,7 @@ std::string kindText(const FieldType& t) {
     case FieldValue::Kind::Bool: return "true or false";
     case FieldValue::Kind::Int: return "an integer";
     case FieldValue::Kind::Float: return "a number";
-    case FieldValue::Kind::String: return "a text";
+    case FieldValue::Kind::String: return t.choices.empty() ? "a text" : "one of " + joinedNames(t.choices);
     case FieldValue::Kind::Vector2: return "[x, y]";
     case FieldValue::Kind::Vector3: return "[x, y, z]";
     case FieldValue::Kind::Color: return "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
@@ -586,6 +586,11 @@ private:
         case FieldValue::Kind::String:
             if (!j.is_string()) return expected();
             v.text = j.get<std::string>();
+            if (!t.choices.empty() && std::find(t.choices.begin(), t.choices.end(), v.text) == t.choices.end()) {
+                err = "unknown name " + quote(v.text) + suggestion(v.text, t.choices) + " (one of " +
+                      joinedNames(t.choices) + ")";
+                return false;
+            }
             return checkNamed(t.detail, v.text, err);
         case FieldValue::Kind::Vector2:
         case FieldValue::Kind::Vector3:

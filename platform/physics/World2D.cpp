@@ -26,8 +26,7 @@ size_t cellHash(uint64_t key) {
 }  // namespace
 
 int32_t World2D::cellOf(float v) {
-    float c = std::floor(v / kCellSize);
-    return static_cast<int32_t>(std::clamp(c, -2.0e9f, 2.0e9f));
+    return clampedInt<int32_t>(std::floor(v / kCellSize), -2'000'000'000, 2'000'000'000);
 }
 
 void World2D::add(Collider2D* c) {

@@ -13,18 +13,6 @@ namespace engine {
 
 namespace {
 
-struct ValueName {
-    AnimatedValue value;
-    const char* name;
-};
-constexpr ValueName kValueNames[] = {
-    {AnimatedValue::Sprite, "sprite"},
-    {AnimatedValue::LocalPosition, "localPosition"},
-    {AnimatedValue::LocalRotation, "localRotation"},
-    {AnimatedValue::LocalScale, "localScale"},
-    {AnimatedValue::Color, "color"},
-};
-
 std::string number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
@@ -62,18 +50,6 @@ Color lerpColor(Color a, Color b, float t) {
 }
 
 }  // namespace
-
-std::string FieldTraits<AnimatedValue>::set(AnimatedValue& f, const FieldValue& v) {
-    if (v.kind != FieldValue::Kind::String) return "expected a property name";
-    for (const auto& n : kValueNames)
-        if (v.text == n.name) {
-            f = n.value;
-            return "";
-        }
-    std::string names;
-    for (const auto& n : kValueNames) names += (names.empty() ? "" : ", ") + std::string(n.name);
-    return "unknown property " + quote(v.text) + " (" + names + ")";
-}
 
 std::string AnimationTrack::check(const AnimationTrack& t) {
     if (t.keys.empty()) return "keys: a track needs at least one key";

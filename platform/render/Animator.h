@@ -45,11 +45,10 @@ enum class AnimatedValue : uint8_t { Sprite, LocalPosition, LocalRotation, Local
 
 // Scene data names the property: "sprite", "localPosition", "localRotation" (Euler angles
 // in degrees, each interpolated on its own), "localScale", "color" (the SpriteRenderer's).
-template <>
-struct FieldTraits<AnimatedValue> {
-    static FieldType type() { return {FieldValue::Kind::String, "", nullptr}; }
-    static std::string set(AnimatedValue& f, const FieldValue& v);
-};
+inline std::span<const char* const> enumNames(AnimatedValue) {
+    static constexpr const char* names[] = {"sprite", "localPosition", "localRotation", "localScale", "color"};
+    return names;
+}
 
 // One key of a track. Which value counts depends on the track's property: `sprite` for
 // sprite tracks (stepped: shown from its time until the next key), `color` for colour

@@ -20,6 +20,10 @@ namespace engine {
 
 namespace {
 
+// Glyphs past this many pixels are drawn at it: a larger font would only cost the text
+// renderer memory, at sizes no screen shows.
+constexpr int kLargestFontSize = 1024;
+
 struct Clip {
     float x, y, z, w;
     float r, g, b, a;
@@ -376,7 +380,7 @@ void DrawList::drawCamera(const Camera& camera) {
 }
 
 const Mesh& DrawList::unitMesh(const MeshRenderer& r) {
-    int thickness = r.mesh == "Ring" ? static_cast<int>(std::lround(r.ringThickness * 1000)) : 0;
+    int thickness = r.mesh == "Ring" ? clampedInt(std::round(r.ringThickness * 1000.0)) : 0;
     for (const auto& [key, mesh] : unitMeshes_)
         if (key.second == thickness && key.first == r.mesh) return mesh;
     unitMeshes_.emplace_back(std::make_pair(r.mesh, thickness), makeUnitMesh(r.mesh, r.ringThickness));
@@ -798,13 +802,13 @@ void DrawList::addText(const UIText& text, const GameObject* o) {
     item.outlineColor = outline;
     item.text = &text.text;
     item.fontFile = &font->file;
-    item.fontSize = std::max(1, static_cast<int>(std::lround(text.fontSize * canvasScale)));
+    item.fontSize = clampedInt(std::round(static_cast<double>(text.fontSize) * canvasScale), 1, kLargestFontSize);
     item.align = text.alignment == "left"    ? TextAlign::Left
                  : text.alignment == "right" ? TextAlign::Right
                                              : TextAlign::Center;
     // Glyphs are rendered at the element's unscaled size and scaled with it when drawn, so
     // a pulsing button does not render its label anew every frame.
-    item.wrap = std::max(0, static_cast<int>(std::lround(screen.width / objectScale.x)));
+    item.wrap = clampedInt(std::round(static_cast<double>(screen.width) / objectScale.x), 0);
     item.scale = objectScale;
     item.area = {screen.x, height_ - screen.y - screen.height, screen.width, screen.height};
     items_.push_back(item);

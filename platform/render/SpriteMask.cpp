@@ -186,10 +186,8 @@ PixelRect MaskCompositor::footprintOf(const Entry& e, const Affine2& texelToUv) 
     }
     const int w = e.composed->width(), h = e.composed->height();
     if (!(x1 >= -1 && y1 >= -1 && x0 <= static_cast<float>(w) + 1 && y0 <= static_cast<float>(h) + 1)) return {};
-    const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 0.5f)));
-    const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 0.5f)));
-    const int ix1 = std::min(w, static_cast<int>(std::ceil(x1 + 0.5f)));
-    const int iy1 = std::min(h, static_cast<int>(std::ceil(y1 + 0.5f)));
+    const int ix0 = clampedInt(std::floor(x0 - 0.5f), 0, w), iy0 = clampedInt(std::floor(y0 - 0.5f), 0, h);
+    const int ix1 = clampedInt(std::ceil(x1 + 0.5f), 0, w), iy1 = clampedInt(std::ceil(y1 + 0.5f), 0, h);
     return PixelRect{ix0, iy0, ix1 - ix0, iy1 - iy0}.intersected({0, 0, w, h});
 }
 

@@ -4,7 +4,7 @@
 //
 // Scene keys (defaults): sprite (none: a plain quad of the colour), color (white), size
 // (1,1: world units), sortingLayer (0), sortingOrder (0), sliced (false), maskInteraction
-// (0 none, 1 visible inside masks, 2 visible outside masks).
+// ("None", "VisibleInsideMask", "VisibleOutsideMask").
 //
 // Within a camera, sprites (and masked sprites, and particles drawn in sprite order) draw
 // by sorting layer, then sorting order, then farthest first; pointer picking of 2D colliders
@@ -14,6 +14,7 @@
 // may show a sprite made at run time (Sprite::Create over a texture it paints) with
 // setSprite; `sprite` stays the asset name the scene data gives.
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -25,6 +26,10 @@ namespace engine {
 struct Sprite;
 
 enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+inline std::span<const char* const> enumNames(SpriteMaskInteraction) {
+    static constexpr const char* names[] = {"None", "VisibleInsideMask", "VisibleOutsideMask"};
+    return names;
+}
 
 class SpriteRenderer : public Component {
 public:
@@ -50,7 +55,7 @@ public:
         b.name("SpriteRenderer")
             .field("sprite", &SpriteRenderer::sprite).names("Sprite")
             .field("color", &SpriteRenderer::color)
-            .field("size", &SpriteRenderer::size)
+            .field("size", &SpriteRenderer::size).range(-1000, 1000)
             .field("sortingLayer", &SpriteRenderer::sortingLayer)
             .field("sortingOrder", &SpriteRenderer::sortingOrder)
             .field("sliced", &SpriteRenderer::sliced)

@@ -22,7 +22,7 @@ public:
         b.name("UIText")
             .field("text", &UIText::text)
             .field("color", &UIText::color)
-            .field("fontSize", &UIText::fontSize)
+            .field("fontSize", &UIText::fontSize).range(0, 500)
             .field("font", &UIText::font).names("Font")
             .field("alignment", &UIText::alignment)
             .field("outlineColor", &UIText::outlineColor);

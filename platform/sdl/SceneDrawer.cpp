@@ -18,6 +18,20 @@ namespace {
 
 SDL_Color toSdl(const Pixel32& c) { return {c.r, c.g, c.b, c.a}; }
 
+// Cuts [A, B] to [LO, HI], carrying the texture stops [TA, TB] along; false when nothing
+// is left.
+bool cutSpan(float& a, float& b, float& ta, float& tb, float lo, float hi) {
+    float na = std::max(a, lo), nb = std::min(b, hi);
+    if (nb <= na) return false;
+    float ka = (na - a) / (b - a), kb = (nb - a) / (b - a);
+    float sa = ta, sb = tb;
+    ta = sa + (sb - sa) * ka;
+    tb = sa + (sb - sa) * kb;
+    a = na;
+    b = nb;
+    return true;
+}
+
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex) && offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color) &&
                   offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord),
               "a draw list vertex is submitted as an SDL_Vertex");
@@ -133,12 +147,14 @@ void SceneDrawer::drawTriangles(const DrawList& list, const DrawItem& item) {
         q[0].x == q[2].x && q[1].x == q[3].x && q[0].x < q[1].x && q[0].y < q[2].y && q[0].u < q[1].u &&
         q[0].v < q[2].v) {
         const float tw = static_cast<float>(item.texture->width()), th = static_cast<float>(item.texture->height());
-        const int sx = static_cast<int>(std::lround(q[0].u * tw)), sy = static_cast<int>(std::lround(q[0].v * th));
-        const int ex = static_cast<int>(std::lround(q[1].u * tw)), ey = static_cast<int>(std::lround(q[2].v * th));
-        SDL_Rect src{sx, sy, std::max(1, ex - sx), std::max(1, ey - sy)};
+        float u0 = q[0].u * tw, u1 = q[1].u * tw, v0 = q[0].v * th, v1 = q[2].v * th;
         // Whole pixels: a corner a hair off one stretches the copy by a pixel.
-        const float x0 = std::round(q[0].x), y0 = std::round(q[0].y);
-        SDL_FRect dst{x0, y0, std::max(1.f, std::round(q[1].x) - x0), std::max(1.f, std::round(q[2].y) - y0)};
+        float x0 = std::round(q[0].x), y0 = std::round(q[0].y), x1 = std::round(q[1].x), y1 = std::round(q[2].y);
+        if (!withinReach(x0, x1, u0, u1, y0, y1, v0, v1)) return;
+        const int sx = clampedInt(std::round(u0)), sy = clampedInt(std::round(v0));
+        const int ex = clampedInt(std::round(u1)), ey = clampedInt(std::round(v1));
+        SDL_Rect src{sx, sy, std::max(1, ex - sx), std::max(1, ey - sy)};
+        SDL_FRect dst{x0, y0, std::max(1.f, x1 - x0), std::max(1.f, y1 - y0)};
         SDL_SetTextureColorMod(texture, q[0].r, q[0].g, q[0].b);
         SDL_SetTextureAlphaMod(texture, q[0].a);
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
@@ -150,6 +166,13 @@ void SceneDrawer::drawTriangles(const DrawList& list, const DrawItem& item) {
     const int* indices = item.indexCount ? list.indices().data() + item.firstIndex : nullptr;
     SDL_RenderGeometry(renderer_, texture, v, static_cast<int>(item.vertexCount), indices,
                        static_cast<int>(item.indexCount));
+}
+
+bool SceneDrawer::withinReach(float& x0, float& x1, float& u0, float& u1, float& y0, float& y1, float& v0,
+                              float& v1) const {
+    const float w = static_cast<float>(engine_.screenWidth()), h = static_cast<float>(engine_.screenHeight());
+    if (x0 >= -w && x1 <= 2 * w && y0 >= -h && y1 <= 2 * h) return true;
+    return cutSpan(x0, x1, u0, u1, -w, 2 * w) && cutSpan(y0, y1, v0, v1, -h, 2 * h);
 }
 
 bool SceneDrawer::drawSmoothMeshes(const DrawList& list, const DrawItem& background, const DrawItem& meshes) {
@@ -225,26 +248,16 @@ void SceneDrawer::drawCells(SDL_Texture* texture, bool opaque, const float* xs, 
         SDL_SetRenderDrawBlendMode(renderer_, blend);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     }
-    // Cuts [A, B] to [LO, HI], carrying the texture stops [TA, TB] along.
-    auto cut = [](float& a, float& b, float& ta, float& tb, float lo, float hi) {
-        float na = std::max(a, lo), nb = std::min(b, hi);
-        if (nb <= na) return false;
-        float ka = (na - a) / (b - a), kb = (nb - a) / (b - a);
-        float sa = ta, sb = tb;
-        ta = sa + (sb - sa) * ka;
-        tb = sa + (sb - sa) * kb;
-        a = na;
-        b = nb;
-        return true;
-    };
     for (int j = 0; j + 1 < n; ++j)
         for (int i = 0; i + 1 < n; ++i) {
             float x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
             float u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
             if (x1 <= x0 || y1 <= y0) continue;
-            if (clip &&
-                (!cut(x0, x1, u0, u1, clip->x, clip->x + clip->w) || !cut(y0, y1, v0, v1, clip->y, clip->y + clip->h)))
+            if (clip && (!cutSpan(x0, x1, u0, u1, clip->x, clip->x + clip->w) ||
+                         !cutSpan(y0, y1, v0, v1, clip->y, clip->y + clip->h)))
                 continue;
+            // A baked texture is bounded by its own size and drawn whole.
+            if (!baking_ && !withinReach(x0, x1, u0, u1, y0, y1, v0, v1)) continue;
             // Cells meet on whole pixels: the software renderer truncates a copy's corner
             // and size apart, which leaves hairlines between cells at fractional edges.
             const float rx0 = std::round(x0), ry0 = std::round(y0);
@@ -255,9 +268,9 @@ void SceneDrawer::drawCells(SDL_Texture* texture, bool opaque, const float* xs, 
                 continue;
             }
             // UI is never rotated: plain copies, exact texels on every renderer.
-            int sx = static_cast<int>(u0 * static_cast<float>(tw)), sy = static_cast<int>(v0 * static_cast<float>(th));
-            int ex = static_cast<int>(std::ceil(u1 * static_cast<float>(tw) - 2e-3f));
-            int ey = static_cast<int>(std::ceil(v1 * static_cast<float>(th) - 2e-3f));
+            int sx = clampedInt(u0 * static_cast<float>(tw)), sy = clampedInt(v0 * static_cast<float>(th));
+            int ex = clampedInt(std::ceil(u1 * static_cast<float>(tw) - 2e-3f));
+            int ey = clampedInt(std::ceil(v1 * static_cast<float>(th) - 2e-3f));
             SDL_Rect src{sx, sy, std::max(1, ex - sx), std::max(1, ey - sy)};
             SDL_RenderCopyF(renderer_, texture, &src, &dst);
         }
@@ -277,7 +290,7 @@ void SceneDrawer::drawImage(const DrawItem& item) {
     if (bake_) {
         // The image as drawn, kept in a texture of its own size: later frames copy it plain.
         const SDL_FRect area{item.area.x, item.area.y, item.area.w, item.area.h};
-        const int bw = static_cast<int>(std::lround(area.w)), bh = static_cast<int>(std::lround(area.h));
+        const int bw = clampedInt(std::round(area.w)), bh = clampedInt(std::round(area.h));
         // An opaque source covers every pixel: the texture needs no alpha channel, and the
         // tint's alpha applies to the whole copy, so a fade keeps its texture.
         const Cover cover = !item.opaqueSource ? Cover::PerPixel : color.a == 255 ? Cover::Opaque : Cover::Uniform;

@@ -70,6 +70,10 @@ private:
     void drawTriangles(const DrawList& list, const DrawItem& item);
     // MESHES over the opaque BACKGROUND, supersampled; false when no target can be made.
     bool drawSmoothMeshes(const DrawList& list, const DrawItem& background, const DrawItem& meshes);
+    // Cuts a copy's rectangle [X0, X1] x [Y0, Y1] (texture stops carried along) to a screen
+    // beyond each edge of the screen, so a sprite or image scaled a millionfold costs the
+    // renderer no more than one three screens wide; false when nothing of it is left.
+    bool withinReach(float& x0, float& x1, float& u0, float& u1, float& y0, float& y1, float& v0, float& v1) const;
     void drawImage(const DrawItem& item);
     void drawText(const DrawItem& item);
     void drawTinted(const TextTexture& text, SDL_Color color, SDL_FRect dst);

@@ -4,8 +4,7 @@
 // Tweens use OutQuad unless told otherwise.
 #include <cmath>
 #include <cstdint>
-#include <optional>
-#include <string_view>
+#include <span>
 
 namespace engine {
 
@@ -29,10 +28,7 @@ enum class Ease : uint8_t {
 constexpr Ease kDefaultEase = Ease::OutQuad;
 
 // Scene-data names: the enumerator spelled as written above ("OutQuad").
-std::optional<Ease> easeFromName(std::string_view name);
-const char* easeName(Ease ease);
-// The accepted names, comma-separated, for error messages.
-const char* easeNames();
+std::span<const char* const> enumNames(Ease);
 
 inline float evaluateEase(Ease ease, float t) {
     if (t <= 0) return 0;

@@ -16,52 +16,9 @@ constexpr const char* kPropertyNames[] = {
     "localJump",   "spriteColor", "spriteFade", "spriteSize", "imageColor",  "imageFade",  "imageFill",
 };
 static_assert(std::size(kPropertyNames) == static_cast<size_t>(AnimatedProperty::ImageFill) + 1);
-constexpr const char* kLoopTypeNames[] = {"Restart", "Yoyo", "Incremental"};
-constexpr const char* kRotateModeNames[] = {"Shortest", "Literal", "LocalAxisAdd"};
-
-template <class E, size_t N>
-std::optional<E> byName(const char* const (&names)[N], std::string_view name) {
-    for (size_t i = 0; i < N; ++i)
-        if (name == names[i]) return static_cast<E>(i);
-    return std::nullopt;
-}
-
-template <size_t N>
-std::string joined(const char* const (&names)[N]) {
-    std::string out;
-    for (size_t i = 0; i < N; ++i) out += (i ? ", " : "") + std::string(names[i]);
-    return out;
-}
-
-template <class E>
-std::string setNamed(E& field, const FieldValue& v, std::optional<E> (*parse)(std::string_view),
-                     const std::string& allowed) {
-    if (v.kind != FieldValue::Kind::String) return "expected a text (one of " + allowed + ")";
-    auto e = parse(v.text);
-    if (!e) return "unknown name \"" + v.text + "\" (one of " + allowed + ")";
-    field = *e;
-    return "";
-}
 }  // namespace
 
-std::optional<AnimatedProperty> animatedPropertyFromName(std::string_view name) {
-    return byName<AnimatedProperty>(kPropertyNames, name);
-}
-std::optional<LoopType> loopTypeFromName(std::string_view name) { return byName<LoopType>(kLoopTypeNames, name); }
-std::optional<RotateMode> rotateModeFromName(std::string_view name) {
-    return byName<RotateMode>(kRotateModeNames, name);
-}
-
-std::string FieldTraits<Ease>::set(Ease& f, const FieldValue& v) { return setNamed(f, v, &easeFromName, easeNames()); }
-std::string FieldTraits<LoopType>::set(LoopType& f, const FieldValue& v) {
-    return setNamed(f, v, &loopTypeFromName, joined(kLoopTypeNames));
-}
-std::string FieldTraits<RotateMode>::set(RotateMode& f, const FieldValue& v) {
-    return setNamed(f, v, &rotateModeFromName, joined(kRotateModeNames));
-}
-std::string FieldTraits<AnimatedProperty>::set(AnimatedProperty& f, const FieldValue& v) {
-    return setNamed(f, v, &animatedPropertyFromName, joined(kPropertyNames));
-}
+std::span<const char* const> enumNames(AnimatedProperty) { return kPropertyNames; }
 
 TweenAnimation::TweenAnimation(const TweenAnimation& o)
     : Behaviour(o),
@@ -128,7 +85,7 @@ TweenHandle TweenAnimation::make(const TweenSettings& s) {
     auto needs = [&](auto* component, const char* type) {
         if (!component)
             Log::error("TweenAnimation on \"" + o->path() + "\": property \"" +
-                       kPropertyNames[static_cast<size_t>(property)] + "\" needs a " + type + " on the object");
+                       std::string(enumName(property)) + "\" needs a " + type + " on the object");
         return component;
     };
     const Vector3 e = endValue;

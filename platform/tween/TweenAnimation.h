@@ -55,31 +55,8 @@ enum class AnimatedProperty : uint8_t {
     ImageFill,
 };
 
-std::optional<AnimatedProperty> animatedPropertyFromName(std::string_view name);
-std::optional<LoopType> loopTypeFromName(std::string_view name);
-std::optional<RotateMode> rotateModeFromName(std::string_view name);
-
-// Scene data gives these as texts; an unknown name is refused with the names allowed.
-template <class E>
-struct NamedEnumField {
-    static FieldType type() { return {FieldValue::Kind::String, "", nullptr}; }
-};
-template <>
-struct FieldTraits<Ease> : NamedEnumField<Ease> {
-    static std::string set(Ease& f, const FieldValue& v);
-};
-template <>
-struct FieldTraits<LoopType> : NamedEnumField<LoopType> {
-    static std::string set(LoopType& f, const FieldValue& v);
-};
-template <>
-struct FieldTraits<RotateMode> : NamedEnumField<RotateMode> {
-    static std::string set(RotateMode& f, const FieldValue& v);
-};
-template <>
-struct FieldTraits<AnimatedProperty> : NamedEnumField<AnimatedProperty> {
-    static std::string set(AnimatedProperty& f, const FieldValue& v);
-};
+// Scene data names the property in lower camel case ("localMoveX").
+std::span<const char* const> enumNames(AnimatedProperty);
 
 class TweenAnimation : public Behaviour {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // What a tween is made with: loop types, rotation modes, ids and the settings.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,12 +14,20 @@ enum class LoopType : uint8_t {
     Yoyo,         // every other loop plays backwards
     Incremental,  // every loop goes on from where the last ended by the same change
 };
+inline std::span<const char* const> enumNames(LoopType) {
+    static constexpr const char* names[] = {"Restart", "Yoyo", "Incremental"};
+    return names;
+}
 
 enum class RotateMode : uint8_t {
     Shortest,      // to the end rotation the shortest way
     Literal,       // through the Euler angles as given: 0 to 720 turns twice
     LocalAxisAdd,  // turns by the given angles about the object's own axes
 };
+inline std::span<const char* const> enumNames(RotateMode) {
+    static constexpr const char* names[] = {"Shortest", "Literal", "LocalAxisAdd"};
+    return names;
+}
 
 // A tween's id: nothing, an integer or a text. The integer 1 and the text "1" are
 // different ids. A text id is only read during the call it is passed to.

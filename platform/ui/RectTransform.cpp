@@ -13,7 +13,7 @@ void RectTransform::describe(TypeBuilder<RectTransform>& b) {
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+        .field("sizeDelta", &RectTransform::sizeDelta).range(-10000, 10000);
 }
 
 void Canvas::describe(TypeBuilder<Canvas>& b) {

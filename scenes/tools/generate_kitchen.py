@@ -190,7 +190,8 @@ def packet(name, picture, size, home, pour_at, tilt, style, material, seconds, c
               "targetPosition": pour_at, "targetScale": [1, 1, 1], "isTrgtMatMove": False,
               "targetMaterial": ref("Bowl/Mixture/Contents/" + material + "InBowl"), "targetMaterialScale": [1, 1, 1],
               "targetMaterialScaleTime": seconds, "IsDragWork": False, "nextTool": ref(next_tool),
-              "nextToolEvent": "InitiateObject", "turn": 2, "Type": style, "audioClip": clip}
+              "nextToolEvent": "InitiateObject", "turn": "Middle", "Type": ["Type1", "Type2", "Type3", "None"][style],
+              "audioClip": clip}
     if particles:
         fields["particles"] = ref(particles)
     fields.update(extra or {})
@@ -241,7 +242,7 @@ def chef():
         {"type": "ButtonClick", "TargetObject": ref("Chef"), "ActionUpMethodCall": "PlayCue",
          "ItemUpParam": "butter_plop"},
         {"type": "SoundCue"},
-        {"type": "HelperPreTweenSprites", "direction": 3, "delay": 0.2, "time": 0.8}], "children": [
+        {"type": "HelperPreTweenSprites", "direction": "down", "delay": 0.2, "time": 0.8}], "children": [
         sprite("Body", "chef_body", [0, 0, 0], [2.2, 2.6], 30),
         sprite("EyeLeft", "chef_eye", [-0.22, -0.08, 0], [0.36, 0.4], 31),
         sprite("EyeRight", "chef_eye", [0.22, -0.08, 0], [0.36, 0.4], 31),
@@ -279,7 +280,7 @@ def tins():
          "targetRotation": [0, 0, 50], "targetPosition": pours,
          "targetMaterial": [ref("TinStation/Tin%d/Batter" % (k + 1)) for k in range(3)],
          "targetMaterialScale": [1, 1, 1], "targetMaterialScaleTime": 1.5, "IsDragWork": False,
-         "nextTool": ref("FondantStation"), "nextToolEvent": "InitiateObject", "turn": 2, "Type": 2,
+         "nextTool": ref("FondantStation"), "nextToolEvent": "InitiateObject", "turn": "Middle", "Type": "Type3",
          "particles": ref("Jug/Drops"), "audioClip": "batter_pour"},
         entrance([8, 0, 0])],
         "children": [sprite("Picture", "batter_jug", [0, 0, 0], [1.6, 1.92], 28), drops]}
@@ -371,7 +372,7 @@ def oven():
         {"type": "BoxCollider2D", "size": [3.4, 1.1]},
         {"type": "DragTray", "IsDragWork": False, "oldPos": [0, 3.9, 0], "toopupPos": [-0.8, -0.77, 0],
          "toopupScale": [1, 1, 1], "toopupRotation": [0, 0, 0], "nextTool": ref("OvenStation"),
-         "nextToolEvent": "TrayIn", "bowlPostionParent": ref("OvenStation/Oven/RackArea"), "turn": 2}],
+         "nextToolEvent": "TrayIn", "bowlPostionParent": ref("OvenStation/Oven/RackArea"), "turn": "Middle"}],
         "children": [sprite("Picture", "oven_tray", [0, 0, 0], [3.4, 1.1], 6),
                      sprite("Baked", "oven_tray_baked", [0, 0, 0], [3.4, 1.1], 6, active=False)]}
     stars = [sprite("Star (%d)" % (k + 1), "star_off", [-1.4 + 1.4 * k, 0.72, 0], [0.96, 0.96], 12,
@@ -495,7 +496,7 @@ def chocolate():
         # The chocolate shows only inside the dabs the spatula leaves.
         "children": [{"name": "Chocolate", "components": [
             {"type": "SpriteRenderer", "sprite": "cake_chocolate", "size": [3.6, 2.4], "sortingOrder": 12,
-             "maskInteraction": 1}]}]}
+             "maskInteraction": "VisibleInsideMask"}]}]}
     spatula = {"name": "Spatula", "position": [CAKE[0] + 1.2, CAKE[1] + 2.0, 0], "scale": [S9, S9, 1], "components": [
         {"type": "BoxCollider2D", "size": [0.8, 2.8]},
         {"type": "SimpleDrag3D", "raycastObject": ref("ChocolateStation/Spatula/Blade"), "targetName": "Cake",
@@ -547,7 +548,7 @@ def cream():
 
     def layer(name, art, order, extra=None):
         r = sprite(name, art, cake_at, [3.6, 2.4], order, extra=extra)
-        r["components"][0]["maskInteraction"] = 1
+        r["components"][0]["maskInteraction"] = "VisibleInsideMask"
         return r
 
     def dab(name, scale, order):
@@ -589,7 +590,7 @@ def cream():
             # The finger's peeling works from its first frame on whatever lies under the finger:
             # it is switched on when the station is called and off when the bag is.
             {"name": "CreamRub", "active": False, "components": [
-                {"component": "CreatePeelingMasks", "type": 1, "mask": {"template": "CreamDab"},
+                {"component": "CreatePeelingMasks", "type": "Peeling", "mask": {"template": "CreamDab"},
                  "maskParent": ref("CreamStation/CreamMasks"), "handHint": ref("CreamHand"), "efxSounds": "stir",
                  "totalMask": 80, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
             {"name": "BagHolder", "position": [1.5, 0.4, 0], "components": [
@@ -610,7 +611,7 @@ def taste():
     hide the cupcake (order 7, shown outside masks) and nothing else."""
     cupcake = sprite("EatingParent", "cupcake", [0, -1.4, 0], [2.0, 2.2], 7,
                      extra=[{"type": "BoxCollider2D", "size": [1.7, 2.1]}, {"type": "Eat"}])
-    cupcake["components"][0]["maskInteraction"] = 2
+    cupcake["components"][0]["maskInteraction"] = "VisibleOutsideMask"
     station = {"name": "TasteStation", "components": [
         entrance([8, 0, 0], previous=[BEFORE_TASTE], arrived=("TasteHand", "ShowClickHint"))],
         "children": [
@@ -618,7 +619,7 @@ def taste():
             cupcake,
             {"name": "Bites"},
             {"name": "Eater", "components": [
-                {"component": "CreateEatingMasks", "type": 1, "mask": {"template": "CupcakeBite"},
+                {"component": "CreateEatingMasks", "type": "Eating", "mask": {"template": "CupcakeBite"},
                  "maskParent": ref("TasteStation/Bites"), "hint": ref("TasteHand"), "efxSounds": "chop",
                  "totalMask": 7, "nextTool": ref("PlateStation"), "nextToolEvent": "InitiateObject"}]}]}
     # The fingertip on the cupcake's right shoulder, the hand beside it.

@@ -16,7 +16,7 @@ namespace {
 // 1 s: tilt done at 1.0 s, pour until 2.0 s, tilted back and handing over at 2.5 s.
 // EXTRA adds fields; "turn" there replaces the default (a key is given once).
 std::string packetScene(const std::string& extra) {
-    std::string turn = extra.find("\"turn\"") == std::string::npos ? R"("turn": 0, )" : "";
+    std::string turn = extra.find("\"turn\"") == std::string::npos ? R"("turn": "AmIFirst", )" : "";
     return R"({"name": "Milk", "position": [0, -2, 0], "scale": [0.1, 0.1, 0.1]},
       {"name": "Batter", "position": [0, -2, 0]},
       {"name": "Drops", "components": [{"type": "ParticleSystem", "rate": 10}]},
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(DragPacketTest, Type1CyclesTheSpritesUntilThePourEnds) {
-    loadPacket(R"(, "Type": 0)");
+    loadPacket(R"(, "Type": "Type1")");
     pourNow();
     advanceTo(1.0f - kStep);
     EXPECT_EQ(sprite(), "egg");
@@ -69,7 +69,7 @@ TEST_F(DragPacketTest, Type1CyclesTheSpritesUntilThePourEnds) {
 }
 
 TEST_F(DragPacketTest, Type2HopsThreeTimesAcrossThePour) {
-    loadPacket(R"(, "Type": 1)");
+    loadPacket(R"(, "Type": "Type2")");
     pourNow();
     advanceTo(1.0f + kStep);
     int landings = 0;
@@ -94,7 +94,7 @@ TEST_F(DragPacketTest, Type2HopsThreeTimesAcrossThePour) {
 }
 
 TEST_F(DragPacketTest, Type3MovesTheBowlMaterialWithThePour) {
-    loadPacket(R"(, "Type": 2)");
+    loadPacket(R"(, "Type": "Type3")");
     pourNow();
     advanceTo(1.5f);
     float y = find("Batter")->localPosition().y;
@@ -105,7 +105,7 @@ TEST_F(DragPacketTest, Type3MovesTheBowlMaterialWithThePour) {
 }
 
 TEST_F(DragPacketTest, NoneStaysAtItsPourPositionAndScaleAndStillHandsOver) {
-    loadPacket(R"(, "Type": 3)");
+    loadPacket(R"(, "Type": "None")");
     pourNow();
     advanceTo(1.0f + kStep);
     EXPECT_TRUE(near(packet->localScale(), {0.5f, 0.5f, 0.5f}));
@@ -121,7 +121,7 @@ TEST_F(DragPacketTest, NoneStaysAtItsPourPositionAndScaleAndStillHandsOver) {
 }
 
 TEST_F(DragPacketTest, PourTimelineGrowsTheMaterialAndHandsOverAtTwoAndAHalfSeconds) {
-    loadPacket(R"(, "Type": 0)");
+    loadPacket(R"(, "Type": "Type1")");
     int ups = 0;
     tool->addActionUpEvent([&] { ++ups; });
     pourNow();
@@ -146,7 +146,7 @@ TEST_F(DragPacketTest, PourTimelineGrowsTheMaterialAndHandsOverAtTwoAndAHalfSeco
 }
 
 TEST_F(DragPacketTest, MovingMaterialGoesToItsPositionInsteadOfGrowing) {
-    loadPacket(R"(, "Type": 3, "isTrgtMatMove": true)");
+    loadPacket(R"(, "Type": "None", "isTrgtMatMove": true)");
     pourNow();
     advanceTo(2.0f + kStep);
     EXPECT_TRUE(near(find("Milk")->localPosition(), {0, -1.8f, 0}));
@@ -155,7 +155,7 @@ TEST_F(DragPacketTest, MovingMaterialGoesToItsPositionInsteadOfGrowing) {
 
 void DragPacketTest::checkTestMode(bool testMode) {
     AudioSource* efx = makeSound();
-    loadPacket(std::string(R"(, "Type": 0, "TESTMODE": )") + (testMode ? "true" : "false"));
+    loadPacket(std::string(R"(, "Type": "Type1", "TESTMODE": )") + (testMode ? "true" : "false"));
     auto* drops = find("Drops")->getComponent<ParticleSystem>();
     pourNow();
     advanceTo(1.5f);
@@ -173,7 +173,7 @@ TEST_F(DragPacketTest, PourPlaysParticlesAndSound) { checkTestMode(false); }
 TEST_F(DragPacketTest, TestModePoursWithoutParticlesOrSound) { checkTestMode(true); }
 
 TEST_F(DragPacketTest, NewPosIsHomeAfterThePourButNotAfterAFailedDrop) {
-    loadPacket(R"(, "Type": 0, "comPosition": 1)");
+    loadPacket(R"(, "Type": "Type1", "comPosition": "newPos")");
     press(packet);
     hold({-3, 3, 0});
     EXPECT_TRUE(near(packet->position(), {-3, 3, 15}));
@@ -187,7 +187,7 @@ TEST_F(DragPacketTest, NewPosIsHomeAfterThePourButNotAfterAFailedDrop) {
 }
 
 TEST_F(DragPacketTest, ClosedGateIgnoresEveryHandler) {
-    loadPacket(R"(, "turn": 2)");
+    loadPacket(R"(, "turn": "Middle")");
     int events = 0;
     tool->addActionDownEvent([&] { ++events; });
     tool->addActionMoveEvent([&] { ++events; });
@@ -210,7 +210,7 @@ TEST_F(DragPacketTest, ClosedGateIgnoresEveryHandler) {
 }
 
 TEST_F(DragPacketTest, LastPacketPoursAndSendsNothing) {
-    loadPacket(R"(, "Type": 0, "turn": 1)");
+    loadPacket(R"(, "Type": "Type1", "turn": "AmILast")");
     EXPECT_FALSE(tool->IsDragWork);  // only AmIFirst starts itself
     e.sendMessage(packet, "InitiateObject");
     pourNow();

@@ -21,7 +21,7 @@ protected:
             {"type": "BoxCollider2D", "size": [1, 1]},
             {"type": "DragTray", "oldPos": [3, 3, 0], "toopupPos": [0, -1.5, 1], "toopupScale": [0.8, 0.6, 1],
              "toopupRotation": [0, 0, 30], "nextTool": {"ref": "Oven"}, "nextToolEvent": "OnTray",
-             "bowlPostionParent": {"ref": "Bowl"}, "turn": )") + turn + "}]}"));
+             "bowlPostionParent": {"ref": "Bowl"}, "turn": ")") + turn + "\"}]}"));
         tray = find("Tray");
         oven = find("Oven")->getComponent<ObjectReceiver>();
         frame();
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(DragTrayTest, SettlesWithPositionRotationAndScaleAndHandsOverItself) {
-    loadTray("1");  // AmILast changes nothing
+    loadTray("AmILast");  // AmILast changes nothing
     dropAt(tray, {0, -2, 0});
     mark();
     EXPECT_FALSE(tray->getComponent<DragTray>()->IsDragWork);
@@ -52,7 +52,7 @@ TEST_F(DragTrayTest, SettlesWithPositionRotationAndScaleAndHandsOverItself) {
 }
 
 TEST_F(DragTrayTest, FailedDropOnlyGoesHome) {
-    loadTray("2");
+    loadTray("Middle");
     press(tray);
     hold({-3, 0, 0});
     EXPECT_TRUE(near(tray->position(), {-3, 0, 4}));
@@ -68,7 +68,7 @@ TEST_F(DragTrayTest, FailedDropOnlyGoesHome) {
 }
 
 TEST_F(DragTrayTest, CornersCountWhereTheyAreAtTheRelease) {
-    loadTray("0");
+    loadTray("AmIFirst");
     find("Bowl/TR")->setPosition({-2, 4, 0});
     find("Bowl/BL")->setPosition({-4, 2, 0});
     dropAt(tray, {0, -2, 0});

@@ -13,7 +13,7 @@ namespace {
 std::string packet(const char* name, float x) {
     return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) + R"(, 3, 0], "components": [
         {"type": "BoxCollider2D", "size": [1, 1]},
-        {"type": "DragPacket", "area": {"ref": "Bowl"}, "targetMaterial": {"ref": "Next"}, "turn": 0}]})";
+        {"type": "DragPacket", "area": {"ref": "Bowl"}, "targetMaterial": {"ref": "Next"}, "turn": "AmIFirst"}]})";
 }
 
 TEST_F(KitchenTest, IdOneIsSharedByToolPulsesAndTheClickHint) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/e2e/Harness.h"
 
@@ -74,6 +76,31 @@ TEST(CheckScenes, SettingsAndTheLevelTableAreNotReadThroughALinkOutOfTheFolder) 
         auto in = game.run({"--check-scenes", folder});
         EXPECT_EQ(in.status, 0) << in.report();
     }
+}
+
+// A count past its range and an enumeration by number in the game's own scenes: the check
+// names both.
+TEST(CheckScenes, ReportsACountPastItsRangeAndAnEnumerationByNumber) {
+    e2e::Game game;
+    std::string folder = game.dir().file("scenes");
+    std::filesystem::copy(PELVANO_SOURCE_DIR "/scenes", folder, std::filesystem::copy_options::recursive);
+    auto edit = [&](const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(folder + "/" + file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " holds no " << from;
+        game.dir().write("scenes/" + file, text.replace(at, from.size(), to));
+    };
+    edit("templates/EndlessTileA.json", "\"numObjects\": 12", "\"numObjects\": 2147483647");
+    edit("MorvelActivities.json", "\"type\": \"Eating\"", "\"type\": 2");
+
+    auto check = game.run({"--check-scenes", folder});
+    EXPECT_EQ(check.status, 2) << check.report();
+    EXPECT_EQ(check.out,
+              "templates/EndlessTileA.json: EndlessTileA/Decor/WheelLeft/Lamps: CreateLevel.numObjects: expected 0..500, "
+              "got 2147483647\n"
+              "MorvelActivities.json: TasteStation/Eater: CreateEatingMasks.type: expected one of None, Eating, Peeling, "
+              "PeelingTool, got 2\n2 errors\n");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the secondary press covering again over the primary's disc, exact white alone hiding,
 // and a mask of another size refused.
 #include "masks/BitmapMask.h"
+
+#include <climits>
+
 #include "platform/render/SpriteRenderer.h"
 #include "tests/cooking/KitchenFixture.h"
 
@@ -102,6 +105,25 @@ TEST_F(BitmapMaskTest, PrimaryUncoversUnderThePointerAndASecondaryPressCoversAga
     e.input().setButton(1, false);
     EXPECT_EQ(shownCount(), 0);
     EXPECT_EQ(painter->maskColors()[32 + 32 * kSide], (Pixel32{255, 255, 255, 255}));
+}
+
+// A plate scaled to nearly nothing, a press far off the screen and discs at the ends of the
+// int range paint nothing and overflow nothing (the sanitizers fail on any overflow).
+TEST_F(BitmapMaskTest, ExtremeScalesPressesAndDiscsPaintNothingAndOverflowNothing) {
+    loadPainter();
+    find("Plate")->setLocalScale({1e-9f, 1e-9f, 1});
+    pointer::press(e, screenOf({0.3f, 0.2f, 0}));
+    pointer::release(e, screenOf({0.3f, 0.2f, 0}));
+    find("Plate")->setLocalScale({1, 1, 1});
+    pointer::press(e, {1e30f, -1e30f});
+    pointer::release(e, {1e30f, -1e30f});
+    EXPECT_EQ(shownCount(), 0);
+    const Color black(0, 0, 0, 1);
+    painter->ChangePixels(INT_MAX, INT_MIN, INT_MAX, black);
+    painter->ChangePixels(INT_MIN, INT_MAX, INT_MAX, black);
+    EXPECT_EQ(shownCount(), 0);
+    painter->ChangePixels(32, 32, INT_MAX, black);  // one disc over all of it
+    EXPECT_EQ(shownCount(), kSide * kSide);
 }
 
 TEST_F(BitmapMaskTest, OnlyExactWhiteHides) {

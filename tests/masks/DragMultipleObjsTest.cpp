@@ -9,7 +9,7 @@ using namespace kitchen;
 namespace {
 
 // The jug rests at (3, 3, 0) and pours for 1 s: back home (or gone) 2.5 s after a drop.
-std::string jugScene(const std::string& extra, int turn = 0) {
+std::string jugScene(const std::string& extra, const char* turn = "AmIFirst") {
     return R"({"name": "Tin1", "scale": [0.1, 0.1, 0.1]}, {"name": "Tin2", "scale": [0.1, 0.1, 0.1]},
       {"name": "Tin3", "scale": [0.1, 0.1, 0.1]}, {"name": "Batter", "scale": [1, 1, 1]},
       {"name": "Jug", "position": [3, 3, 0], "components": [
@@ -19,13 +19,13 @@ std::string jugScene(const std::string& extra, int turn = 0) {
          "targetMaterial": [{"ref": "Tin1"}, {"ref": "Tin2"}, {"ref": "Tin3"}],
          "targetMaterialScale": [1, 1, 1], "targetMaterialScaleTime": 1,
          "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject",
-         "bowlMaterial": {"ref": "Batter"}, "bowlMaterialScale": [-0.2, -0.2, 0], "turn": )" +
-           std::to_string(turn) + extra + "}]}";
+         "bowlMaterial": {"ref": "Batter"}, "bowlMaterialScale": [-0.2, -0.2, 0], "turn": ")" +
+           std::string(turn) + "\"" + extra + "}]}";
 }
 
 class DragMultipleObjsTest : public KitchenTest {
 protected:
-    void loadJug(const std::string& extra, int turn = 0) {
+    void loadJug(const std::string& extra, const char* turn = "AmIFirst") {
         ASSERT_TRUE(load(jugScene(extra, turn)));
         jug = find("Jug");
         tool = jug->getComponent<DragMultipleObjs>();
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(DragMultipleObjsTest, PoursEachTargetInTurnAndHandsOverAfterTheLast) {
-    loadJug(R"(, "Type": 2)");
+    loadJug(R"(, "Type": "Type3")");
     dropAt(jug, {-3, 0, 0});  // refused, and still an event
     EXPECT_EQ(ups, 1);
     advance(0.6f);
@@ -76,7 +76,7 @@ TEST_F(DragMultipleObjsTest, PoursEachTargetInTurnAndHandsOverAfterTheLast) {
 }
 
 TEST_F(DragMultipleObjsTest, LastToolLeavesWithoutAMessage) {
-    loadJug(R"(, "Type": 2)", 1);
+    loadJug(R"(, "Type": "Type3")", "AmILast");
     e.sendMessage(jug, "InitiateObject");
     for (int i = 0; i < 3; ++i) {
         dropAt(jug, {0, -2, 0});
@@ -88,7 +88,7 @@ TEST_F(DragMultipleObjsTest, LastToolLeavesWithoutAMessage) {
 }
 
 TEST_F(DragMultipleObjsTest, StyleNoneStopsAtItsFirstPourPosition) {
-    loadJug(R"(, "Type": 3)");
+    loadJug(R"(, "Type": "None")");
     dropAt(jug, {0, -2, 0});
     advance(3.5f);
     EXPECT_TRUE(near(jug->localPosition(), {-1, 0, 0}));

@@ -11,13 +11,13 @@ namespace {
 // "EatingParent" (x and y -1..1) and "Plate" beside it (x 2..4), both with 2D colliders.
 class EatingTest : public KitchenTest {
 protected:
-    void loadEater(int type, int total) {
+    void loadEater(const char* type, int total) {
         std::string scene = sceneWith(R"({"name": "EatingParent", "components": [{"type": "BoxCollider2D", "size": [2, 2]}]},
           {"name": "Plate", "position": [3, 0, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]}]},
           {"name": "Bites"}, {"name": "Fork", "position": [0.5, 0.5, 3]},
           {"name": "Eater", "components": [{"component": "CreateEatingMasks", "mask": {"template": "Bite"},
-            "maskParent": {"ref": "Bites"}, "tool": {"ref": "Fork"}, "type": )" +
-                                    std::to_string(type) + R"(, "totalMask": )" + std::to_string(total) +
+            "maskParent": {"ref": "Bites"}, "tool": {"ref": "Fork"}, "type": ")" +
+                                    std::string(type) + R"(", "totalMask": )" + std::to_string(total) +
                                     R"(, "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject"}]})");
         ASSERT_TRUE(scenetext::load(e, scene, {{"Bite", R"({"object": {"name": "Bite"}})"}}));
         bites = find("Bites");
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(EatingTest, BitesOnlyOnTheFoodOncePerPressAndHandsOverAtTheTotal) {
-    loadEater(1, 3);
+    loadEater("Eating", 3);
     struct Tap {
         Vector3 at;
         size_t bites;
@@ -63,7 +63,7 @@ TEST_F(EatingTest, BitesOnlyOnTheFoodOncePerPressAndHandsOverAtTheTotal) {
 }
 
 TEST_F(EatingTest, PeelingStampsOnAnyColliderWhereTheFingerMovedAndCounts) {
-    loadEater(2, 2);
+    loadEater("Peeling", 2);
     pointer::press(e, screenOf({0, 0, 0}));
     pointer::hold(e, screenOf({0, 0, 0}));  // still: nothing more
     EXPECT_EQ(biteCount(), 1u);
@@ -76,7 +76,7 @@ TEST_F(EatingTest, PeelingStampsOnAnyColliderWhereTheFingerMovedAndCounts) {
 
 TEST_F(EatingTest, ToolModeSetsTheToolOnItsHitAndStampsEveryHeldFrame) {
     AudioSource* efx = makeSound();
-    loadEater(3, 1);
+    loadEater("PeelingTool", 1);
     pointer::press(e, screenOf({2, 2, 0}));
     pointer::hold(e, screenOf({2, 2, 0}));
     EXPECT_EQ(biteCount(), 2u);

@@ -14,15 +14,15 @@ namespace {
 // the stamps go under "Stamps".
 class PeelingTest : public KitchenTest {
 protected:
-    void loadPeeler(int type, int total) {
+    void loadPeeler(const char* type, int total) {
         std::string scene = sceneWith(R"j({"name": "Dab(Clone)", "position": [-1.5, 1.5, 0], "components": [
             {"type": "CircleCollider2D", "radius": 0.4}]},
           {"name": "Cake", "components": [{"type": "BoxCollider2D", "size": [4, 4]}]},
           {"name": "Stamps"},
           {"name": "Tool", "position": [1, 1, 0]},
           {"name": "Peeler", "components": [{"component": "CreatePeelingMasks", "mask": {"template": "Dab"},
-            "maskParent": {"ref": "Stamps"}, "efxSounds": "pour", "tool": {"ref": "Tool"}, "type": )j" +
-                                    std::to_string(type) + R"(, "totalMask": )" + std::to_string(total) +
+            "maskParent": {"ref": "Stamps"}, "efxSounds": "pour", "tool": {"ref": "Tool"}, "type": ")j" +
+                                    std::string(type) + R"(", "totalMask": )" + std::to_string(total) +
                                     R"(, "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject"}]})");
         ASSERT_TRUE(scenetext::load(e, scene, {{"Dab", R"({"object": {"name": "Dab", "components": [
             {"type": "CircleCollider2D", "radius": 0.25}]}})"}}));
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(PeelingTest, FingerStampsWhereItMovedOffEarlierStampsAndHandsOverAtItsTotal) {
-    loadPeeler(1, 3);
+    loadPeeler("Peeling", 3);
     struct Step {
         Vector3 finger;
         size_t stamps;
@@ -72,7 +72,7 @@ TEST_F(PeelingTest, FingerStampsWhereItMovedOffEarlierStampsAndHandsOverAtItsTot
 }
 
 TEST_F(PeelingTest, ResetPeelingDestroysTheStampsAndCountsAfresh) {
-    loadPeeler(1, 3);
+    loadPeeler("Peeling", 3);
     pressAt({0, 0, 0});
     hold({0.5f, 0, 0});
     ASSERT_EQ(stampCount(), 2u);
@@ -87,7 +87,7 @@ TEST_F(PeelingTest, ResetPeelingDestroysTheStampsAndCountsAfresh) {
 }
 
 TEST_F(PeelingTest, ToolStampsUnderItselfOnEveryHeldFrameWithoutCounting) {
-    loadPeeler(2, 1);
+    loadPeeler("PeelingTool", 1);
     pressAt({0.5f, 0.5f, 0});
     hold({0.5f, 0.5f, 0});
     hold({0.5f, 0.5f, 0});
@@ -104,7 +104,7 @@ TEST_F(PeelingTest, ToolStampsUnderItselfOnEveryHeldFrameWithoutCounting) {
 
 TEST_F(PeelingTest, ModeNoneStampsNothingButAReleaseStillSilencesTheEffects) {
     AudioSource* efx = makeSound();
-    loadPeeler(0, 1);
+    loadPeeler("None", 1);
     pressAt({0, 0, 0});
     hold({1, 0, 0});
     EXPECT_EQ(stampCount(), 0u);

@@ -94,8 +94,8 @@ class HelperPreTweenSpritesCases : public SlideTweensTest, public ::testing::Wit
 
 TEST_P(HelperPreTweenSpritesCases, PushedFiftyUnitsThenSlidesBackOverItsTime) {
     const SpritesCase c = GetParam();
-    load("", R"(, {"name": "Tray", "position": [1, 2, 3], "components": [{"type": "HelperPreTweenSprites", "direction": )" +
-                 std::to_string(static_cast<int>(c.direction)) + R"(, "delay": 0.5, "time": 0.5}]})");
+    load("", R"(, {"name": "Tray", "position": [1, 2, 3], "components": [{"type": "HelperPreTweenSprites", "direction": ")" +
+                 std::string(engine::enumName(c.direction)) + R"(", "delay": 0.5, "time": 0.5}]})");
     GameObject* o = e.find("Tray");
     const Vector3 home{1, 2, 3};
     e.step(0);
@@ -116,12 +116,10 @@ INSTANTIATE_TEST_SUITE_P(, HelperPreTweenSpritesCases,
                                            SpritesCase{HelperPreTweenSprites::Direction::up, {0, 50, 0}},
                                            SpritesCase{HelperPreTweenSprites::Direction::down, {0, -50, 0}},
                                            SpritesCase{HelperPreTweenSprites::Direction::empty, {0, 0, 0}}),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.direction)); });
+                         [](const auto& info) { return std::string(engine::enumName(info.param.direction)); });
 
 TEST_F(SlideTweensTest, CalledAgainLaterTheEntranceStaysWhereTheElementIs) {
-    load("", R"(, {"name": "Tray", "components": [{"type": "HelperPreTweenSprites", "direction": )" +
-                 std::to_string(static_cast<int>(HelperPreTweenSprites::Direction::right)) +
-                 R"(, "delay": 0, "time": 0.2}]})");
+    load("", R"(, {"name": "Tray", "components": [{"type": "HelperPreTweenSprites", "direction": "right", "delay": 0, "time": 0.2}]})");
     GameObject* o = e.find("Tray");
     auto* t = o->getComponent<HelperPreTweenSprites>();
     advance(0.5f);

@@ -186,6 +186,22 @@ TEST_F(AdNetworksTest, EngineRewardedVideoReportsSkippedOrFinishedInRealTime) {
     EXPECT_FALSE(e.ads().adShowing());
 }
 
+// A countdown setting far past any ad's length runs for the longest an ad may, and its
+// count stays a real number of seconds.
+TEST_F(AdNetworksTest, ARewardedLengthPastTheLongestAdCountsDownFromTheLongest) {
+    e.settings().set("ads.rewardedLength", "1e10");
+    EngineAdNetwork& net = EngineAdNetwork::instance();
+    net.initialize("", false);
+    run(1.1);
+    net.show(EngineAdNetwork::kRewardedPlacement, {[](ShowResult) {}});
+    auto* countdown = e.find("AdsOverlay/AdRewarded/Card/AdCountdown")->getComponent<UIText>();
+    EXPECT_EQ(countdown->text, "Reward in 600 s");
+    bool warned = false;
+    for (const auto& l : Log::lines())
+        warned |= l.text == "Ads: setting ads.rewardedLength is more than 600; using 600";
+    EXPECT_TRUE(warned);
+}
+
 TEST_F(AdNetworksTest, EnginePlacementThatIsNotReadyReportsFailed) {
     std::vector<ShowResult> results;
     EngineAdNetwork::instance().show(EngineAdNetwork::kRewardedPlacement,

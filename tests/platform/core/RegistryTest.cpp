@@ -92,6 +92,8 @@ TEST(RegistryTest, AMessageReachesTheOverloadItsArgumentFits) {
         {"Play", MessageArg(2), "Play"},  // no number overload: the one without an argument ignores it
         {"Wave", {}, "Wave null"},        // an object operation takes a message without one
         {"Jump", MessageArg(3), "Jump 3"},
+        {"Jump", MessageArg(1e30), "Jump 2147483647"},  // a number past the int range saturates
+        {"Jump", MessageArg(-1e30), "Jump -2147483648"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expect);

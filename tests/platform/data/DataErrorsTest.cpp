@@ -108,7 +108,7 @@ const BrokenCase kCases[] = {
      {"Start.json: A: components[0]: missing \"type\""}},
     // "component" names the type and leaves "type" to a field, which Probe lacks.
     {"type_as_field", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"component": "Probe", "type": 1}]}]})"}},
-     {"Start.json: A: Probe.type: unknown field (Probe has n, speed, flag, label, sprite, nextScene, offset, size, tint, "
+     {"Start.json: A: Probe.type: unknown field (Probe has n, count, mode, speed, flag, label, sprite, nextScene, offset, size, tint, "
       "target, prefab, holder, collider, clip, targets, calls)"}},
     {"component_not_a_name", {{"Start.json", R"({"objects": [{"name": "A", "components": [{"component": 3}]}]})"}},
      {"Start.json: A: components[0]: \"component\" expected a component type, got 3"}},
@@ -120,6 +120,18 @@ const BrokenCase kCases[] = {
     {"int_out_of_range", {{"Start.json", probeFields(R"("n": 3000000000)")}}, {"Start.json: A: Probe.n: integer out of range"}},
     {"float_out_of_range", {{"Start.json", probeFields(R"("speed": 1e39)")}}, {"Start.json: A: Probe.speed: number out of range: 1e+39"}},
     {"nan_as_text", {{"Start.json", probeFields(R"("speed": "NaN")")}}, {"Start.json: A: Probe.speed: expected a number, got \"NaN\""}},
+    // Enumerations by name only: a number means different values in different enumerations.
+    {"enum_unknown_name", {{"Start.json", probeFields(R"("mode": "Peelin")")}},
+     {"Start.json: A: Probe.mode: unknown name \"Peelin\" (did you mean \"Peeling\"?) (one of Still, Peeling, Eating)"}},
+    {"enum_number", {{"Start.json", probeFields(R"("mode": 1)")}},
+     {"Start.json: A: Probe.mode: expected one of Still, Peeling, Eating, got 1"}},
+    {"enum_in_a_template", {{"templates/Cube.json", R"({"object": {"name": "Cube", "components": [{"type": "Probe", "mode": "eating"}]}})"}},
+     {"templates/Cube.json: Cube: Probe.mode: unknown name \"eating\" (did you mean \"Eating\"?) (one of Still, Peeling, Eating)"}},
+    // Fields that size work declare their range; the ends pass, one past them does not.
+    {"count_past_its_range", {{"Start.json", probeFields(R"("count": 2147483647)")}},
+     {"Start.json: A: Probe.count: expected 0..500, got 2147483647"}},
+    {"count_below_its_range", {{"Start.json", probeFields(R"("count": -1)")}}, {"Start.json: A: Probe.count: expected 0..500, got -1"}},
+    {"size_past_its_range", {{"Start.json", probeFields(R"("size": [3, 1e6])")}}, {"Start.json: A: Probe.size: y: expected 0..1000, got 1000000"}},
     {"wrong_type_bool", {{"Start.json", probeFields(R"("flag": 1)")}}, {"Start.json: A: Probe.flag: expected true or false, got 1"}},
     {"enabled_not_bool", {{"Start.json", probeFields(R"("enabled": "no")")}}, {"Start.json: A: Probe.enabled: expected true or false, got \"no\""}},
     {"vector_length", {{"Start.json", probeFields(R"("size": [1, 2, 3])")}}, {"Start.json: A: Probe.size: expected [x, y], got a list of 3"}},
@@ -227,7 +239,7 @@ const BrokenCase kCases[] = {
                                        kLongName + R"("}, {"type": "Probe", ")" + kLongName + R"(": 2}]}]})"}},
      {"Start.json: A: " + kLongShown + ": unknown component type",
       "Start.json: A: Probe." + kLongShown +
-          ": unknown field (Probe has n, speed, flag, label, sprite, nextScene, offset, size, tint, target, prefab, "
+          ": unknown field (Probe has n, count, mode, speed, flag, label, sprite, nextScene, offset, size, tint, target, prefab, "
           "holder, collider, clip, targets, calls)",
       "Start.json: A: unknown key \"" + kLongShown + "\""}},
     {"scene_file_outside", {{"scenes.json", R"({"scenes": ["Start", "Menu", {"name": "Out", "file": "../../../etc/passwd"}, "../Up"]})"}},
@@ -268,6 +280,28 @@ TEST(DataErrors, GoodFolderHasNone) {
     std::vector<engine::DataError> errors;
     EXPECT_TRUE(data.load(dir.path(), testAssets(), errors)) << joined(errors);
     EXPECT_EQ(data.sceneNames(), (std::vector<std::string>{"Start", "Menu"}));
+}
+
+TEST(DataErrors, RangesAdmitTheirEndsAndEnumerationsEachName) {
+    registerTypes();
+    DataDir dir;
+    for (const auto& [rel, text] : kGood) dir.write(rel, text);
+    dir.write("Start.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "Probe", "count": 0, "size": [0, 1000], "mode": "Still"},
+        {"type": "Probe", "count": 500, "mode": "Peeling"}, {"type": "Probe", "mode": "Eating"}]}]})");
+    engine::GameData data;
+    std::vector<engine::DataError> errors;
+    ASSERT_TRUE(data.load(dir.path(), testAssets(), errors)) << joined(errors);
+    engine::Engine e;
+    data.install(e);
+    ASSERT_TRUE(e.loadSceneNow("Start"));
+    auto probes = e.find("A")->getComponents<Probe>();
+    ASSERT_EQ(probes.size(), 3u);
+    EXPECT_EQ(probes[1]->count, 500);
+    EXPECT_EQ(probes[0]->size.y, 1000);
+    EXPECT_EQ(probes[0]->mode, Probe::Mode::Still);
+    EXPECT_EQ(probes[1]->mode, Probe::Mode::Peeling);
+    EXPECT_EQ(probes[2]->mode, Probe::Mode::Eating);
 }
 
 TEST(DataErrors, ButtonCallsToSceneOfTheListPass) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the scene-data tests: a temporary data folder and the small component types
 // the fixtures use.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,15 @@ struct Holder : engine::Behaviour {
 };
 
 struct Probe : engine::Behaviour {
+    enum class Mode { Still, Peeling, Eating };
+    friend std::span<const char* const> enumNames(Mode) {
+        static constexpr const char* names[] = {"Still", "Peeling", "Eating"};
+        return names;
+    }
+
     int n = 0;
+    int count = 0;     // sizes work: bounded
+    Mode mode = Mode::Still;
     float speed = 1;
     bool flag = false;
     std::string label;
@@ -62,13 +71,15 @@ struct Probe : engine::Behaviour {
     static void describe(engine::TypeBuilder<Probe>& b) {
         b.name("Probe")
             .field("n", &Probe::n)
+            .field("count", &Probe::count).range(0, 500)
+            .field("mode", &Probe::mode)
             .field("speed", &Probe::speed)
             .field("flag", &Probe::flag)
             .field("label", &Probe::label)
             .field("sprite", &Probe::sprite).names("Sprite")
             .field("nextScene", &Probe::nextScene).names("Scene")
             .field("offset", &Probe::offset)
-            .field("size", &Probe::size)
+            .field("size", &Probe::size).range(0, 1000)
             .field("tint", &Probe::tint)
             .field("target", &Probe::target)
             .field("prefab", &Probe::prefab)

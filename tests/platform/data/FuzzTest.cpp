@@ -1,8 +1,11 @@
 // A seeded mutation loop over the scene reader and the settings reader: small good files
 // are damaged at random (bytes flipped, JSON tokens inserted, spans cut or repeated) and
 // read. Whatever comes in, reading ends with either no errors or errors that name a file
-// and say something, and a folder that reads clean also builds. The sanitizer build turns
-// any out-of-bounds read, leak or stack overflow on the way into a failure.
+// and say something, and a folder that reads clean also builds, runs a frame and is drawn
+// into a draw list. The seeds hold counts and sizes at the ends of their ranges and
+// objects scaled to nearly nothing and to enormous sizes, and the damage puts the ends of
+// the number types in, so every conversion of such a value is met. The sanitizer build
+// turns any out-of-bounds read, leak, overflow or stack overflow on the way into a failure.
 //
 // The loop's settings are those of tests/support/Mutation.h.
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Settings.h"
+#include "platform/render/DrawList.h"
 #include "tests/platform/data/DataFixture.h"
 #include "tests/support/Mutation.h"
 
@@ -24,10 +28,10 @@ using namespace datatest;
 namespace {
 
 const std::map<std::string, std::string> kSeeds = {
-    {"scenes.json", R"({"scenes": ["Start", {"name": "Menu", "file": "Menu.json"}]})"},
+    {"scenes.json", R"({"scenes": ["Start", {"name": "Menu", "file": "Menu.json"}, "Extreme"]})"},
     {"Start.json", R"({"objects": [
   {"name": "A", "tag": "Player", "layer": 3, "position": [1, 2, 3], "components": [
-    {"type": "Probe", "n": 4, "speed": 2.5, "flag": true, "label": "x\u00e9", "sprite": "coin", "nextScene": "Menu",
+    {"type": "Probe", "n": 4, "count": 500, "mode": "Eating", "speed": 2.5, "flag": true, "label": "x\u00e9", "sprite": "coin", "nextScene": "Menu",
      "offset": [0, 1, 2], "size": [3, 4], "tint": "#102030", "target": {"ref": "B/C"}, "prefab": {"template": "Cube"},
      "holder": {"ref": "B"}, "clip": null, "targets": [{"ref": "."}, null], "calls": [{"target": {"ref": "A"}, "method": "Go"}]},
     {"type": "Switcher"}]},
@@ -36,6 +40,22 @@ const std::map<std::string, std::string> kSeeds = {
     {"Menu.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}, {"type": "Switcher"}],
   "children": [{"instance": "Cube"}, {"name": "Button", "components": [{"type": "UIButton", "onClick": [
     {"target": {"ref": ".."}, "method": "GoMenu"}]}]}]}]})"},
+    // Counts and sizes at the ends of their ranges, and scales no data bounds.
+    {"Extreme.json", R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "orthographic": true, "orthographicSize": 0.001}]},
+  {"name": "Huge", "scale": [1e30, 1e30, 1], "components": [
+    {"type": "SpriteRenderer", "size": [1000, -1000], "maskInteraction": "VisibleOutsideMask"},
+    {"type": "ParticleSystem", "playOnAwake": true, "burst": 10000, "maxParticles": 10000, "rate": 10000, "size": 100}]},
+  {"name": "Tiny", "scale": [1e-9, 1e-9, 1e-9], "components": [
+    {"type": "SpriteRenderer", "size": [0.001, 1000]}, {"type": "SpriteMask", "sprite": "coin"},
+    {"type": "MeshRenderer", "mesh": "Ring", "ringThickness": 1e30}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "Panel", "scale": [1e-9, 1e30, 1], "components": [
+      {"type": "RectTransform", "sizeDelta": [10000, -10000], "anchoredPosition": [3e38, -3e38]},
+      {"type": "UIImage", "sprite": "coin", "sliced": true}]},
+    {"name": "Label", "scale": [0, 1e30, 1], "components": [
+      {"type": "RectTransform", "sizeDelta": [10000, 10000]}, {"type": "UIText", "text": "x", "fontSize": 500}]}]}]})"},
     {"templates/Cube.json", R"({"object": {"name": "Cube", "children": [{"name": "Mesh", "components": [{"type": "Probe", "n": 1}]}]}})"},
     {"resources/UI/Loading.json", R"({"object": {"components": [{"type": "Canvas", "sortingOrder": 2}]}})"},
 };
@@ -49,7 +69,23 @@ const std::vector<std::string> kTokens = {
     "{", "}", "[", "]", ",", ":", "\"", "\\", "null", "true", "-0", "1e999", "18446744073709551616", "0.5",
     "\"name\"", "\"children\": [", "\"instance\": \"Cube\"", "\"type\": \"Probe\"", "{\"ref\": \"..\"}",
     "\"components\": [", "\"\\u0000\"", "\"\\ud800\"", "\xff", "\xc3", "[[[[[[[[", "{\"a\": {\"a\": ",
+    // The ends of counts, sizes and scales, and enumeration names.
+    "2147483647", "-2147483648", "4294967296", "1e30", "-1e30", "1e-9", "3.4e38", "0", "-1", "500", "10000",
+    "\"Peeling\"", "\"VisibleInsideMask\"", "\"scale\": [1e-30, 1e30, 0], ",
 };
+
+// Builds every scene of DATA into a fresh engine, runs a frame of each and draws it.
+::testing::AssertionResult buildsRunsAndDraws(engine::GameData& data) {
+    engine::Engine engine;
+    data.install(engine);
+    engine::DrawList list;
+    for (const auto& name : data.sceneNames()) {
+        if (!engine.loadSceneNow(name)) return ::testing::AssertionFailure() << "scene " << name << " did not load";
+        engine.step(1.0f / 60);
+        list.build(engine);
+    }
+    return ::testing::AssertionSuccess();
+}
 
 TEST(Fuzz, SceneDataReadsAnyDamageSafely) {
     registerTypes();
@@ -63,6 +99,7 @@ TEST(Fuzz, SceneDataReadsAnyDamageSafely) {
         engine::GameData data;
         std::vector<engine::DataError> errors;
         ASSERT_TRUE(data.load(dir.path(), testAssets(), errors)) << "the seeds: " << joined(errors);
+        ASSERT_TRUE(buildsRunsAndDraws(data));
     }
     const auto until = mutation::deadline();
     long round = 0, clean = 0;
@@ -83,10 +120,7 @@ TEST(Fuzz, SceneDataReadsAnyDamageSafely) {
         }
         if (!ok) continue;
         ++clean;
-        engine::Engine engine;
-        data.install(engine);
-        for (const auto& name : data.sceneNames()) ASSERT_TRUE(engine.loadSceneNow(name)) << where;
-        engine.step(1.0f / 60);
+        ASSERT_TRUE(buildsRunsAndDraws(data)) << where;
     }
     std::printf("scene data: %ld rounds, %ld read clean (seed %u)\n", round, clean, seed);
 }

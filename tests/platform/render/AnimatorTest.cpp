@@ -322,7 +322,7 @@ TEST_F(AnimatorScene, AMissingTrackTargetIsLoggedAndTheRestPlays) {
 struct BadData {
     const char* name;
     const char* controller;
-    const char* message;  // after "Test.json: Bowl/Batter: Animator.controller: "
+    const char* message;  // after "Test.json: Bowl/Batter: Animator.controller: " (or its path inside)
 };
 
 const BadData kBad[] = {
@@ -360,7 +360,7 @@ const BadData kBad[] = {
      "clips: item 0: tracks: item 0: keys: a track needs at least one key"},
     {"unknown_property",
      R"({"clips": [{"name": "C", "tracks": [{"property": "position", "keys": []}]}]})",
-     "clips: item 0: tracks: item 0: property: unknown property \"position\" (sprite, localPosition, localRotation, localScale, color)"},
+     ".clips[0].tracks[0].property: unknown name \"position\" (one of sprite, localPosition, localRotation, localScale, color)"},
     {"event_outside_the_clip", R"({"clips": [{"name": "C", "events": [{"time": 1.5, "call": "Hit"}]}], "states": [{"name": "A"}]})",
      "clips: item 0: events: item 0: time 1.5 is outside the clip (0..1)"},
     {"event_without_call", R"({"clips": [{"name": "C", "events": [{"atEnd": true}]}], "states": [{"name": "A"}]})",
@@ -374,7 +374,10 @@ protected:
 
 TEST_P(AnimatorData, BrokenControllersAreReportedWithTheirPath) {
     scenefiles::OneScene s(bowlScene(GetParam().controller), kSprites);
-    EXPECT_EQ(s.load(), std::string("Test.json: Bowl/Batter: Animator.controller: ") + GetParam().message + "\n");
+    // A message about a value inside the controller starts with where it is (".clips[0]...").
+    const std::string message = GetParam().message;
+    EXPECT_EQ(s.load(), "Test.json: Bowl/Batter: Animator.controller" + std::string(message[0] == '.' ? "" : ": ") +
+                            message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnimatorData, ::testing::ValuesIn(kBad),

@@ -534,6 +534,47 @@ TEST_F(DrawTest, TextIsDrawnWithItsFontAlignmentColourAndOutline) {
     EXPECT_EQ(inked({0, 0, 0}).count, 0) << "inactive text is not drawn";
 }
 
+// Sizes no scene data may give can still come from a tween or a scale: a sprite a million
+// units wide, one on an object scaled by a million, a UI image and a text of a million
+// pixels. They cover the screen without the renderer asking for memory by their size.
+TEST_F(DrawTest, HugeSpritesImagesAndTextsCoverTheScreenWithoutHugeTextures) {
+    open();
+    e.assets().addFont({"Body", kFontFile});
+    camera(Color(0, 0, 0));
+    solid("red", {255, 0, 0, 255});
+    solid("green", {0, 255, 0, 255});
+    GameObject* big = e.createObject("Big");
+    auto* r = big->addComponent<SpriteRenderer>();
+    r->sprite = "red";
+    r->size = {1e6f, 1e6f};
+    GameObject* scaled = e.createObject("Scaled");
+    scaled->setLocalScale({1e6f, 1e6f, 1});
+    scaled->setPosition({0, 0, -1});
+    auto* s = scaled->addComponent<SpriteRenderer>();
+    s->sprite = "green";
+    s->sortingOrder = 1;
+    GameObject* turned = e.createObject("Turned");
+    turned->setLocalRotation(Quaternion::euler({0, 0, 30}));
+    auto* tr = turned->addComponent<SpriteRenderer>();
+    tr->sprite = "red";
+    tr->size = {1e6f, 1e6f};
+    tr->sortingOrder = -2;
+    mesh("Cube", {0, 0, 5}, {1e6f, 1e6f, 1e6f}, Color(1, 0, 0));
+    GameObject* c = canvas();
+    solid("white", {255, 255, 255, 255});
+    image(c, {-5e5f, 640, 1e6f, 1e6f}, Color(0, 0, 1), "white");  // the top half
+    auto* t = element(c, {0, 0, 720, 200})->addComponent<UIText>();
+    t->text = "Huge";
+    t->font = "Body";
+    t->fontSize = 1e6f;
+    draw();
+    EXPECT_TRUE(at(360, 900, {0, 0, 255}));
+    EXPECT_TRUE(at(5, 300, kGreen)) << "the scaled sprite, over the wide one";
+    s->sortingOrder = -1;
+    draw();
+    EXPECT_TRUE(at(700, 300, kRed));
+}
+
 TEST_F(DrawTest, ReadPixelsGivesTheExactFrameBottomRowFirst) {
     open(360, 640);
     camera();

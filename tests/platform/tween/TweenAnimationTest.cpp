@@ -127,7 +127,7 @@ TEST_F(TweenAnimationTest, NamedSettingsRefuseUnknownNames) {
     const Case cases[] = {
         {"ease", text("OutBounce"), ""},
         {"ease", text("outquad"), "unknown name \"outquad\""},
-        {"ease", number, "expected a text"},
+        {"ease", number, "expected one of Linear, InQuad, OutQuad"},
         {"loopType", text("Incremental"), ""},
         {"loopType", text("PingPong"), "Restart, Yoyo, Incremental"},
         {"rotateMode", text("LocalAxisAdd"), ""},
