@@ -86,6 +86,9 @@ int App::start() {
         std::fprintf(stderr, "pelvano: there is no scene \"%s\"\n", first.c_str());
         return 2;
     }
+    // A scene started directly gets what the start-up scene leaves for every later one (the
+    // sound manager, the ads handler), without its splash and switches.
+    if (e.sceneIndex(first) != 0) data_.buildPersistentObjects(e, 0);
     e.loadSceneNow(first);
     return 0;
 }
