@@ -637,12 +637,11 @@ void Engine::runStarts() {
 }
 
 void Engine::runUpdates() {
+    // In runs of one type, each run through its type's own loop (TypeInfo::updateRun).
     const size_t n = updaters_.size();
-    // Components sit far apart in memory; fetching a few ahead hides most of the misses.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && updaters_[i + kAhead]) __builtin_prefetch(updaters_[i + kAhead]);
-        if (Component* c = updaters_[i]) c->onUpdate();
+    for (size_t i = 0; i < n;) {
+        if (Component* c = updaters_[i]) i = c->type_->updateRun(updaters_, i, n);
+        else ++i;
     }
     if (updatersHaveGaps_) {
         size_t w = 0;
