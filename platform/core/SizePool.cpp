@@ -92,4 +92,9 @@ SizePool& objectPool() {
     return pool;
 }
 
+SizePool& sequenceFramePool() {
+    static SizePool& pool = *new SizePool;
+    return pool;
+}
+
 }  // namespace engine

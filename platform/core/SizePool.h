@@ -53,10 +53,12 @@ private:
 };
 
 // The pools of the scene's objects: components in one; in the other the game objects, the
-// life tokens that Refs hold and the objects' lists of components. Never destroyed: an
-// object may outlive the statics.
+// life tokens that Refs hold and the objects' lists of components; in the third the timed
+// sequences' coroutine frames, so sequences started one after another lie side by side.
+// Never destroyed: an object may outlive the statics.
 SizePool& componentPool();
 SizePool& objectPool();
+SizePool& sequenceFramePool();
 
 // An allocator over objectPool(), for what an object keeps (std::allocate_shared, vectors).
 template <class T>
