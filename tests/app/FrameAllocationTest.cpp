@@ -100,19 +100,16 @@ TEST_F(FrameAllocations, ARunnerLevelPlayedAgainWithItsDragsAndBursts) {
     e.prefs().setInt("setPlayerIndexOnceOnly", 1);
     e.prefs().setInt("playerIndex", -1);
     e.prefs().setInt("FirstPlay", 1);
-    engine::Input& in = e.input();
     uint64_t made = 0;
     int counted = 0, reused = 0;
     for (int round = 0; round < 2; ++round) {
         e.loadSceneNow("CusLevel_1");
         frame();
         PiecePool& pool = PiecePool::of(e);
-        int frameNo = 0;
         auto next = [&] {
             const size_t pieces = pool.liveCount() + pool.idleCount(), idle = pool.idleCount();
             uint64_t here = 0;
             frame(&here, round == 1);
-            ++frameNo;
             if (round == 0 || pool.liveCount() + pool.idleCount() > pieces) return;  // warming up, or grown
             made += here;
             ++counted;
@@ -120,21 +117,7 @@ TEST_F(FrameAllocations, ARunnerLevelPlayedAgainWithItsDragsAndBursts) {
         };
         // Its first three drags: the ring stretched, squeezed and stretched again, and the
         // cubes on the way.
-        for (size_t d = 0; d < 3; ++d) {
-            const levelone::Drag& step = levelone::kWinningDrags[d];
-            while (frameNo < step.atFrame) next();
-            float y = step.up ? 400.f : 900.f;
-            in.setPointerPosition({360, y});
-            in.setButton(0, true);
-            next();
-            for (int i = 0; i < levelone::kDragMoves; ++i) {
-                y += step.up ? 12.f : -12.f;
-                in.setPointerPosition({360, y});
-                next();
-            }
-            in.setButton(0, false);
-            next();
-        }
+        levelone::playDrags(e.input(), next, 3);
     }
     EXPECT_EQ(made, 0u) << "over " << counted << " frames";
     EXPECT_GT(reused, 0) << "no burst took pieces back from the pool";
