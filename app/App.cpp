@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "app/GameTypes.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefsStore.h"
 #include "runner/LevelTable.h"
@@ -26,6 +28,12 @@ int App::start() {
     engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *engine_;
     e.setScreenSize(options_.width, options_.height);
+
+    // The seed goes first in the log, so the run a bug report describes can be replayed.
+    bool scripted = !options_.script.empty();
+    const uint32_t seed = options_.seed ? *options_.seed : scripted ? kScriptSeed : std::random_device{}();
+    e.random().seed(seed);
+    engine::Log::info("random seed " + std::to_string(seed));
 
     std::string error;
     std::string assetDir = engine::Assets::defaultDirectory(), sceneDir = engine::defaultSceneDirectory();
@@ -56,9 +64,12 @@ int App::start() {
     e.device().setPersistentDataPath(dataDir);
     e.setPrefs(std::make_unique<engine::PrefsStore>(dataDir));
     PlayerSettings::apply(e);
-    bool scripted = !options_.script.empty();
     e.device().setOpensLinks(!scripted && !options_.headless);
-    if (scripted || options_.headless) e.time().setFixedStep(kFixedStep);
+    if (scripted || options_.headless) {
+        // Frames stand for 1/60 s whatever they take; the photo's writer keeps to them too.
+        e.time().setFixedStep(kFixedStep);
+        e.device().backgroundWrites().followFrames([&t = e.time()] { return t.realtimeSinceStartup(); });
+    }
 
     engine::FrontendOptions fo;
     fo.width = options_.width;
@@ -75,6 +86,9 @@ int App::start() {
         std::fprintf(stderr, "pelvano: there is no scene \"%s\"\n", first.c_str());
         return 2;
     }
+    // A scene started directly gets what the start-up scene leaves for every later one (the
+    // sound manager, the ads handler), without its splash and switches.
+    if (e.sceneIndex(first) != 0) data_.buildPersistentObjects(e, 0);
     e.loadSceneNow(first);
     return 0;
 }

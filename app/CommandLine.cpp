@@ -21,7 +21,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* usageText() {
     return "usage: pelvano [--scene NAME] [--data-dir DIR] [--size WxH] [--headless] [--script FILE]\n"
-           "               [--log FILE|-] [--frames N] [--check-scenes [DIR]] [--help] [--version]\n";
+           "               [--log FILE|-] [--frames N] [--seed N] [--check-scenes [DIR]] [--help]\n"
+           "               [--version]\n";
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -72,6 +73,16 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 error = "--frames takes a whole number of frames, not \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--seed") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            uint32_t seed = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || p != v->data() + v->size()) {
+                error = "--seed takes a whole number from 0 to 4294967295, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.seed = seed;
         } else if (a == "--check-scenes") {
             o.checkScenes = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {

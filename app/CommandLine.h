@@ -1,5 +1,6 @@
 #pragma once
 // The command line of pelvano: parsed into options, or a clear message for bad values.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +16,13 @@ struct Options {
     bool checkScenes = false;
     std::string checkDir;
     int frames = -1;  // stop after this many frames (headless runs)
+    std::optional<uint32_t> seed;  // the random generator's; else kScriptSeed or the system's
     bool help = false;
     bool version = false;
 };
+
+// The seed of a scripted run not given one, so a script replays the same every time.
+constexpr uint32_t kScriptSeed = 1;
 
 // Returns the options, or sets ERROR to what is wrong with the command line.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);

@@ -1,7 +1,8 @@
 // The kitchen's stamps (peeling, eating, icing) clone a mask each: the clone's own
-// allocations are what a stamp is, so the benchmarks count them apart from the frame's
-// (bench::setAsideCount()). The link wraps stamping::stamp (bench/CMakeLists.txt), which
-// the stamping behaviours call from their own translation units.
+// allocations are what a stamp is, so the benchmarks and the tests that count allocations
+// count them apart from the frame's (bench::setAsideCount()). The link wraps stamping::stamp
+// (pelvano_allocation_counter in CMakeLists.txt), which the stamping behaviours call from
+// their own translation units.
 #include "bench/AllocationCounter.h"
 #include "masks/Stamping.h"
 

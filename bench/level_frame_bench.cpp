@@ -128,22 +128,7 @@ void BM_LevelWinningRun(benchmark::State& state) {
             frameMs.push_back(s * 1e3);
         };
         timedFrame();  // the level's first frame starts the travel
-        int frame = 0;
-        for (const levelone::Drag& step : levelone::kWinningDrags) {
-            for (; frame < step.atFrame; ++frame) timedFrame();
-            float y = step.up ? 400.f : 900.f;
-            in.setPointerPosition({360, y});
-            in.setButton(0, true);
-            timedFrame();
-            for (int i = 0; i < levelone::kDragMoves; ++i) {
-                y += step.up ? 12.f : -12.f;
-                in.setPointerPosition({360, y});
-                timedFrame();
-            }
-            in.setButton(0, false);
-            timedFrame();
-            frame += levelone::kDragMoves + 2;
-        }
+        levelone::playDrags(in, timedFrame);
         for (int i = 0; i < kAfterLastDrag; ++i) timedFrame();
         state.SetIterationTime(runSeconds);
         GameObject* won = g.e().find("EndCanvas/WinningPanel");

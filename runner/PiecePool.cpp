@@ -1,5 +1,7 @@
 #include "runner/PiecePool.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,7 +27,7 @@ PiecePool& PiecePool::of(engine::Engine& e) {
 size_t PiecePool::kindOf(const engine::GameObject* templateObject, const char* mesh) {
     for (size_t i = 0; i < kinds_.size(); ++i)
         if (kinds_[i].templateObject == templateObject && (templateObject || kinds_[i].mesh == mesh)) return i;
-    kinds_.push_back({templateObject, templateObject ? std::string() : std::string(mesh), {}});
+    kinds_.push_back({templateObject, templateObject ? std::string() : std::string(mesh), {}, 0});
     return kinds_.size() - 1;
 }
 
@@ -71,6 +73,13 @@ engine::GameObject* PiecePool::take(const engine::GameObject* templateObject, co
         piece->setActive(true);
     } else {
         piece = make(kinds_[k]);
+        // Room for every piece made to come back and to be alive at once, so a frame that
+        // hands pieces back or takes them again allocates nothing.
+        auto roomFor = [](auto& list, size_t n) {
+            if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+        };
+        roomFor(kinds_[k].idle, ++kinds_[k].made);
+        roomFor(due_, ++made_);
     }
     piece->setLayer(kPieceLayer);
     if (auto* body = piece->getComponent<engine::Rigidbody>()) {

@@ -41,6 +41,7 @@ private:
         const engine::GameObject* templateObject;
         std::string mesh;
         std::vector<engine::Ref<engine::GameObject>> idle;
+        size_t made = 0;
     };
     struct Due {
         engine::Ref<engine::GameObject> piece;
@@ -54,4 +55,5 @@ private:
 
     std::vector<Kind> kinds_;
     std::vector<Due> due_;
+    size_t made_ = 0;  // pieces of every kind
 };

@@ -11,8 +11,11 @@
 void cusPlayerColliderController::onTriggerEnter(engine::Collider* other) {
     if (!other) return;
     engine::GameObject* entering = other->gameObject();
-    const std::string word(firstWord(entering->name()));
-    engine::Log::info("cusPlayerColliderController->" + word);
+    const std::string_view word = firstWord(entering->name());
+    std::string& line = engine::Log::compose();  // a contact in play allocates nothing
+    line += "cusPlayerColliderController->";
+    line += word;
+    engine::Log::info(line);
 
     if (word == "Cube") {
         // The cube's Explosion bursts it into pieces.

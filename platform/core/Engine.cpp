@@ -40,7 +40,6 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    for (RoomKeeper* k : std::exchange(roomKeepers_, {})) k->engineGone();
     // Tear down like a scene switch, persistent objects included, so hooks see a whole world.
     std::vector<Ref<GameObject>> live(roots_.begin(), roots_.end());
     for (auto& r : live)
@@ -177,7 +176,6 @@ void Engine::closeBatch() {
     for (auto& ref : batchObjects_)
         if (GameObject* o = ref.get()) most = std::max(most, o->components_.size());
     if (objects_.size() > walksReservedFor_ || most > componentsReservedFor_) reserveWalks();
-    for (size_t i = 0; i < roomKeepers_.size(); ++i) roomKeepers_[i]->objectsMade(*this);
     std::vector<Ref<GameObject>> created;
     created.swap(batchObjects_);
     for (auto& ref : created) {
@@ -194,14 +192,6 @@ void Engine::closeBatch() {
     }
 }
 
-void Engine::addRoomKeeper(RoomKeeper* keeper) {
-    if (std::find(roomKeepers_.begin(), roomKeepers_.end(), keeper) == roomKeepers_.end())
-        roomKeepers_.push_back(keeper);
-}
-
-void Engine::removeRoomKeeper(RoomKeeper* keeper) {
-    std::erase(roomKeepers_, keeper);
-}
 
 void Engine::onComponentAdded(Component* c) {
     GameObject* o = c->gameObject_;
@@ -508,10 +498,11 @@ void Engine::switchScene() {
 }
 
 void Engine::reserveWalks() {
-    // Deep enough for messages sent and objects switched from inside handlers, with room for
-    // half as many objects again: the frames that play a scene walk (and hit-test) without
-    // allocating, and objects made in play seldom need more.
-    constexpr size_t kDepths = 8;
+    // Deep enough for messages sent and objects switched from inside handlers (the game's
+    // deepest nesting is three walks; a deeper one takes its list once, when first reached),
+    // with room for half as many objects again: the frames that play a scene walk (and
+    // hit-test) without allocating, and objects made in play seldom need more.
+    constexpr size_t kDepths = 4;
     const size_t room = objects_.size() + objects_.size() / 2;
     size_t most = 0;
     for (auto& o : objects_) most = std::max(most, o->components_.size());
@@ -637,12 +628,11 @@ void Engine::runStarts() {
 }
 
 void Engine::runUpdates() {
+    // In runs of one type, each run through its type's own loop (TypeInfo::updateRun).
     const size_t n = updaters_.size();
-    // Components sit far apart in memory; fetching a few ahead hides most of the misses.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && updaters_[i + kAhead]) __builtin_prefetch(updaters_[i + kAhead]);
-        if (Component* c = updaters_[i]) c->onUpdate();
+    for (size_t i = 0; i < n;) {
+        if (Component* c = updaters_[i]) i = c->type_->updateRun(updaters_, i, n);
+        else ++i;
     }
     if (updatersHaveGaps_) {
         size_t w = 0;

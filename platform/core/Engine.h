@@ -128,22 +128,10 @@ public:
         Engine& engine_;
     };
 
-    // Something outside the engine that fills lists from the scene each frame (the draw
-    // list): told when a creation batch closes (a scene built, objects made in play), in
-    // that call, so it makes room for what came there and the frames find it. It leaves
-    // (removeRoomKeeper) before it goes; an engine that goes first tells it so.
-    class RoomKeeper {
-    public:
-        virtual void objectsMade(Engine& engine) = 0;
-        virtual void engineGone() = 0;
-
-    protected:
-        ~RoomKeeper() = default;
-    };
-    void addRoomKeeper(RoomKeeper* keeper);
-    void removeRoomKeeper(RoomKeeper* keeper);
     // The objects (live and templates) there are, and those the engine's own walks have
-    // room for: half as many again as when it last made room, so room is made seldom.
+    // room for: half as many again as when it last made room, so room is made seldom. A
+    // list outside the engine that fills from the scene each frame (the draw list) makes its
+    // room when this changes.
     size_t objectCount() const { return objects_.size(); }
     size_t objectRoom() const { return walksReservedFor_; }
 
@@ -245,7 +233,6 @@ private:
     ScratchLists<Ref<GameObject>> objectLists_;
     ScratchLists<Ref<Component>> componentLists_;
     ScratchLists<GameObject*> treeLists_;  // the trees destruction goes through
-    std::vector<RoomKeeper*> roomKeepers_;
     size_t walksReservedFor_ = 0;      // objects the lists above have room for
     size_t componentsReservedFor_ = 0;  // and components on one object
     bool runningStarts_ = false;        // startsRunning_ is being gone through

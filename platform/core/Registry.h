@@ -106,6 +106,11 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     bool hasUpdate = false;  // the type overrides the every-frame hook
+    // The every-frame hook of LIST[FROM] and of the components after it while they are of
+    // this type (a null one, gone this frame, is passed over), up to N: the index where it
+    // stopped. A type whose hook is public is called directly, not through the vtable, so
+    // many objects of one kind made one after another cost little more than a plain loop.
+    size_t (*updateRun)(const std::vector<Component*>& list, size_t from, size_t n) = nullptr;
 
     const FieldInfo* field(std::string_view n) const;
     // The first operation of that name, whatever its argument.
@@ -504,6 +509,23 @@ private:
 std::string demangledName(const std::type_info& t);
 
 template <class T>
+TypeInfo& typeInfoOf();
+
+// C is Component, a parameter so that the body is read where T (and so C) is complete.
+template <class T, class C = Component>
+size_t updateRunOf(const std::vector<C*>& list, size_t i, size_t n) {
+    const TypeInfo* const type = &typeInfoOf<T>();
+    for (; i < n; ++i) {
+        C* c = list[i];  // read each time: a hook may make the list grow
+        if (!c) continue;
+        if (&c->type() != type) break;
+        if constexpr (requires(T& t) { t.T::onUpdate(); }) static_cast<T*>(c)->T::onUpdate();
+        else c->onUpdate();
+    }
+    return i;
+}
+
+template <class T>
 TypeInfo& typeInfoOf() {
     static TypeInfo info = [] {
         TypeInfo i;
@@ -512,6 +534,7 @@ TypeInfo& typeInfoOf() {
             i.clone = [](const Component& src) { return std::unique_ptr<Component>(new T(static_cast<const T&>(src))); };
         }
         i.hasUpdate = !std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>;
+        i.updateRun = &updateRunOf<T>;
         TypeBuilder<T> b(i);
         if constexpr (requires { T::describe(b); }) T::describe(b);
         if (i.name.empty()) i.name = demangledName(typeid(T));

@@ -7,7 +7,9 @@
 // pages untouched until used), so the first object of a size made in play allocates nothing,
 // and a class running low takes its next block at topUp(), where objects are made. What it
 // hands out is aligned to 16 bytes.
-// Under AddressSanitizer everything comes from the heap, so use-after-free stays visible.
+// Under AddressSanitizer the pool is the same and tells the sanitizer which of its memory is
+// free: a block's memory is poisoned until it is carved, an object's when it is released,
+// so a use after release (or a read past an object into unused room) is caught as on the heap.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,15 +18,9 @@ namespace engine {
 
 class SizePool {
 public:
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool kPooledByDefault = false;
-#else
-    static constexpr bool kPooledByDefault = true;
-#endif
-    // POOLED false hands every request to the heap.
     // The list of blocks has room from the start, so a block taken in play is the only
     // allocation it makes.
-    explicit SizePool(bool pooled = kPooledByDefault);
+    SizePool();
     SizePool(const SizePool&) = delete;
     SizePool& operator=(const SizePool&) = delete;
     ~SizePool();
@@ -41,6 +37,7 @@ private:
     static constexpr std::size_t kClasses = 128;
     static constexpr std::size_t kBlock = 64 * 1024;
     static constexpr std::size_t kStarter = 4 * 1024;  // each class's first slice
+    static constexpr std::size_t kStarters = (kClasses - 1) * kStarter;  // the first block
     static constexpr std::size_t kBlocksKept = 64;  // before the list of blocks grows
     static constexpr std::size_t kAlign = 64;  // a 64-byte object fills one cache line
     static constexpr std::size_t kLowObjects = 8;
@@ -53,14 +50,15 @@ private:
     char* spare_[kClasses] = {};
     std::uint64_t low_[kClasses / 64] = {};  // classes running low without a spare
     std::vector<void*> blocks_;
-    bool pooled_;
 };
 
 // The pools of the scene's objects: components in one; in the other the game objects, the
-// life tokens that Refs hold and the objects' lists of components. Never destroyed: an
-// object may outlive the statics.
+// life tokens that Refs hold and the objects' lists of components; in the third the timed
+// sequences' coroutine frames, so sequences started one after another lie side by side.
+// Never destroyed: an object may outlive the statics.
 SizePool& componentPool();
 SizePool& objectPool();
+SizePool& sequenceFramePool();
 
 // An allocator over objectPool(), for what an object keeps (std::allocate_shared, vectors).
 template <class T>

@@ -105,15 +105,20 @@ void Builder::setFields(Engine& e, const FileData& file, const std::vector<GameO
     }
 }
 
-void Builder::buildScene(Engine& e, size_t index) {
+void Builder::buildScene(Engine& e, size_t index, bool persistentOnly) {
     const SceneEntry& scene = data_->scenes[index];
     std::vector<Pending> pending;
     std::vector<GameObject*> roots;
+    std::vector<bool> persistent;
     roots.reserve(scene.content.roots.size());
-    for (const auto& r : scene.content.roots) roots.push_back(build(e, r, nullptr, false, pending));
+    for (const auto& r : scene.content.roots) {
+        if (persistentOnly && !r.persistent) continue;
+        roots.push_back(build(e, r, nullptr, false, pending));
+        persistent.push_back(r.persistent);
+    }
     setFields(e, scene.content, roots, pending);
     for (size_t i = 0; i < roots.size(); ++i)
-        if (scene.content.roots[i].persistent) e.markPersistent(roots[i]);
+        if (persistent[i]) e.markPersistent(roots[i]);
 }
 
 GameObject* Builder::stored(Engine& e, const std::map<std::string, FileData, std::less<>>& files,

@@ -21,8 +21,10 @@ class Builder {
 public:
     explicit Builder(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
-    // Creates the scene's objects; runs inside the engine's creation batch.
-    void buildScene(Engine& e, size_t index);
+    // Creates the scene's objects; runs inside the engine's creation batch. PERSISTENTONLY
+    // makes only its persistent roots (with all below them); their references to the
+    // scene's other roots are null.
+    void buildScene(Engine& e, size_t index, bool persistentOnly = false);
     // The engine template made from templates/NAME.json, or null when there is none.
     GameObject* templateObject(Engine& e, std::string_view name);
     // The engine template made from resources/NAME.json, or null when there is none.

@@ -32,6 +32,7 @@ std::string DataError::text() const {
 
 struct GameData::Impl {
     std::shared_ptr<data::Data> data;  // set by a successful load
+    std::shared_ptr<data::Builder> builder;  // set by install
 };
 
 GameData::GameData() : impl_(new Impl) {}
@@ -114,6 +115,7 @@ void GameData::install(Engine& engine) const {
         return;
     }
     auto builder = std::make_shared<data::Builder>(impl_->data);
+    impl_->builder = builder;
     // A scene's sprites are decoded (and handed to the front end to upload) as it is built,
     // behind the loading overlay, so that the frame which first draws one does neither.
     std::shared_ptr<const data::Data> data = impl_->data;
@@ -127,6 +129,15 @@ void GameData::install(Engine& engine) const {
                     if (Texture* t = s->pixels()) e.assets().textureReady(*t);
         });
     engine.setResourceLoader([builder](Engine& e, std::string_view name) { return builder->resourceObject(e, name); });
+}
+
+void GameData::buildPersistentObjects(Engine& engine, size_t index) const {
+    if (!impl_->builder || index >= impl_->data->scenes.size()) {
+        Log::error("Persistent objects built without installed scene data");
+        return;
+    }
+    Engine::CreationBatch batch(engine);
+    impl_->builder->buildScene(engine, index, true);
 }
 
 std::vector<std::string> GameData::sceneNames() const {

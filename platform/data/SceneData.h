@@ -43,6 +43,11 @@ public:
     // resources loadable by name. Requires a successful load().
     void install(Engine& engine) const;
 
+    // Builds only the persistent root objects of scene INDEX (and everything under them),
+    // in a creation batch of their own: what that scene leaves for every later one, for a
+    // run that starts in another scene. Requires install().
+    void buildPersistentObjects(Engine& engine, size_t index) const;
+
     // The scene names in build order (empty before a successful load()).
     std::vector<std::string> sceneNames() const;
 

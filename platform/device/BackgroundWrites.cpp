@@ -12,6 +12,10 @@ BackgroundWrites::~BackgroundWrites() { waitAll(); }
 void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
     auto job = std::make_unique<Job>();
     job->path = std::move(path);
+    if (frames_) {
+        job->due = frames_() + delaySeconds;
+        delaySeconds = 0;
+    }
     Job* j = job.get();
     {
         std::lock_guard lock(mutex_);
@@ -30,13 +34,19 @@ void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
     });
 }
 
-void BackgroundWrites::report() {
+void BackgroundWrites::report() { reportFinished(false); }
+
+void BackgroundWrites::reportFinished(bool all) {
     if (jobs_.empty()) return;  // only the main thread changes the list
     std::vector<std::unique_ptr<Job>> finished;
     {
+        // On the frames' clock a write is due by its time, finished or not (the join below
+        // waits for it), and not before, however soon its thread is done.
+        constexpr double kSlack = 1e-6;  // a sum of steps a hair short of the time
+        const double now = frames_ ? frames_() + kSlack : 0;
         std::lock_guard lock(mutex_);
         for (auto it = jobs_.begin(); it != jobs_.end();) {
-            if ((*it)->done) {
+            if (all || (frames_ ? (*it)->due <= now : (*it)->done)) {
                 finished.push_back(std::move(*it));
                 it = jobs_.erase(it);
             } else {
@@ -55,7 +65,7 @@ void BackgroundWrites::waitAll() {
     // Only the main thread adds or removes jobs, so the list can be walked unlocked here.
     for (auto& j : jobs_)
         if (j->thread.joinable()) j->thread.join();
-    report();
+    reportFinished(true);
 }
 
 size_t BackgroundWrites::pending() const {

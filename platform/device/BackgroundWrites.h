@@ -6,6 +6,10 @@
 // debug log on the main thread, at the end of the first frame after the write finished:
 // "File written: PATH", or a warning "File not written: ERROR" (the old file stays).
 // Destroying the service waits for the writes under way.
+// In a run on the frames' clock (a script, headless: frames that stand for 1/60 s whatever
+// they take) the moment's wait is counted on that clock instead: a write is finished (the
+// main thread waits for it if need be) and reported at the end of the frame that reaches its
+// time, so a run replays the same whatever the machine's speed.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,15 +38,21 @@ public:
     void waitAll();
     // Writes started and not yet reported.
     size_t pending() const;
+    // From now on the writes wait on NOW's clock (seconds) rather than sleeping: see above.
+    void followFrames(std::function<double()> now) { frames_ = std::move(now); }
 
 private:
+    void reportFinished(bool all);
+
     struct Job {
         std::thread thread;
         std::string path;
         std::string error;
         bool done = false;  // under mutex_
         bool ok = false;
+        double due = 0;  // on the frames' clock, when followed
     };
+    std::function<double()> frames_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Job>> jobs_;
 };

@@ -10,10 +10,15 @@ namespace engine {
 
 class Device {
 public:
-    // The desktop has no motor: vibrations are recorded (milliseconds each). With vibration
-    // switched off by the player, none happens and none is recorded.
+    // The desktop has no motor: vibrations are recorded (milliseconds each), the most recent
+    // kVibrationsKept in room made up front, so a long run neither grows nor allocates for
+    // them. With vibration switched off by the player, none happens and none is recorded.
+    static constexpr size_t kVibrationsKept = 64;
+    Device() { vibrations_.reserve(kVibrationsKept); }
     void vibrate(int milliseconds) {
-        if (vibrationOn_) vibrations_.push_back(milliseconds);
+        if (!vibrationOn_) return;
+        if (vibrations_.size() == kVibrationsKept) vibrations_.erase(vibrations_.begin());
+        vibrations_.push_back(milliseconds);
     }
     const std::vector<int>& vibrations() const { return vibrations_; }
     void setVibrationOn(bool on) { vibrationOn_ = on; }

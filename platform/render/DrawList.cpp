@@ -157,17 +157,7 @@ bool outsideView(const Matrix4& mvp, const Mesh& mesh) {
 
 DrawList::DrawList() : masks_(std::make_unique<MaskCompositor>()) {}
 
-DrawList::~DrawList() {
-    if (engine_) engine_->removeRoomKeeper(this);
-}
-
-void DrawList::objectsMade(Engine& engine) {
-    if (engine.sceneId() != reservedForScene_ || engine.objectRoom() != reservedForRoom_) reserveFor(engine);
-}
-
-void DrawList::engineGone() {
-    engine_ = nullptr;
-}
+DrawList::~DrawList() = default;
 
 void DrawList::warnOnce(const std::string& key, const std::string& text) {
     if (warned_.insert(key).second) Log::warning(text);
@@ -196,12 +186,18 @@ DrawList::Role DrawList::roleOf(Component* c) {
     return role;
 }
 
-void DrawList::gather(GameObject* o) {
-    if (!o->activeInHierarchy() || o->isTemplate()) return;
-    for (const auto& c : o->components()) {
-        Component* comp = c.get();
-        switch (roleOf(comp)) {
-            case Role::None: break;
+template <class F>
+void DrawList::eachComponent(GameObject* o, bool shownOnly, F&& f) {
+    if (o->isTemplate() || (shownOnly && !o->activeInHierarchy())) return;
+    for (const auto& c : o->components()) f(roleOf(c.get()), c.get(), o);
+    for (GameObject* child : o->children()) eachComponent(child, shownOnly, f);
+}
+
+void DrawList::gather(GameObject* root) {
+    eachComponent(root, true, [this](Role role, Component* comp, GameObject* o) {
+        switch (role) {
+            case Role::None:
+            case Role::Count: break;
             case Role::Sprite: sprites_.push_back(static_cast<SpriteRenderer*>(comp)); break;
             case Role::Mesh: meshes_.push_back(static_cast<MeshRenderer*>(comp)); break;
             case Role::Particles: particles_.push_back(static_cast<ParticleSystem*>(comp)); break;
@@ -223,8 +219,7 @@ void DrawList::gather(GameObject* o) {
                 break;
             }
         }
-    }
-    for (GameObject* child : o->children()) gather(child);
+    });
 }
 
 // Sizes the frame's lists for everything the scene holds, shown or not yet, and for the
@@ -235,51 +230,35 @@ void DrawList::reserveFor(Engine& engine) {
     reservedForScene_ = engine.sceneId();
     reservedForRoom_ = engine.objectRoom();
     const size_t coming = engine.objectRoom() > engine.objectCount() ? engine.objectRoom() - engine.objectCount() : 0;
-    size_t sprites = 0, meshes = 0, particles = 0, cameras = 0, canvases = 0, masks = 0, lights = 0, all = 0;
-    size_t mostParticles = 0;
+    size_t of[static_cast<size_t>(Role::Count)] = {}, all = 0, mostParticles = 0;
     std::vector<SpriteRenderer*> masked;
-    std::vector<GameObject*> walk(engine.roots().begin(), engine.roots().end());
-    while (!walk.empty()) {
-        GameObject* o = walk.back();
-        walk.pop_back();
-        if (o->isTemplate()) continue;
-        for (const auto& c : o->components()) {
+    for (GameObject* root : engine.roots())
+        eachComponent(root, false, [&](Role role, Component* c, GameObject*) {
             ++all;
-            switch (roleOf(c.get())) {
-                case Role::None: break;
-                case Role::Sprite:
-                    ++sprites;
-                    if (auto* sr = static_cast<SpriteRenderer*>(c.get()); sr->maskInteraction != SpriteMaskInteraction::None)
-                        masked.push_back(sr);
-                    break;
-                case Role::Mesh: ++meshes; break;
-                case Role::Particles:
-                    ++particles;
-                    mostParticles = std::max(mostParticles, static_cast<size_t>(std::max(
-                                                                0, static_cast<ParticleSystem*>(c.get())->maxParticles)));
-                    break;
-                case Role::Camera: ++cameras; break;
-                case Role::Canvas: ++canvases; break;
-                case Role::Mask: ++masks; break;
-                case Role::Light: ++lights; break;
+            ++of[static_cast<size_t>(role)];
+            if (role == Role::Sprite) {
+                if (auto* sr = static_cast<SpriteRenderer*>(c); sr->maskInteraction != SpriteMaskInteraction::None)
+                    masked.push_back(sr);
+            } else if (role == Role::Particles) {
+                const int most = static_cast<ParticleSystem*>(c)->maxParticles;
+                mostParticles = std::max(mostParticles, static_cast<size_t>(std::max(0, most)));
             }
-        }
-        walk.insert(walk.end(), o->children().begin(), o->children().end());
-    }
-    sprites_.reserve(sprites + coming);
-    meshes_.reserve(meshes + coming);
-    particles_.reserve(particles + coming);
-    cameras_.reserve(cameras + coming);
-    canvases_.reserve(canvases + coming);
-    maskList_.reserve(masks + coming);
-    lights_.reserve(lights + coming);
-    candidates_.reserve(sprites + particles + coming);
+        });
+    auto count = [&](Role role) { return of[static_cast<size_t>(role)] + coming; };
+    sprites_.reserve(count(Role::Sprite));
+    meshes_.reserve(count(Role::Mesh));
+    particles_.reserve(count(Role::Particles));
+    cameras_.reserve(count(Role::Camera));
+    canvases_.reserve(count(Role::Canvas));
+    maskList_.reserve(count(Role::Mask));
+    lights_.reserve(count(Role::Light));
+    candidates_.reserve(count(Role::Sprite) + count(Role::Particles));
     triangles_.reserve(2 * mostParticles);  // a particle's quad, unclipped
-    items_.reserve(all + coming + cameras + 1);
+    items_.reserve(all + coming + count(Role::Camera) + 1);
     // A quad for each sprite and UI piece, and the particles' triangles.
     vertices_.reserve(4 * (all + coming) + 6 * mostParticles);
     indices_.reserve(6 * (all + coming));
-    masks_->reserve(masks + coming);
+    masks_->reserve(count(Role::Mask));
     for (SpriteRenderer* sr : masked) {
         Sprite* sprite = sr->runtimeSprite().get();
         if (!sprite && !sr->sprite.empty()) sprite = engine.assets().sprite(sr->sprite);
@@ -288,12 +267,12 @@ void DrawList::reserveFor(Engine& engine) {
 }
 
 void DrawList::build(Engine& engine) {
-    if (engine_ != &engine) {
-        if (engine_) engine_->removeRoomKeeper(this);
-        engine.addRoomKeeper(this);
+    // Room is made when the scene is new and when objects made in play have passed the
+    // engine's room, before this frame fills the lists.
+    if (engine_ != &engine || engine.sceneId() != reservedForScene_ || engine.objectRoom() != reservedForRoom_) {
         engine_ = &engine;
+        reserveFor(engine);
     }
-    if (engine.sceneId() != reservedForScene_) reserveFor(engine);
     ++frame_;
     width_ = static_cast<float>(std::max(1, engine.screenWidth()));
     height_ = static_cast<float>(std::max(1, engine.screenHeight()));

@@ -93,10 +93,11 @@ struct DrawItem {
     Pixel32 outlineColor;
 };
 
-// Keeps the room its lists need for the engine's scene: made when a scene is built and
-// when objects made in play pass the engine's room (as a stamp or a clone is made), so a
-// frame fills them without allocating.
-class DrawList : private Engine::RoomKeeper {
+// Keeps the room its lists need for the engine's scene: made in the first frame drawn of a
+// scene (which makes what the scene needs) and in the one after objects made in play passed
+// the engine's room (Engine::objectRoom, which grows by half at a time), so the other frames
+// fill them without allocating.
+class DrawList {
 public:
     DrawList();
     ~DrawList();
@@ -134,11 +135,14 @@ private:
     };
 
     // What the draw list takes a component for.
-    enum class Role : uint8_t { None, Sprite, Mesh, Particles, Camera, Canvas, Mask, Light };
+    enum class Role : uint8_t { None, Sprite, Mesh, Particles, Camera, Canvas, Mask, Light, Count };
     Role roleOf(Component* component);
+    // F(role, component, object) for every component of OBJECT and of the objects below it
+    // (templates left out; with SHOWNONLY, inactive ones too): the one walk of gather and
+    // reserveFor.
+    template <class F>
+    void eachComponent(GameObject* object, bool shownOnly, F&& f);
     void gather(GameObject* object);
-    void objectsMade(Engine& engine) override;
-    void engineGone() override;
     void reserveFor(Engine& engine);
     void drawCamera(const Camera& camera);
     void drawMeshes(const Camera& camera);
@@ -151,7 +155,7 @@ private:
     const Mesh& unitMesh(const MeshRenderer& renderer);
     void warnOnce(const std::string& key, const std::string& text);
 
-    Engine* engine_ = nullptr;  // the engine drawn last, which tells this list of objects made
+    Engine* engine_ = nullptr;  // the engine drawn last
     float width_ = 0, height_ = 0;
     std::vector<DrawItem> items_;
     std::vector<DrawVertex> vertices_;

@@ -44,17 +44,8 @@ void WaitQueue::grow(std::coroutine_handle<> h) {
     *free_++ = {slot, generation, h};
 }
 
-// Coroutine frames come from a pool of their own, so sequences started one after another lie
-// side by side. Never destroyed: a frame may outlive the statics. Made in static storage, and
-// with the first scheduler, so no sequence's start pays for it.
-static SizePool& framePool() {
-    alignas(SizePool) static unsigned char storage[sizeof(SizePool)];
-    static SizePool& pool = *::new (storage) SizePool;
-    return pool;
-}
-
 Scheduler::Scheduler(const Time& time) : time_(time) {
-    framePool();
+    sequenceFramePool();  // made with the first scheduler, so no sequence's start pays for it
     reserveSlots(kStartSlots);
 }
 
@@ -71,7 +62,7 @@ Scheduler* Scheduler::current() {
 SequenceHandle Scheduler::start(Component* owner, std::string_view name, Task task) {
     Task::Handle h = task.release();
     if (!h) return {};
-    framePool().topUp();
+    sequenceFramePool().topUp();
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -311,8 +302,8 @@ void WaitFrames::await_suspend(std::coroutine_handle<> h) const { requireCurrent
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const { requireCurrent().waitEndOfFrame(h); }
 
 
-void* Task::promise_type::operator new(std::size_t size) { return framePool().allocate(size); }
+void* Task::promise_type::operator new(std::size_t size) { return sequenceFramePool().allocate(size); }
 
-void Task::promise_type::operator delete(void* ptr, std::size_t size) noexcept { framePool().release(ptr, size); }
+void Task::promise_type::operator delete(void* ptr, std::size_t size) noexcept { sequenceFramePool().release(ptr, size); }
 
 }  // namespace engine

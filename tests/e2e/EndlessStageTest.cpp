@@ -1,6 +1,5 @@
-// The endless stage played through the real binary (--scene EndlessStage, so no sound
-// manager is loaded). The ring travels 3 units per second from x = 0 and each tile is 36
-// long: the start tile ends at 24, then come tiles B (24), C (60), A (96), B (132), each laid
+// The endless stage played through the real binary (--scene EndlessStage). The ring
+// travels 3 units per second from x = 0 and each tile is 36 long: the start tile ends at 24, then come tiles B (24), C (60), A (96), B (132), each laid
 // when the ring is 4 units into the tile before it. Every cube on the ring's line is taken;
 // the 22nd (x = 103.5) passes the target of 20 and clones the finish ring about ten units
 // ahead, which the ring reaches at about 37.7 s. Without drags the ring runs into the block

@@ -132,11 +132,11 @@ TEST(Kitchen, TheWholeKitchenFromAFreshStartToTheMenuAndItsPhoto) {
 
 TEST(Kitchen, StationsHandOverOneAfterAnother) {
     e2e::Game game;
-    std::string s = wholeKitchen("before-photo.png");
+    // The photo's writer keeps to the script's clock: its file is written by the time the
+    // frames have stood for the writer's time, however fast they ran.
+    std::string s = wholeKitchen("before-photo.png") + "wait 0.5\nexpect log \"File written: \"\n";
     auto r = game.script(s, {"--scene", "MorvelActivities"});
     ASSERT_EQ(r.status, 0) << r.report();
-    // The writer runs in real time beside frames that run as fast as they can; the game
-    // waits for it as it ends.
     EXPECT_NE(r.log.find("File written: " + game.dataDir() + "/PelvanoScreenshot_.png"), std::string::npos) << r.log;
     expectPhotoOfTheCake(game.dataDir() + "/PelvanoScreenshot_.png", game.dir().file("before-photo.png"));
 

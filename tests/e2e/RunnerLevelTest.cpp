@@ -1,5 +1,5 @@
 // The fifteen runner levels played through the real binary, started straight into a level
-// (--scene CusLevel_N, so no sound manager is loaded). The runs are computed from the level
+// (--scene CusLevel_N). The runs are computed from the level
 // descriptions in scenes/levels.json, speeds included: the ring travels at the level's
 // speed from the frame it starts; a "block" floats at the ring's height and needs a big ring,
 // a "gate" is a wall with a window that needs a small one, and the cubes hang under the

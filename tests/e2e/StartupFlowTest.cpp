@@ -123,4 +123,19 @@ TEST(StartupFlow, ScreenshotHasTheRequestedSizeAndShowsTheScreen) {
     EXPECT_GE(colours.size(), 4u);
 }
 
+// A scene started directly gets the start-up scene's persistent objects first, the sound
+// manager and the ads handler, so its music and sounds play; but not its splash and its
+// switch, so the scene stays.
+TEST(StartupFlow, ASceneStartedDirectlyHasTheSoundManagerAndTheAdsButNoSplash) {
+    for (const char* scene : {"CusLevel_8", "MainMenu", "MorvelActivities"}) {
+        e2e::Game game;
+        auto r = game.script(std::string("wait 3\nexpect scene ") + scene +
+                                 "\nexpect active SoundManager true\nexpect active AdsHandler true\n"
+                                 "expect log \"Ads Initialize calling \"\n",
+                             {"--scene", scene});
+        EXPECT_EQ(r.status, 0) << scene << ": " << r.report();
+        EXPECT_EQ(r.log.find("no sound manager"), std::string::npos) << scene << ":\n" << r.log;
+    }
+}
+
 }  // namespace

@@ -150,4 +150,23 @@ TEST_F(CaptureScreenshotTest, AScreenThatCannotBeReadIsLoggedAndTheSwitchStillHa
     EXPECT_FALSE(std::filesystem::exists(photoPath()));
 }
 
+// On the frames' clock (scripts) the writer's moment is six frames of 1/60 s: the file is
+// written and logged at the end of the sixth frame after the switch, never before, however
+// slow or fast its thread.
+TEST_F(CaptureScreenshotTest, OnTheFramesClockTheWriteIsReportedInTheFrameThatReachesItsTime) {
+    e.device().backgroundWrites().followFrames([this] { return e.time().realtimeSinceStartup(); });
+    capture->CaptureScreen(cameraButton);
+    EXPECT_EQ(framesUntilSwitch(), 46);
+    for (int n = 1; n < 6; ++n) {
+        e.step(0);
+        EXPECT_FALSE(Log::contains("File written: ")) << n;
+    }
+    EXPECT_EQ(e.device().backgroundWrites().pending(), 1u);
+    e.step(0);
+    EXPECT_TRUE(Log::contains("File written: " + photoPath()));
+    EXPECT_EQ(e.device().backgroundWrites().pending(), 0u);
+    std::string error;
+    EXPECT_TRUE(Texture::decodePNG(photo(), error)) << error;
+}
+
 }  // namespace

@@ -4,26 +4,15 @@
 // action, and the flicker that ends itself after 5 s.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Timers.h"
 #include "tests/support/TestKit.h"
 
 using namespace engine;
-
-// Counts the allocations of this test program, to hold the timers to their pool.
-static size_t gAllocations = 0;
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -153,7 +142,7 @@ TEST_F(TimerFixture, OnceWarmTheyAllocateNothingPerFrame) {
     rearm();
     frames(4);
     oneShots.clear();
-    const size_t before = gAllocations;
+    const uint64_t before = bench::allocationCount();
     for (int frame = 0; frame < 120; ++frame) {
         e.step(kStep);
         if (frame % 8 == 0) {
@@ -161,7 +150,7 @@ TEST_F(TimerFixture, OnceWarmTheyAllocateNothingPerFrame) {
             oneShots.clear();
         }
     }
-    EXPECT_EQ(gAllocations, before);
+    EXPECT_EQ(bench::allocationCount(), before);
     EXPECT_GT(fired, 0);
 }
 
