@@ -15,6 +15,7 @@ toppings from 30 up; hints 40; the camera button 45.
 
 Run: python3 scenes/tools/generate_kitchen.py (the output depends on this file alone).
 """
+import math
 import os
 
 from scene_parts import SCENES, write
@@ -523,6 +524,9 @@ def chocolate():
             spatula]}]
 
 
+DAB_COVER = 0.2  # a dab's covering collider, in the dab's own units (its picture is 0.64 across)
+
+
 def dab():
     """The template of the stamp the spatula leaves: a soft dab through which the cake's chocolate
     shows. It reveals the chocolate's order (12) only, not the layers of the stations after
@@ -530,7 +534,29 @@ def dab():
     return {"ChocolateDab": {"object": {"name": "ChocolateDab", "scale": [1.3, 1.3, 1],
                                         "components": [{"type": "SpriteMask", "sprite": "chocolate_stamp",
                                                         "isCustomRangeActive": True,
-                                                        "backSortingOrder": 11, "frontSortingOrder": 12}]}}}
+                                                        "backSortingOrder": 11, "frontSortingOrder": 12},
+                                                       stamp_cover()]}}}
+
+
+def stamp_cover(radius=DAB_COVER):
+    """The collider a stamp carries over the middle of what it covers: the point query under
+    a later stamp finds it there, so a spot already covered takes no second stamp and the
+    stamps count the area covered."""
+    return {"type": "CircleCollider2D", "radius": radius}
+
+
+# The stamps that finish each step, the stamps carrying colliders so that a covered spot takes
+# no second one: rubbed in rows, the whole top takes about 55 cream dabs (a corner rubbed for
+# as long as one likes, 10), so 36 is two thirds of the top; once round the edge takes 34 to 50
+# beads of icing (faster or slower), so 30 is most of the way round.
+CREAM_STAMPS = 36
+ICING_STAMPS = 30
+
+
+def ellipse(rx, ry, n):
+    """N points round an ellipse of half-axes RX and RY about the origin."""
+    return [[round(rx * math.cos(2 * math.pi * k / n), 4), round(ry * math.sin(2 * math.pi * k / n), 4)]
+            for k in range(n)]
 
 
 def cream():
@@ -553,16 +579,18 @@ def cream():
     def dab(name, scale, order):
         return {"object": {"name": name, "scale": [scale, scale, 1], "components": [
             {"type": "SpriteMask", "sprite": "chocolate_stamp", "isCustomRangeActive": True,
-             "backSortingOrder": order - 1, "frontSortingOrder": order}]}}
+             "backSortingOrder": order - 1, "frontSortingOrder": order}, stamp_cover()]}}
 
     bag = {"name": "Bag", "position": [4.2, 0, 0], "layer": 2, "components": [
         {"type": "BoxCollider2D", "offset": [0, 1.22], "size": [1.4, 2.5]},
         {"type": "PlayTweensInArea", "area": ref("CreamStation/CakeArea"), "tweenId": "idPipebagAnim"},
         {"type": "PeelingPipebag", "IsDragWork": False, "mask": {"template": "IcingDab"},
-         "maskParent": ref("CreamStation/IcingMasks"), "totalMask": 70,
+         "maskParent": ref("CreamStation/IcingMasks"), "totalMask": ICING_STAMPS,
          "nextTool": ref("CreamStation/Berries"), "nextToolEvent": "InitiateObject"},
         {"type": "DragForPipebag", "IsDragWork": False, "bowlPostionParent": ref("CreamStation/CakeArea")},
-        {"type": "ActivateOnCall", "deactivate": [ref("CreamStation/CreamRub")]}],
+        # The bag's coming ends the rubbing and shows the cream over the whole top.
+        {"type": "ActivateOnCall", "activate": [ref("CreamStation/CreamDone")],
+         "deactivate": [ref("CreamStation/CreamRub")]}],
         "children": [sprite("Picture", "piping_bag", [0, 1.22, 0], [1.6, 2.6], 30, extra=[
             {"type": "TweenAnimation", "property": "localScale", "endValue": [1.08, 0.92, 1], "duration": 0.18,
              "loops": -1, "loopType": "Yoyo", "id": "idPipebagAnim", "autoplay": False}])]}
@@ -570,8 +598,15 @@ def cream():
                "components": [
                    {"type": "SpriteRenderer", "sprite": "strawberry_half", "size": [0.8, 0.9], "sortingOrder": 28},
                    {"type": "BoxCollider2D", "size": [0.8, 0.9]},
-                   {"type": "BoxCollider", "size": [0.5, 0.5, 1]},
-                   {"type": "SimpleDrag"}]} for k in range(3)]
+                   {"type": "SimpleDrag"},
+                   # Let go on the cake, the half brings its body to life, which the cake's
+                   # volume counts once: a half dragged across the cake and back counts nothing.
+                   {"type": "DragGoal", "tool": ref("CreamStation/Berries/Half (%d)" % (k + 1)),
+                    "area": ref("CreamStation/CakeArea"), "nextTool": ref("CreamStation/Berries/Half (%d)" % (k + 1)),
+                    "nextToolEvent": "InitiateObject"},
+                   {"type": "ActivateOnCall", "activate": [ref("CreamStation/Berries/Half (%d)/Body" % (k + 1))]}],
+               "children": [{"name": "Body", "active": False, "components": [
+                   {"type": "BoxCollider", "size": [0.5, 0.5, 1]}]}]} for k in range(3)]
     # The berries come as the icing is done and send the bag's holder off stage, out of their way.
     berries = {"name": "Berries", "position": [2.0, 1.4, 0],
                "components": [entrance([4, 0, 0], previous=["CreamStation/BagHolder"])],
@@ -582,16 +617,21 @@ def cream():
         "children": [
             sprite("Plate", "cake_plate", [0, -2.45, 0], [4.4, 1.3], 2),
             sprite("Cake", "baked_cake", cake_at, [3.6, 2.4], 3),
-            layer("Cream", "cake_cream", 4, extra=[{"type": "BoxCollider2D", "offset": [0, 0.4], "size": [3.3, 0.85]}]),
+            # Only the top takes the finger's cream: an ellipse over the top's picture.
+            layer("Cream", "cake_cream", 4, extra=[{"type": "PolygonCollider2D", "offset": [0, 0.4],
+                                                    "points": ellipse(1.7, 0.46, 24)}]),
             layer("Icing", "cake_icing", 5),
             {"name": "CreamMasks"}, {"name": "IcingMasks"},
+            {"name": "CreamDone", "active": False, "position": top, "scale": [6.5, 2.2, 1], "components": [
+                {"type": "SpriteMask", "sprite": "chocolate_stamp", "isCustomRangeActive": True,
+                 "backSortingOrder": 3, "frontSortingOrder": 4}]},
             corners("CakeArea", top, [-1.9, -0.6], [1.9, 0.6]),
             # The finger's peeling works from its first frame on whatever lies under the finger:
             # it is switched on when the station is called and off when the bag is.
             {"name": "CreamRub", "active": False, "components": [
                 {"component": "CreatePeelingMasks", "type": 1, "mask": {"template": "CreamDab"},
                  "maskParent": ref("CreamStation/CreamMasks"), "handHint": ref("CreamHand"), "efxSounds": "stir",
-                 "totalMask": 80, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
+                 "totalMask": CREAM_STAMPS, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
             {"name": "BagHolder", "position": [1.5, 0.4, 0], "components": [
                 entrance([6, 0, 0], clip=None, on_stage=True)], "children": [bag]},
             berries,
@@ -625,7 +665,7 @@ def taste():
     hint = hand("TasteHand", [1.23, -1.58, 0], [1.23, -1.58, 0], 1.0)
     bite = {"object": {"name": "CupcakeBite", "components": [
         {"type": "SpriteMask", "sprite": "bite_mask", "isCustomRangeActive": True,
-         "backSortingOrder": 6, "frontSortingOrder": 7}]}}
+         "backSortingOrder": 6, "frontSortingOrder": 7}, stamp_cover(0.35)]}}
     return [station, hint], {"CupcakeBite": bite}
 
 
@@ -787,6 +827,21 @@ def ui():
          "children": [back, done_button()]}]
 
 
+COLLIDERS_2D = ("BoxCollider2D", "CircleCollider2D", "PolygonCollider2D")
+# What the finger's point queries may find: the surfaces that take stamps (and the stamps).
+STAMP_SURFACES = ("Cream", "EatingParent")
+
+
+def off_the_point_query(objects):
+    """Every other 2D collider (the tools, the chef) sits on layer 2 ("Ignore Raycast"): it
+    still takes presses, but rubbing or piping over it stamps nothing."""
+    for o in objects:
+        if o["name"] not in STAMP_SURFACES and "layer" not in o and any(
+                c.get("type") in COLLIDERS_2D for c in o.get("components", [])):
+            o["layer"] = 2
+        off_the_point_query(o.get("children", []))
+
+
 def scene():
     cream_objects, cream_templates = cream()
     carry_toppings(cream_objects[0])
@@ -816,6 +871,7 @@ def scene():
         taste_objects + plate() + photo() + curtains() + [
         {"name": "PointerMoves", "components": [{"type": "DetermineIsMouseMoving", "threshold": 2}]},
     ] + ui()
+    off_the_point_query(objects)
     return {"objects": objects}, dict(cream_templates, Topping=topping_template(), **taste_templates, **dab())
 
 
