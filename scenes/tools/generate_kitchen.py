@@ -321,14 +321,17 @@ def fondant():
     pin = {"name": "Pin", "position": [0, 0.9, 0], "components": [
         {"type": "BoxCollider2D", "size": [3.8, 0.8]},
         {"type": "DragForVelna", "isDragWork": False, "bowlPostionParent": ref("FondantStation/RollArea"),
-         "oldPosInScene": [0, 0.9, 0], "material": ref("FondantStation/Fondant"), "trigger": "Roll"}],
+         "oldPosInScene": [0, 0.9, 0], "material": ref("FondantStation/Fondant"), "trigger": "Roll"},
+        # Rolled out, it leaves upwards as the knife is called, so the cut is seen.
+        entrance([0, 8, 0], clip=None, on_stage=True)],
         "children": [sprite("Picture", "rolling_pin", [0, 0, 0], [3.8, 0.8], 26)]}
     # The knife's point is 1.22 below its centre: the cut runs while the point is over the round.
     knife = {"name": "Knife", "position": [2.4, 1.5, 0], "components": [
         {"type": "BoxCollider2D", "size": [0.7, 2.6]},
         {"type": "DragKnife", "oldPos": [2.4, 1.5, 0], "area": ref("FondantStation/CutArea"),
          "targetMaterial": ref("FondantStation/Cut"), "isInstantiate": False, "triggerName": "Cut",
-         "IsDragWork": False}],
+         "IsDragWork": False},
+        entrance([8, 0, 0], clip=None, on_stage=True, previous=["FondantStation/Pin"])],
         "children": [sprite("Picture", "knife", [0, 0, 0], [0.7, 2.6], 27)]}
     return [{"name": "FondantStation", "components": [
         entrance([8, 0, 0], previous=["TinStation"], arrived=("FondantStation/Pin", "InitiateObject"))],
