@@ -108,6 +108,29 @@ TEST_F(KitchenScene, CreamAndIcingCountOnlyWhatTheyLayOnTheCake) {
     EXPECT_EQ(logCount("CreamStation/Berries comes on stage"), 1u);
 }
 
+// The spatula still held as its hand-over brings the cream: the spatula is let go (it leaves
+// with its corner), the cream's cake comes only once the corner has gone, and the finger
+// going on over the new cake lays no cream.
+TEST_F(KitchenScene, APressHeldAcrossAHandOverReachesNoToolOfTheNextStation) {
+    call("ChocolateStation");
+    call("ChocolateStation/Spatula");
+    const engine::Vector3 spatula = find("ChocolateStation/Spatula")->position();
+    press(spatula.x, spatula.y);
+    for (int i = 1; i <= 10; ++i) hold(spatula.x - 0.1f * i, spatula.y);
+    e.sendMessage(find("CreamStation"), "InitiateObject");
+    EXPECT_EQ(realgame::at(e, "CreamStation")->position().x, 8.f);  // waits for the corner to leave
+    for (int i = 0; i < 120; ++i) hold(-1 + 0.02f * i, kTopY);
+    EXPECT_GT(find("ChocolateStation")->position().x, 7.9f);
+    EXPECT_EQ(find("CreamStation")->position().x, 0.f);
+    EXPECT_EQ(childCount("CreamStation/CreamMasks"), 0u);
+    release(0, kTopY);
+    // The next press rubs.
+    press(-1, kTopY);
+    for (int i = 0; i < 20; ++i) hold(-1 + 0.05f * i, kTopY);
+    release(0, kTopY);
+    EXPECT_GT(childCount("CreamStation/CreamMasks"), 3u);
+}
+
 // A half dragged over the cake and back into its dish counts nothing; three let go on the
 // cake bring the toppings.
 TEST_F(KitchenScene, BerriesCountWhenLetGoOnTheCake) {
