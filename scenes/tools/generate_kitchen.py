@@ -704,9 +704,11 @@ def done_button():
 
 
 CAKE_TOP = [0, -1.29, 0]  # the middle of the iced cake's top, where the toppings land
-# Where toppings land on the cake's top, in turn; every round of seven lands 0.15 higher.
-TOPPING_SPOTS = [[0, 0.12, 0], [-0.95, 0, 0], [0.95, 0, 0], [-0.48, 0.26, 0], [0.48, 0.26, 0],
-                 [-0.5, -0.22, 0], [0.5, -0.22, 0]]
+# Where toppings land on the cake's top (an ellipse 3.4 x 0.92), in turn: the back row first,
+# then the front row, drawn over it, so that seven spread over the whole top, each on a spot of
+# its own; every round of seven lands 0.15 higher.
+TOPPING_SPOTS = [[0, 0.24, 0], [-0.85, 0.24, 0], [0.85, 0.24, 0],
+                 [-0.45, -0.22, 0], [0.45, -0.22, 0], [-1.3, -0.22, 0], [1.3, -0.22, 0]]
 TOPPINGS = [("FruitPanel", ["topping_strawberry", "topping_cherry", "topping_flower"]),
             ("SweetsPanel", ["topping_candle", "topping_chocolate", "topping_sprinkles"])]
 

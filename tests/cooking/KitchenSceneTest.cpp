@@ -3,8 +3,13 @@
 // the cake, the berries count once let go on it, a bite needs cake left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "masks/PeelingCompleteCheck.h"
 #include "platform/core/Engine.h"
@@ -175,6 +180,29 @@ TEST_F(KitchenScene, ABiteNeedsCakeLeft) {
         EXPECT_EQ(childCount("TasteStation/Bites"), bites[k]);
     }
     EXPECT_EQ(logCount("2"), 1u);
+}
+
+// The seven toppings' landing spots (their pictures' feet, about the top's middle) lie on
+// the top, spread over most of its width, each clear of the others.
+TEST(KitchenSceneData, ToppingsSpreadOverTheTop) {
+    std::ifstream in(PELVANO_SOURCE_DIR "/scenes/templates/Topping.json");
+    const nlohmann::json topping = nlohmann::json::parse(in);
+    std::vector<std::pair<float, float>> spots;
+    for (const auto& c : topping["object"]["components"])
+        if (c["type"] == "FallToSpot")
+            for (const auto& p : c["spots"]) spots.emplace_back(p[0].get<float>(), p[1].get<float>());
+    ASSERT_EQ(spots.size(), 7u);
+    float left = 0, right = 0;
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const auto [x, y] = spots[i];
+        SCOPED_TRACE(i);
+        EXPECT_LT(std::pow(x / 1.7f, 2.f) + std::pow(y / 0.46f, 2.f), 1.f) << "on the top";
+        left = std::min(left, x);
+        right = std::max(right, x);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GE(std::hypot(x - spots[j].first, y - spots[j].second), 0.55f) << "clear of spot " << j;
+    }
+    EXPECT_GE(right - left, 2.4f);
 }
 
 }  // namespace
