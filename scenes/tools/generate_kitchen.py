@@ -89,6 +89,17 @@ def hand(name, pos, to, time):
         {"type": "HandHint", "swipeHandToPos": to, "time": time}]}
 
 
+def hint_once(hint, tool=None, at_start=False):
+    """Shows HINT (a hand) once the tool is called (or from the first frame), until the first
+    press on the tool (anywhere, without one)."""
+    h = {"type": "ShowHintOnce", "hint": ref(hint)}
+    if tool:
+        h["tool"] = ref(tool)
+    if at_start:
+        h["atStart"] = True
+    return h
+
+
 def bowl():
     contents = [
         sprite("MilkInBowl", "milk_in_bowl", [0, 0, 0], [3.0, 1.2], 1, scale=[0, 0, 1]),
@@ -150,7 +161,8 @@ def egg():
         {"type": "DragForEggs", "isDragWork": False, "bowlPostionParent": ref("Bowl/BowlArea"),
          "oldPosInScene": [-2.2, 0.9, 0], "nextTool": ref("FlourStation"), "nextToolEvent": "InitiateObject",
          "isIAmFirst": True, "materialInBowl": ref("Bowl/Mixture/Contents/EggInBowl"), "toolUpBowlPos": [0, 0.2, 0],
-         "eggLayers": [ref("Egg/Whole"), ref("Egg/Cracked"), ref("Egg/Split")], "isThisLast": False}],
+         "eggLayers": [ref("Egg/Whole"), ref("Egg/Cracked"), ref("Egg/Split")], "isThisLast": False},
+        hint_once("ToolHand", "Egg", at_start=True)],
         "children": [
             sprite("Whole", "egg", [0, 0, 0], [1.4, 1.7], 25),
             sprite("Cracked", "egg_crack_2", [0, 0, 0], [1.4, 1.7], 25, active=False,
@@ -196,7 +208,8 @@ def packet(name, picture, size, home, pour_at, tilt, style, material, seconds, c
         fields["particles"] = ref(particles)
     fields.update(extra or {})
     return {"name": name, "position": home, "components": [
-        {"type": "BoxCollider2D", "size": size}, fields, entrance([-8, 0, 0], previous=previous)],
+        {"type": "BoxCollider2D", "size": size}, fields,
+        entrance([-8, 0, 0], previous=previous, arrived=(name, "ShowHint")), hint_once("ToolHand", name)],
         "children": [sprite("Picture", picture, [0, 0, 0], size, 28)]}
 
 
@@ -323,7 +336,7 @@ def fondant():
         {"type": "DragForVelna", "isDragWork": False, "bowlPostionParent": ref("FondantStation/RollArea"),
          "oldPosInScene": [0, 0.9, 0], "material": ref("FondantStation/Fondant"), "trigger": "Roll"},
         # Rolled out, it leaves upwards as the knife is called, so the cut is seen.
-        entrance([0, 8, 0], clip=None, on_stage=True)],
+        entrance([0, 8, 0], clip=None, on_stage=True), hint_once("PinHand", "FondantStation/Pin")],
         "children": [sprite("Picture", "rolling_pin", [0, 0, 0], [3.8, 0.8], 26)]}
     # The knife's point is 1.22 below its centre: the cut runs while the point is over the round.
     knife = {"name": "Knife", "position": [2.4, 1.5, 0], "components": [
@@ -461,7 +474,8 @@ def chocolate():
     burner = {"name": "Fire_Burner", "position": [0.81, BURNER_SPOT[1], 0], "scale": [S9, S9, 1], "components": [
         {"type": "SpriteRenderer", "sprite": "burner", "size": [2.2, 2.0], "sortingOrder": 3},
         {"type": "BoxCollider2D", "size": [2.2, 2.0]},
-        {"type": "SimpleDrag", "area": ref("ChocolateStation/BurnerArea")}],
+        {"type": "SimpleDrag", "area": ref("ChocolateStation/BurnerArea")},
+        hint_once("BurnerHand", "ChocolateStation/Fire_Burner")],
         "children": [flame]}
     stages = [sprite("Chocolate%d" % k, "chocolate_in_pan_%d" % k, [-0.8, 0.38, 0], [2.4, 0.52], 5,
                      active=(k == 1)) for k in (1, 2, 3)]
@@ -514,7 +528,8 @@ def chocolate():
                    [4.4 * CAKE_SCALE, 1.3 * CAKE_SCALE], 10)
     shelf_y = BURNER_SPOT[1] - 0.88 * S9 - 0.32
     return [{"name": "ChocolateStation", "components": [
-        entrance([8, 0, 0], previous=["StandStation", "BakedTin", "CoolingStation"])] + goals,
+        entrance([8, 0, 0], previous=["StandStation", "BakedTin", "CoolingStation"],
+                 arrived=("ChocolateStation/Fire_Burner", "ShowHint"))] + goals,
         "children": [
             sprite("Shelf", "kitchen_shelf", [-0.55, shelf_y, 0], [4.7, 0.8], 1),
             sprite("PanStand", "pan_stand", [BURNER_SPOT[0], pan_at[1] - 0.74 * S9 - 0.63, 0], [2.1, 1.34], 2),
@@ -696,7 +711,7 @@ def done_button():
         {"type": "AudioSource", "clip": "click"},
         {"type": "UIButton", "onClick": [{"target": ref(t), "method": m} for t, m in END_OF_CHAIN] +
                                         [{"target": ref("KitchenCanvas/Done"), "method": "Leave"}]},
-        entrance([0, -500, 0], clip="popup")],
+        entrance([0, -500, 0], clip="popup"), hint_once("PlateHand")],
         "children": [{"name": "Label", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 4],
              "sizeDelta": [-16, 0]},
@@ -750,10 +765,11 @@ def toppings():
     in from the left (and the other out); each topping button drops its topping onto the cake;
     the seventh, or Next, slides the bar away, and the bar's leaving hands over."""
     cake = {"name": "ToppingStation", "components": [
-        entrance([0, 0, 0], on_stage=True, clip="popup", arrived=("ToppingCanvas/Bar", "SetIn"))], "children": [
-        {"name": "ToppingHandler", "components": [
+        entrance([0, 0, 0], on_stage=True, clip="popup", arrived=("ToppingStation/ToppingHandler", "ShowBar"))],
+        "children": [{"name": "ToppingHandler", "components": [
             {"type": "SetToppings", "toppingTemplate": {"template": "Topping"},
-             "toppingParent": ref("CreamStation/Toppings"), "mainToppingBar": ref("ToppingCanvas/Bar")}]}]}
+             "toppingParent": ref("CreamStation/Toppings"), "mainToppingBar": ref("ToppingCanvas/Bar"),
+             "firstPanel": ref("ToppingCanvas/Bar/FruitPanel")}]}]}
     handler = ref("ToppingStation/ToppingHandler")
 
     def panel(name, pictures):
@@ -871,6 +887,12 @@ def scene():
         flour(),
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
+        # From the egg's and the containers' place to the bowl; from the pin down onto the
+        # fondant; from the burner to its spot under the pan; along the plate's garland.
+        hand("ToolHand", [-1.72, 0.32, 0], [0.48, -1.58, 0], 1.0),
+        hand("PinHand", [0.48, 0.32, 0], [0.48, -2.18, 0], 1.0),
+        hand("BurnerHand", [1.29, -0.22, 0], [-0.42, -0.22, 0], 1.0),
+        hand("PlateHand", [-0.72, 1.62, 0], [1.6, 1.62, 0], 1.0),
         chef(),
     ] + packets() + tins() + fondant() + oven() + cooling() + chocolate() + cream_objects + toppings() + \
         taste_objects + plate() + photo() + curtains() + [

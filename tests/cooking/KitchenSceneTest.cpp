@@ -17,6 +17,8 @@
 #include "platform/core/Log.h"
 #include "platform/data/SceneData.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/RealGame.h"
 #include "tests/support/TestKit.h"
@@ -180,6 +182,41 @@ TEST_F(KitchenScene, ABiteNeedsCakeLeft) {
         EXPECT_EQ(childCount("TasteStation/Bites"), bites[k]);
     }
     EXPECT_EQ(logCount("2"), 1u);
+}
+
+// A hand shows the first-time player what to do where the tool has no hint of its own, and
+// goes at the first press on the tool (or, on the plate, anywhere); the toppings bar comes
+// with a tab open.
+TEST_F(KitchenScene, HintsShowWhereAPlayerWouldGuess) {
+    auto shown = [&](const char* hand) {
+        return find(hand)->getComponent<engine::SpriteRenderer>()->color.a > 0.5f;
+    };
+    testkit::advance(e, 1);
+    EXPECT_TRUE(shown("ToolHand"));  // the egg
+    const engine::Vector3 egg = find("Egg")->position();
+    press(egg.x, egg.y);
+    release(egg.x, egg.y);
+    testkit::advance(e, 1);
+    EXPECT_FALSE(shown("ToolHand"));
+    call("Sugar");
+    testkit::advance(e, 1);
+    EXPECT_TRUE(shown("ToolHand"));  // and each container
+    call("FondantStation");
+    testkit::advance(e, 0.5f);
+    EXPECT_TRUE(shown("PinHand"));
+    call("ChocolateStation");
+    testkit::advance(e, 1);
+    EXPECT_TRUE(shown("BurnerHand"));
+    call("PlateStation");
+    testkit::advance(e, 1);
+    EXPECT_TRUE(shown("PlateHand"));
+    press(0, 2.2f);
+    release(0, 2.2f);
+    testkit::advance(e, 1);
+    EXPECT_FALSE(shown("PlateHand"));
+    call("ToppingStation");
+    testkit::advance(e, 1);
+    EXPECT_EQ(find("ToppingCanvas/Bar/FruitPanel")->getComponent<engine::RectTransform>()->anchoredPosition.x, 0.f);
 }
 
 // The seven toppings' landing spots (their pictures' feet, about the top's middle) lie on
