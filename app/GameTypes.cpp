@@ -10,6 +10,7 @@
 #include "cooking/OvenRun.h"
 #include "cooking/DragGoal.h"
 #include "cooking/PassOn.h"
+#include "cooking/ShowHintOnce.h"
 #include "cooking/ToolEntrance.h"
 #include "cooking/AnimationCompleted.h"
 #include "cooking/DragForEggs.h"
@@ -150,6 +151,7 @@ void registerGameTypes() {
     engine::Registry::add<ToolEntrance>();
     engine::Registry::add<DragGoal>();
     engine::Registry::add<PassOn>();
+    engine::Registry::add<ShowHintOnce>();
     engine::Registry::add<HandHint>();
     engine::Registry::add<HandHintMeshes>();
     engine::Registry::add<DragForEggs>();

@@ -3,12 +3,14 @@
 // InitiateObject (which also reaches the station's tool and entrance) activates `activate`
 // and deactivates `deactivate`; Leave (an entrance sending the station off stage)
 // deactivates `activate` again. It lets a behaviour that works from its first frame, such
-// as the finger's peeling, wait for its station and stop when the station is done.
+// as the finger's peeling, wait for its station and stop when the station is done. Like
+// every hand-over it ends the finger's press under way (Engine::endPointerHold).
 //
 // Scene keys: activate (objects, none by default), deactivate (objects, none by default).
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 
@@ -18,6 +20,7 @@ public:
     std::vector<engine::GameObject*> deactivate;
 
     void InitiateObject() {
+        engine().endPointerHold();  // a press held across the call reaches nothing it switches on
         for (engine::GameObject* o : activate)
             if (o) o->setActive(true);
         for (engine::GameObject* o : deactivate)

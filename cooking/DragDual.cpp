@@ -42,8 +42,11 @@ void DragDual::FirstTaskCompleted() {
 
 void DragDual::SecondTaskCompleted() { handOver(nextTool, secondTaskCompleteEvent, gameObject()); }
 
+// The pulse stops only once the finger moves: a press held still keeps it, so the press's
+// own point is the one the drag frames compare with.
 void DragDual::onPointerDown() {
     pressed();
+    currentPosition = pointerScreen();
     engine::Log::info(gameObject()->name());
 }
 

@@ -6,7 +6,8 @@
 // scene object. Each drop also scales it to `toopupScale`. A failed drop sends it back
 // where the task started (`oldPos`, then `toopupPos`) and pulses again. It moves only when
 // the pointer moved, at depth 4, and its pulse (the shared integer id 1) stops on the first
-// moved frame, not at the press. The task count is never reset.
+// frame the finger moves from where it pressed: a press held still keeps it pulsing. The
+// task count is never reset.
 //
 // Scene keys: IsDragWork (true), oldPos, toopupPos, toopupScale, nextTool,
 // firstTaskCompleteEvent, secondTaskCompleteEvent, area1Parent, area2Parent ("BL"/"TR").

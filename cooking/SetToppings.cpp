@@ -13,6 +13,8 @@ void SetToppings::describe(engine::TypeBuilder<SetToppings>& b) {
         .field("toppingTemplate", &Self::toppingTemplate)
         .field("toppingParent", &Self::toppingParent)
         .field("mainToppingBar", &Self::mainToppingBar)
+        .field("firstPanel", &Self::firstPanel)
+        .op("ShowBar", &Self::ShowBar)
         .op("OnClickShowPanel", &Self::OnClickShowPanel)
         .op("OnClickSetCheese", &Self::OnClickSetCheese)
         .op("OnClickBtnNext", &Self::OnClickBtnNext);
@@ -29,8 +31,19 @@ void SetToppings::onCreate() {
     if (!mainToppingBar) report("mainToppingBar is not set");
 }
 
+void SetToppings::ShowBar() {
+    if (mainToppingBar) engine().sendMessage(mainToppingBar, "SetIn");
+    showPanel(firstPanel);
+}
+
 void SetToppings::OnClickShowPanel(engine::GameObject* panel) {
     SoundManager::playClick();
+    showPanel(panel);
+}
+
+// Sliding the shown panel out and in at once would leave it to whichever tween ends last.
+void SetToppings::showPanel(engine::GameObject* panel) {
+    if (panel && panel == prevPanel) return;
     if (prevPanel) engine().sendMessage(prevPanel, "SetOutX");
     if (panel) engine().sendMessage(panel, "SetInX");
     prevPanel = panel;

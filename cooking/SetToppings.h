@@ -5,10 +5,13 @@
 // tapped button's picture on the clone's first child, drawn one order above the topping
 // before (the first keeps the template's order; each order is logged as "Topping order
 // N"). The seventh topping, or Next (OnClickBtnNext), slides the panel out sideways and
-// `mainToppingBar` out; later toppings are placed but slide nothing. Every tap clicks.
+// `mainToppingBar` out; later toppings are placed but slide nothing. Every tap clicks. The
+// tab of the panel already shown leaves it shown. ShowBar (the bar's turn) slides
+// `mainToppingBar` in (SetIn) with `firstPanel` open, so a tab is open from the start.
 //
 // Scene keys: toppingTemplate, toppingParent, mainToppingBar (an object with a slide
-// behaviour answering SetOut); each panel answers SetInX and SetOutX.
+// behaviour answering SetIn and SetOut), firstPanel (may be empty); each panel answers
+// SetInX and SetOutX.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -17,7 +20,9 @@ public:
     engine::GameObject* toppingTemplate = nullptr;
     engine::GameObject* toppingParent = nullptr;
     engine::GameObject* mainToppingBar = nullptr;
+    engine::GameObject* firstPanel = nullptr;
 
+    void ShowBar();
     void OnClickShowPanel(engine::GameObject* panel);
     void OnClickSetCheese();
     void OnClickBtnNext();
@@ -28,6 +33,7 @@ public:
 
 private:
     void slideBarAway();
+    void showPanel(engine::GameObject* panel);
 
     engine::GameObject* prevPanel = nullptr;
     int layerNum = 0;

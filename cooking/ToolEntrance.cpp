@@ -1,5 +1,7 @@
 #include "cooking/ToolEntrance.h"
 
+#include <algorithm>
+
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -27,14 +29,15 @@ engine::Vector3 ToolEntrance::position() const {
     return gameObject()->localPosition();
 }
 
-engine::TweenHandle ToolEntrance::slideTo(engine::Vector3 to) {
+engine::TweenHandle ToolEntrance::slideTo(engine::Vector3 to, float delay) {
     if (auto* rect = gameObject()->getComponent<engine::RectTransform>())
-        return engine().tweens().anchorPos(rect, {to.x, to.y}, time);
-    return engine().tweens().localMove(gameObject(), to, time);
+        return engine().tweens().anchorPos(rect, {to.x, to.y}, time, {.delay = delay});
+    return engine().tweens().localMove(gameObject(), to, time, {.delay = delay});
 }
 
 void ToolEntrance::onCreate() {
     place_ = position();
+    shown_ = onStage;
     if (onStage) return;
     const engine::Vector3 away = place_ + fromOffset;
     if (auto* rect = gameObject()->getComponent<engine::RectTransform>()) rect->anchoredPosition = {away.x, away.y};
@@ -47,11 +50,21 @@ void ToolEntrance::InitiateObject() {
     gameObject()->appendPath(line);
     line += " comes on stage";
     engine::Log::info(line);
-    for (engine::GameObject* station : previous)
-        if (station) engine().sendMessage(station, "Leave");
+    // The finished tool is let go (its release takes it home) and no press held across the
+    // hand-over reaches this station's tools.
+    engine().endPointerHold();
+    // This station comes once the ones it follows have left the place.
+    float wait = 0;
+    for (engine::GameObject* station : previous) {
+        if (!station) continue;
+        if (auto* before = station->getComponent<ToolEntrance>(); before && before->shown_)
+            wait = std::max(wait, before->time);
+        engine().sendMessage(station, "Leave");
+    }
+    shown_ = true;
     if (clip)
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlayIndependentSound(clip);
-    engine::TweenHandle in = slideTo(place_);
+    engine::TweenHandle in = slideTo(place_, wait);
     if (arrivedTarget && !arrivedEvent.empty()) {
         // The event is read when the slide ends (scene data, it stays as it is), so the
         // action stays small enough to live in the tween.
@@ -68,6 +81,7 @@ bool ToolEntrance::heldByFinger() const {
 }
 
 void ToolEntrance::Leave() {
+    shown_ = false;
     leaving_ = heldByFinger();
     if (!leaving_) slideTo(place_ + fromOffset);
 }

@@ -7,7 +7,10 @@
 // once it has arrived (a hint to show, a tool to start). A station that is on stage from
 // the start (`onStage`) only ever leaves. On a UI element (an object with a
 // RectTransform) the anchored position moves instead, since the layout places UI by it.
-// The debug log says "PATH comes on stage" as it starts.
+// The debug log says "PATH comes on stage" as it is called. A hand-over ends the finger's
+// press (Engine::endPointerHold: the finished tool gets its release and goes home or off
+// with its station, and the rest of that press reaches no tool), and a station that sends
+// others off comes once they have left (after their slide's time).
 //
 // Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s), clip
 // (none), onStage (false), previous (none: the stations to send "Leave"), arrivedTarget /
@@ -46,10 +49,11 @@ public:
 
 private:
     engine::Vector3 position() const;
-    engine::TweenHandle slideTo(engine::Vector3 to);
+    engine::TweenHandle slideTo(engine::Vector3 to, float delay = 0);
 
     bool heldByFinger() const;
 
     engine::Vector3 place_;
     bool leaving_ = false;  // asked to leave while held
+    bool shown_ = false;    // on stage or coming: sent in and not sent off since
 };

@@ -55,10 +55,7 @@ bool CreatePeelingMasks::peel() {
         if (auto hit = stamping::pointQuery(engine(), {currentMousePosition.x, currentMousePosition.y})) {
             const std::string& name = hit->collider->gameObject()->name();
             engine::Log::info(name);
-            // The clone's name is the template's with "(Clone)" appended.
-            if (mask && name.size() == mask->name().size() + 7 && name.starts_with(mask->name()) &&
-                name.ends_with("(Clone)"))
-                return false;
+            if (stamping::isStampOf(*hit->collider->gameObject(), mask)) return false;
             if (efxSounds)
                 if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingleAtEnd(efxSounds);
             if (handHint) handHint->HideSwipeHint();

@@ -42,7 +42,10 @@ void PeelingPipebag::onPointerDrag() {
     currentMousePosition = gameObject()->position();
     if (!stamping::samePosition(currentMousePosition, previousMousePosition)) {
         engine::Log::info("Mouse is Moving");
-        if (auto hit = stamping::pointQuery(engine(), {currentMousePosition.x, currentMousePosition.y})) {
+        auto hit = stamping::pointQuery(engine(), {currentMousePosition.x, currentMousePosition.y});
+        // Icing already laid there (its stamps carry colliders) takes no more: the count
+        // measures the iced length, not the time spent over one spot.
+        if (hit && !stamping::isStampOf(*hit->collider->gameObject(), mask)) {
             if (hint) hint->HideSwipeHint();
             if (mask && maskParent) {
                 stamping::stamp(engine(), *mask, maskParent, hit->point);

@@ -3,7 +3,7 @@
 // drop test, return or hint pulse). On every drag frame with its gate open it samples where
 // it stood before the frame's move: when that moved since the last drag frame it logs
 // "Mouse is Moving" and stamps a clone of `mask` under `maskParent` at the point if a 2D
-// collider lies there, counting it; the `totalMask`-th logs "Masking Complted" and hands
+// collider lies there that is not an earlier stamp of `mask`, counting it; the `totalMask`-th logs "Masking Complted" and hands
 // over (MaskingCompleted), after which counting starts again. When it did not move it logs
 // "Mouse is Still". The stamp so lands one frame behind the finger, at most one a frame.
 // Then it follows the pointer at depth 4. InitiateObject slides it to local (-1.5, 0, 0)

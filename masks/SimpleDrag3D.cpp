@@ -63,6 +63,9 @@ void SimpleDrag3D::stamp() {
     const std::string& name = hit->collider->gameObject()->name();
     engine::Log::info("Did Hit " + name);
     if (name != targetName || !mask) return;
+    // A spot an earlier dab covers (the dabs carry 2D colliders) takes none: however long the
+    // spatula rubs one spot, the dabs stay as many as the cake has room for.
+    if (stamping::onEarlierStamp(engine(), mask, {hit->point.x, hit->point.y})) return;
     stamping::stamp(engine(), *mask, maskParent, {hit->point.x, hit->point.y});
 }
 

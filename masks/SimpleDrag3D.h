@@ -5,7 +5,8 @@
 // counting one; an area already hidden there blocks the later ones. When every area is
 // hidden it logs "Complted" and hands over (MaskingCompleted). On frames the pointer moved
 // it casts a 3D ray from `raycastObject` against that marker's forward axis and stamps a
-// clone of `mask` under `maskParent` where the ray meets an object named `targetName`.
+// clone of `mask` under `maskParent` where the ray meets an object named `targetName`,
+// unless an earlier stamp (one carrying a 2D collider) already covers that point.
 //
 // Scene keys: IsDragWork (true), raycastObject, targetName, mask (a template), maskParent,
 // nextTool (may be empty), nextToolEvent, listCompltedAreas (one to five areas, each with

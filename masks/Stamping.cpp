@@ -32,9 +32,20 @@ void requireWiring(const engine::Behaviour& owner,
 }
 
 std::optional<engine::RaycastHit2D> pointQuery(engine::Engine& e, engine::Vector2 at) {
-    auto hit = e.physics().raycast2D(at, {0, 0}, 0, engine::kDefaultRaycastLayers);
-    if (!hit || !hit->collider) return std::nullopt;
-    return hit;
+    engine::Collider* c = e.physics().overlapPointNewest2D(at, engine::kDefaultRaycastLayers);
+    if (!c) return std::nullopt;
+    return engine::RaycastHit2D{c, at, {}, 0};
+}
+
+bool isStampOf(const engine::GameObject& hit, const engine::GameObject* mask) {
+    if (!mask) return false;
+    const std::string& name = hit.name();
+    return name.size() == mask->name().size() + 7 && name.starts_with(mask->name()) && name.ends_with("(Clone)");
+}
+
+bool onEarlierStamp(engine::Engine& e, const engine::GameObject* mask, engine::Vector2 at) {
+    auto hit = pointQuery(e, at);
+    return hit && isStampOf(*hit->collider->gameObject(), mask);
 }
 
 engine::GameObject* stamp(engine::Engine& e, const engine::GameObject& mask, engine::GameObject* parent,

@@ -28,9 +28,17 @@ void requireWiring(const engine::Behaviour& owner,
 // Positions count as the same when their squared distance is below 1e-10.
 inline bool samePosition(engine::Vector3 a, engine::Vector3 b) { return (a - b).sqrLength() < 1e-10f; }
 
-// A ray cast of zero length at (X, Y): the first 2D collider holding the point on the
-// default ray-cast layers, and the point.
+// A ray cast of zero length at (X, Y): what lies on top there, the 2D collider holding the
+// point on the default ray-cast layers that was enabled last (a stamp carrying a collider
+// comes after the surface it lies on), and the point.
 std::optional<engine::RaycastHit2D> pointQuery(engine::Engine& e, engine::Vector2 at);
+
+// Whether HIT is a stamp of MASK: its name is the template's with "(Clone)" appended.
+bool isStampOf(const engine::GameObject& hit, const engine::GameObject* mask);
+
+// Whether the world point (AT.x, AT.y) lies on an earlier stamp of MASK (one carrying a 2D
+// collider), where a new stamp would add nothing.
+bool onEarlierStamp(engine::Engine& e, const engine::GameObject* mask, engine::Vector2 at);
 
 // A clone of MASK at (AT.x, AT.y, 0), unrotated, under PARENT (keeping its world position).
 engine::GameObject* stamp(engine::Engine& e, const engine::GameObject& mask, engine::GameObject* parent,

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteKit.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 constexpr float kPressReach = 1e8f;
@@ -108,11 +109,10 @@ bool SpriteButton::pressStartsAt(engine::Vector2 screen) const {
     engine::Ray ray = viewCamera->screenPointToRay(screen);
     auto hit = own->raycast(ray, kPressReach);
     if (!hit) return false;
-    // Anything nearer on the ray covers the button, 3D or flat.
+    // The UI lies over the world; in it, a 3D collider nearer on the ray covers the button.
+    if (engine().ui().raycast(screen)) return false;
     const float reach = hit->distance - 0.01f;
-    if (reach <= 0) return true;
-    auto& physics = engine().physics();
-    return !physics.raycast(ray, reach) && physics.crossings2D(ray, reach).empty();
+    return reach <= 0 || !engine().physics().raycast(ray, reach);
 }
 
 void SpriteButton::onUpdate() {
@@ -150,8 +150,15 @@ bool SpriteButton::pointerOf(int fingerId, engine::Vector2& at) const {
 }
 
 void SpriteButton::play(engine::AudioClip* clip) {
-    auto* source = getComponent<engine::AudioSource>();
-    if (!source || !clip) return;
+    if (!clip) return;
+    std::vector<engine::AudioSource*> sources = gameObject()->getComponents<engine::AudioSource>();
+    if (sources.empty()) return;
+    engine::AudioSource* source = sources.front();
+    if (source->isPlaying()) {
+        auto idle = std::find_if(sources.begin(), sources.end(), [](auto* s) { return !s->isPlaying(); });
+        if (idle != sources.end()) source = *idle;
+        else if (sources.size() < kVoices) source = gameObject()->addComponent<engine::AudioSource>();
+    }
     source->clip = clip;
     source->loop = false;
     source->play();

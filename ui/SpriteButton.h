@@ -11,7 +11,10 @@
 // buttonPressedSprite ("button_up"), buttonDownSound, buttonUpSound, buttonPressedSound,
 // targetObject, messageName (""), messageParam ("-1"), targetScale (1.1; 1 = no scale
 // animation), scaleTime (0.05), pressedWaitTime (0.3). Without a collider it gets a box the
-// size of its sprite, 0.2 deep.
+// size of its sprite, 0.2 deep. Its sounds are one-shots: each plays once on an audio source
+// of the button that is free (it adds up to kVoices), so a sound never cuts off the one
+// before. A press is its only where nothing covers it: a UI graphic taking the pointer
+// there, or a 3D collider nearer on its ray (flat 2D colliders do not cover it).
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@ class KitSprite;
 class SpriteButton : public engine::Behaviour {
 public:
     using ButtonHandlerDelegate = std::function<void(SpriteButton*)>;
+    static constexpr size_t kVoices = 3;  // a down, an up and a pressed sound at once
 
     engine::Camera* viewCamera = nullptr;
     std::string buttonDownSprite = "button_down";

@@ -661,15 +661,28 @@ void Engine::setHeld(Hold reason, bool on) {
 
 GameObject* Engine::pointerHolding() const { return input_->getMouseButton(0) ? pointerTarget_.get() : nullptr; }
 
+void Engine::sendToPointerTarget(void (Component::*hook)()) {
+    GameObject* t = pointerTarget_.get();
+    if (!t) return;
+    ScratchLists<Ref<Component>>::Lease comps(componentLists_);
+    for (auto& c : t->components_) comps->emplace_back(c.get());
+    for (auto& cr : *comps)
+        if (Component* c = cr.get(); c && c->live_) (c->*hook)();
+}
+
+void Engine::endPointerHold() {
+    if (!input_->getMouseButton(0)) return;
+    if (pressUnderWay_) {
+        pressUnderWay_ = false;
+        sendToPointerTarget(&Component::onPointerUp);
+        pointerTarget_ = nullptr;
+    }
+    if (UIButton* b = ui_->pressed()) ui_->forget(b);
+    input_->endPress(0);
+}
+
 void Engine::routePointer(bool uiOnly) {
-    auto sendToTarget = [this](void (Component::*hook)()) {
-        GameObject* t = pointerTarget_.get();
-        if (!t) return;
-        ScratchLists<Ref<Component>>::Lease comps(componentLists_);
-        for (auto& c : t->components_) comps->emplace_back(c.get());
-        for (auto& cr : *comps)
-            if (Component* c = cr.get(); c && c->live_) (c->*hook)();
-    };
+    auto sendToTarget = [this](void (Component::*hook)()) { sendToPointerTarget(hook); };
     const bool down = input_->getMouseButtonDown(0), up = input_->getMouseButtonUp(0);
     const Vector2 at = input_->pointer();
     if (down) {

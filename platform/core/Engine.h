@@ -110,6 +110,11 @@ public:
     // The object the finger pressed and still holds down (null once it lets go, in the
     // frame of the release too, and while nothing is pressed).
     GameObject* pointerHolding() const;
+    // Ends the finger's press under way, as the game's own steps end it when what it held is
+    // done with: the held object's behaviours get their release (onPointerUp) now, a UI
+    // button pressed is let go without a click, and the rest of the press reaches nothing
+    // (Input::endPress). Nothing happens while no press is under way.
+    void endPointerHold();
 
     // One frame: step(dt) = update(dt) + endFrame(); the front end draws between the two.
     void step(float unscaledSeconds);
@@ -190,6 +195,7 @@ private:
     void runStarts();
     void runUpdates();
     void routePointer(bool uiOnly);
+    void sendToPointerTarget(void (Component::*hook)());
     void applyDestroys();
     void switchScene();
     void reserveWalks();

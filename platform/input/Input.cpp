@@ -6,12 +6,18 @@ void Input::setButton(int b, bool down) {
     if (!valid(b) || held_[b] == down) return;
     held_[b] = down;
     // A press and a release between two frames still count as both edges.
-    if (down) wentDown_[b] = true;
+    if (down) {
+        wentDown_[b] = true;
+        ended_[b] = false;
+    }
     else wentUp_[b] = true;
 }
 
 void Input::endFrame() {
-    for (int b = 0; b < kButtons; ++b) wentDown_[b] = wentUp_[b] = false;
+    for (int b = 0; b < kButtons; ++b) {
+        wentDown_[b] = wentUp_[b] = false;
+        if (!held_[b]) ended_[b] = false;
+    }
     backDown_ = false;
     // Touches that ended are gone next frame; the others hold still until moved.
     std::vector<Touch> next;

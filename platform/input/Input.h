@@ -30,11 +30,16 @@ public:
     // Reading.
     Vector3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
     Vector2 pointer() const { return pointer_; }
-    bool getMouseButtonDown(int b) const { return valid(b) && wentDown_[b]; }
-    bool getMouseButton(int b) const { return valid(b) && (held_[b] || wentDown_[b]); }
-    bool getMouseButtonUp(int b) const { return valid(b) && wentUp_[b]; }
+    bool getMouseButtonDown(int b) const { return live(b) && wentDown_[b]; }
+    bool getMouseButton(int b) const { return live(b) && (held_[b] || wentDown_[b]); }
+    bool getMouseButtonUp(int b) const { return live(b) && wentUp_[b]; }
     // Down at this moment (unlike getMouseButton, not true for a press already released).
-    bool isHeld(int b) const { return valid(b) && held_[b]; }
+    bool isHeld(int b) const { return live(b) && held_[b]; }
+    // Ends the press under way for the game: until the finger lifts (and in the frame it
+    // does), the button reads as up, with no edges; the next press counts again.
+    void endPress(int b) {
+        if (valid(b) && (held_[b] || wentDown_[b])) ended_[b] = true;
+    }
     bool backKeyDown() const { return backDown_; }
     // With multi-touch off only the first touch is reported.
     int touchCount() const;
@@ -46,10 +51,12 @@ public:
 
 private:
     static bool valid(int b) { return b >= 0 && b < kButtons; }
+    bool live(int b) const { return valid(b) && !ended_[b]; }
     Vector2 pointer_;
     bool held_[kButtons] = {};
     bool wentDown_[kButtons] = {};
     bool wentUp_[kButtons] = {};
+    bool ended_[kButtons] = {};
     bool backDown_ = false;
     bool multiTouch_ = true;
     bool cursorVisible_ = true;

@@ -58,6 +58,9 @@ public:
                                        LayerMask layerMask = kAllLayers) const;
     // The first 2D collider containing the world point (the earliest enabled of several).
     Collider* overlapPoint2D(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers) const;
+    // The 2D collider containing the world point that was enabled last: the one laid on top,
+    // as a stamp placed on a surface is enabled after it.
+    Collider* overlapPointNewest2D(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers) const;
     // Every 2D collider containing the world point, earliest enabled first.
     std::vector<Collider*> overlapPointAll2D(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers) const;
     // A ray in world x/y from ORIGIN along DIRECTION: the first 2D collider it meets within

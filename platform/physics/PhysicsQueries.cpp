@@ -48,6 +48,16 @@ Collider* Physics::overlapPoint2D(Vector2 point, LayerMask layerMask) const {
     return best;
 }
 
+Collider* Physics::overlapPointNewest2D(Vector2 point, LayerMask layerMask) const {
+    world2D_.refresh();
+    Collider* best = nullptr;
+    world2D_.visit(point, point, [&](World2D::Entry& e) {
+        if (best && best->enableOrder_ > e.collider->enableOrder_) return;
+        if (counts(e.collider, layerMask) && e.shape.contains(point)) best = e.collider;
+    });
+    return best;
+}
+
 std::vector<Collider*> Physics::overlapPointAll2D(Vector2 point, LayerMask layerMask) const {
     world2D_.refresh();
     std::vector<Collider*> out;

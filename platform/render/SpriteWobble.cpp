@@ -29,11 +29,10 @@ void SpriteWobble::shape(float scaleX, float scaleY, float shear) {
     forEachRenderer(gameObject(), apply);
 }
 
-void SpriteWobble::step(float target) {
+void SpriteWobble::step() {
     const float dt = engine().time().deltaTime();
     phase_ += dt;
-    const float rate = dt / kSettleSeconds;
-    level_ = target > level_ ? std::min(target, level_ + rate) : std::max(target, level_ - rate);
+    level_ = std::min(1.f, level_ + dt / kGrowSeconds);
     const double turn = 2 * std::numbers::pi * frequency * phase_;
     const float a = amplitude * level_;
     const float s = static_cast<float>(std::sin(turn));
@@ -41,24 +40,10 @@ void SpriteWobble::step(float target) {
     shape(1 + a * s, 1 - a * s, 0.5f * a * static_cast<float>(std::cos(turn)));
 }
 
-void SpriteWobble::onEnable() { stopSequence("settle"); }
-
-void SpriteWobble::onUpdate() { step(1); }
+void SpriteWobble::onUpdate() { step(); }
 
 void SpriteWobble::onDisable() {
-    if (gameObject()->activeInHierarchy() && level_ > 0) {
-        startSequence("settle", settle());
-        return;
-    }
     level_ = 0;
-    shape(1, 1, 0);
-}
-
-Task SpriteWobble::settle() {
-    while (level_ > 0) {
-        co_await NextFrame{};
-        step(0);
-    }
     shape(1, 1, 0);
 }
 

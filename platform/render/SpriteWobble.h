@@ -1,16 +1,15 @@
 #pragma once
 // A jelly wobble of the sprite on its object (and the sprites below it), visible while the
-// component is enabled; disabling it lets the sprite settle back to its plain shape.
+// component is enabled; disabling it puts the plain shape back at once.
 //
 // Scene keys (defaults): amplitude (0.06: the largest stretch, as a fraction of the
 // sprite's size), frequency (3: wobbles per second).
 //
 // The wobble squashes one axis while it stretches the other, with a little shear a quarter
 // turn behind, through each SpriteRenderer's drawScale and drawShear; it runs on game time,
-// so it stands still at time scale 0. It grows in and, once disabled, dies away over
-// kSettleSeconds of game time, so a stir that stops and starts from frame to frame does not
-// flicker. Deactivating the object or destroying the component puts the plain shape back
-// at once: drawScale (1, 1), drawShear 0.
+// so it stands still at time scale 0. Enabled, it grows in over kGrowSeconds of game time.
+// Disabling it, deactivating the object or destroying the component puts the plain shape
+// back at once: drawScale (1, 1), drawShear 0.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -20,7 +19,7 @@ class GameObject;
 
 class SpriteWobble : public Behaviour {
 public:
-    static constexpr float kSettleSeconds = 0.2f;
+    static constexpr float kGrowSeconds = 0.2f;
 
     float amplitude = 0.06f;  // largest stretch, as a fraction of the sprite's size
     float frequency = 3;      // wobbles per second
@@ -31,7 +30,6 @@ public:
     // 0 plain, 1 wobbling at full amplitude.
     float strength() const { return level_; }
 
-    void onEnable() override;
     void onUpdate() override;
     void onDisable() override;
     void onDestroy() override;
@@ -41,11 +39,9 @@ public:
     }
 
 private:
-    // Moves the phase and the strength by the frame's game time (towards TARGET) and
-    // shapes the sprites.
-    void step(float target);
+    // Moves the phase and the strength by the frame's game time and shapes the sprites.
+    void step();
     void shape(float scaleX, float scaleY, float shear);
-    Task settle();
 
     double phase_ = 0;  // seconds of wobble played
     float level_ = 0;

@@ -87,6 +87,10 @@ SequenceHandle Scheduler::start(Component* owner, std::string_view name, Task ta
         owner->firstSequence_ = slot;
     }
     SequenceHandle handle{slot, generations_[slot]};
+    if (!inPass_ && heldFrame_ != time_.frameCount()) {
+        heldFrame_ = time_.frameCount();
+        heldFrom_ = queue_.size();
+    }
     resume(slot, h);
     return handle;
 }
@@ -255,7 +259,13 @@ void Scheduler::endPass() {
 void Scheduler::resumeDue() {
     beginPass();
     // One-frame waits registered before this pass; those made during it wait for the next.
-    const size_t n = queue_.take(nextFrameResuming_);
+    size_t n = queue_.take(nextFrameResuming_);
+    if (heldFrame_ == time_.frameCount()) {
+        // Pushed in this frame's hooks: on to the next pass, ahead of this pass's own.
+        for (size_t i = heldFrom_; i < n; ++i) queue_.pushEntry(nextFrameResuming_[i]);
+        n = std::min(n, heldFrom_);
+        heldFrame_ = -1;
+    }
     for (size_t i = 0; i < n; ++i) {
         const WaitQueue::Entry& w = nextFrameResuming_[i];
         // Pushed by a running sequence: its slot exists and its generation was odd then, so

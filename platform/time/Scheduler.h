@@ -85,6 +85,11 @@ private:
     std::vector<Waiter> endOfFrame_, endOfFrameResuming_;
     ScratchLists<uint32_t> ownerSlots_;  // an owner's sequences while they are stopped
     bool inPass_ = false;                // resumeDue or resumeEndOfFrame under way
+    // One-frame waits pushed by sequences started outside a pass (from a hook) in frame
+    // heldFrame_ lie in the queue from heldFrom_ on: that frame's pass keeps them for the
+    // next, so they wait a whole frame like every other.
+    int64_t heldFrame_ = -1;
+    size_t heldFrom_ = 0;
     size_t roomAfterPass_ = 0;           // room the resuming lists get when the pass ends
 };
 

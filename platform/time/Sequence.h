@@ -47,6 +47,20 @@ struct WaitQueue {
         if (free_ == end_) [[unlikely]] return grow(h);
         *free_++ = {slot, generation, h};
     }
+    // Waits pushed so far, and a wait pushed again as it was (kept for a later pass).
+    size_t size() const { return static_cast<size_t>(free_ - storage_.data()); }
+    void pushEntry(const Entry& e) {
+        if (free_ == end_) [[unlikely]] {
+            const uint32_t s = slot, g = generation;
+            slot = e.slot;
+            generation = e.generation;
+            grow(e.handle);
+            slot = s;
+            generation = g;
+            return;
+        }
+        *free_++ = e;
+    }
     // Hands the waits pushed so far to the caller: the first COUNT of OUT, whose storage
     // the queue takes in exchange for the next ones.
     size_t take(std::vector<Entry>& out);

@@ -43,12 +43,22 @@ void store(float* v, Color c) {
 }
 Vector3 vec(const float* v) { return {v[0], v[1], v[2]}; }
 
-// Damped swing of a punch: starts and ends at 0, out toward the punch first.
+// The share of the punch at T (0..1): from 0 out to the whole punch (1), then VIBRATO swings
+// to alternate sides, each smaller by the same step (those back past the start ELASTICITY
+// times as far), and back to 0. The VIBRATO + 2 legs take equal time, each eased in and out
+// (half a cosine), so the curve passes exactly through those points and never overshoots.
+float punchPoint(int i, int vibrato, float elasticity) {
+    if (i <= 0 || i > vibrato + 1) return 0;
+    const float left = 1 - static_cast<float>(i - 1) / static_cast<float>(vibrato + 1);
+    return (i - 1) % 2 ? -left * elasticity : left;
+}
 float punchCurve(float t, float vibrato, float elasticity) {
-    if (t >= 1) return 0;
-    float s = std::sin(2 * kPi * vibrato * t);
-    if (s < 0) s *= elasticity;
-    return s * (1 - t);
+    if (!(t > 0) || t >= 1) return 0;
+    const int n = static_cast<int>(vibrato);
+    const float at = t * static_cast<float>(n + 2);
+    const int leg = std::min(static_cast<int>(at), n + 1);
+    const float from = punchPoint(leg, n, elasticity), to = punchPoint(leg + 1, n, elasticity);
+    return from + (to - from) * (1 - std::cos(kPi * (at - static_cast<float>(leg)))) / 2;
 }
 }  // namespace
 

@@ -94,9 +94,10 @@ public:
     TweenHandle localRotate(GameObject* object, Vector3 end, float duration, RotateMode mode = RotateMode::Shortest,
                             TweenSettings settings = {});
     TweenHandle localScale(GameObject* object, Vector3 end, float duration, TweenSettings settings = {});
-    // Swings the scale out by PUNCH and back, VIBRATO times over the duration, dying down;
-    // ELASTICITY (0..1) is how far it swings past the start the other way. Ends exactly at
-    // the start scale.
+    // Swings the scale out by PUNCH, then VIBRATO times to alternate sides, each swing
+    // smaller by the same step, and back: VIBRATO + 2 legs of equal time, each eased in and
+    // out. ELASTICITY (0..1) is how far the swings back past the start go. With VIBRATO 0
+    // it swells by PUNCH and settles back once. Ends exactly at the start scale.
     TweenHandle punchScale(GameObject* object, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1,
                            TweenSettings settings = {});
     // Moves to END (eased) while hopping JUMPS times, POWER high on the local Y axis. Ends
@@ -283,7 +284,7 @@ inline TweenHandle TweenManager::punchScale(GameObject* o, Vector3 punch, float 
     if (!o) [[unlikely]]
         return refuse("object");
     return create(Property::LocalScale, Motion::Punch, o, o->lifeToken(), punch.x, punch.y, punch.z, 0, duration,
-                  s, static_cast<float>(vibrato > 1 ? vibrato : 1),
+                  s, static_cast<float>(vibrato > 0 ? vibrato : 0),
                   elasticity < 0 ? 0.f : (elasticity > 1 ? 1.f : elasticity));
 }
 

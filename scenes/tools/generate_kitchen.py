@@ -15,6 +15,7 @@ toppings from 30 up; hints 40; the camera button 45.
 
 Run: python3 scenes/tools/generate_kitchen.py (the output depends on this file alone).
 """
+import math
 import os
 
 from scene_parts import SCENES, write
@@ -88,6 +89,17 @@ def hand(name, pos, to, time):
         {"type": "HandHint", "swipeHandToPos": to, "time": time}]}
 
 
+def hint_once(hint, tool=None, at_start=False):
+    """Shows HINT (a hand) once the tool is called (or from the first frame), until the first
+    press on the tool (anywhere, without one)."""
+    h = {"type": "ShowHintOnce", "hint": ref(hint)}
+    if tool:
+        h["tool"] = ref(tool)
+    if at_start:
+        h["atStart"] = True
+    return h
+
+
 def bowl():
     contents = [
         sprite("MilkInBowl", "milk_in_bowl", [0, 0, 0], [3.0, 1.2], 1, scale=[0, 0, 1]),
@@ -149,7 +161,8 @@ def egg():
         {"type": "DragForEggs", "isDragWork": False, "bowlPostionParent": ref("Bowl/BowlArea"),
          "oldPosInScene": [-2.2, 0.9, 0], "nextTool": ref("FlourStation"), "nextToolEvent": "InitiateObject",
          "isIAmFirst": True, "materialInBowl": ref("Bowl/Mixture/Contents/EggInBowl"), "toolUpBowlPos": [0, 0.2, 0],
-         "eggLayers": [ref("Egg/Whole"), ref("Egg/Cracked"), ref("Egg/Split")], "isThisLast": False}],
+         "eggLayers": [ref("Egg/Whole"), ref("Egg/Cracked"), ref("Egg/Split")], "isThisLast": False},
+        hint_once("ToolHand", "Egg", at_start=True)],
         "children": [
             sprite("Whole", "egg", [0, 0, 0], [1.4, 1.7], 25),
             sprite("Cracked", "egg_crack_2", [0, 0, 0], [1.4, 1.7], 25, active=False,
@@ -196,7 +209,8 @@ def packet(name, picture, size, home, pour_at, tilt, style, material, seconds, c
         fields["particles"] = ref(particles)
     fields.update(extra or {})
     return {"name": name, "position": home, "components": [
-        {"type": "BoxCollider2D", "size": size}, fields, entrance([-8, 0, 0], previous=previous)],
+        {"type": "BoxCollider2D", "size": size}, fields,
+        entrance([-8, 0, 0], previous=previous, arrived=(name, "ShowHint")), hint_once("ToolHand", name)],
         "children": [sprite("Picture", picture, [0, 0, 0], size, 28)]}
 
 
@@ -321,14 +335,17 @@ def fondant():
     pin = {"name": "Pin", "position": [0, 0.9, 0], "components": [
         {"type": "BoxCollider2D", "size": [3.8, 0.8]},
         {"type": "DragForVelna", "isDragWork": False, "bowlPostionParent": ref("FondantStation/RollArea"),
-         "oldPosInScene": [0, 0.9, 0], "material": ref("FondantStation/Fondant"), "trigger": "Roll"}],
+         "oldPosInScene": [0, 0.9, 0], "material": ref("FondantStation/Fondant"), "trigger": "Roll"},
+        # Rolled out, it leaves upwards as the knife is called, so the cut is seen.
+        entrance([0, 8, 0], clip=None, on_stage=True), hint_once("PinHand", "FondantStation/Pin")],
         "children": [sprite("Picture", "rolling_pin", [0, 0, 0], [3.8, 0.8], 26)]}
     # The knife's point is 1.22 below its centre: the cut runs while the point is over the round.
     knife = {"name": "Knife", "position": [2.4, 1.5, 0], "components": [
         {"type": "BoxCollider2D", "size": [0.7, 2.6]},
         {"type": "DragKnife", "oldPos": [2.4, 1.5, 0], "area": ref("FondantStation/CutArea"),
          "targetMaterial": ref("FondantStation/Cut"), "isInstantiate": False, "triggerName": "Cut",
-         "IsDragWork": False}],
+         "IsDragWork": False},
+        entrance([8, 0, 0], clip=None, on_stage=True, previous=["FondantStation/Pin"])],
         "children": [sprite("Picture", "knife", [0, 0, 0], [0.7, 2.6], 27)]}
     return [{"name": "FondantStation", "components": [
         entrance([8, 0, 0], previous=["TinStation"], arrived=("FondantStation/Pin", "InitiateObject"))],
@@ -458,7 +475,8 @@ def chocolate():
     burner = {"name": "Fire_Burner", "position": [0.81, BURNER_SPOT[1], 0], "scale": [S9, S9, 1], "components": [
         {"type": "SpriteRenderer", "sprite": "burner", "size": [2.2, 2.0], "sortingOrder": 3},
         {"type": "BoxCollider2D", "size": [2.2, 2.0]},
-        {"type": "SimpleDrag", "area": ref("ChocolateStation/BurnerArea")}],
+        {"type": "SimpleDrag", "area": ref("ChocolateStation/BurnerArea")},
+        hint_once("BurnerHand", "ChocolateStation/Fire_Burner")],
         "children": [flame]}
     stages = [sprite("Chocolate%d" % k, "chocolate_in_pan_%d" % k, [-0.8, 0.38, 0], [2.4, 0.52], 5,
                      active=(k == 1)) for k in (1, 2, 3)]
@@ -511,7 +529,8 @@ def chocolate():
                    [4.4 * CAKE_SCALE, 1.3 * CAKE_SCALE], 10)
     shelf_y = BURNER_SPOT[1] - 0.88 * S9 - 0.32
     return [{"name": "ChocolateStation", "components": [
-        entrance([8, 0, 0], previous=["StandStation", "BakedTin", "CoolingStation"])] + goals,
+        entrance([8, 0, 0], previous=["StandStation", "BakedTin", "CoolingStation"],
+                 arrived=("ChocolateStation/Fire_Burner", "ShowHint"))] + goals,
         "children": [
             sprite("Shelf", "kitchen_shelf", [-0.55, shelf_y, 0], [4.7, 0.8], 1),
             sprite("PanStand", "pan_stand", [BURNER_SPOT[0], pan_at[1] - 0.74 * S9 - 0.63, 0], [2.1, 1.34], 2),
@@ -524,6 +543,9 @@ def chocolate():
             spatula]}]
 
 
+DAB_COVER = 0.2  # a dab's covering collider, in the dab's own units (its picture is 0.64 across)
+
+
 def dab():
     """The template of the stamp the spatula leaves: a soft dab through which the cake's chocolate
     shows. It reveals the chocolate's order (12) only, not the layers of the stations after
@@ -531,7 +553,29 @@ def dab():
     return {"ChocolateDab": {"object": {"name": "ChocolateDab", "scale": [1.3, 1.3, 1],
                                         "components": [{"type": "SpriteMask", "sprite": "chocolate_stamp",
                                                         "isCustomRangeActive": True,
-                                                        "backSortingOrder": 11, "frontSortingOrder": 12}]}}}
+                                                        "backSortingOrder": 11, "frontSortingOrder": 12},
+                                                       stamp_cover()]}}}
+
+
+def stamp_cover(radius=DAB_COVER):
+    """The collider a stamp carries over the middle of what it covers: the point query under
+    a later stamp finds it there, so a spot already covered takes no second stamp and the
+    stamps count the area covered."""
+    return {"type": "CircleCollider2D", "radius": radius}
+
+
+# The stamps that finish each step, the stamps carrying colliders so that a covered spot takes
+# no second one: rubbed in rows, the whole top takes about 55 cream dabs (a corner rubbed for
+# as long as one likes, 10), so 36 is two thirds of the top; once round the edge takes 34 to 50
+# beads of icing (faster or slower), so 30 is most of the way round.
+CREAM_STAMPS = 36
+ICING_STAMPS = 30
+
+
+def ellipse(rx, ry, n):
+    """N points round an ellipse of half-axes RX and RY about the origin."""
+    return [[round(rx * math.cos(2 * math.pi * k / n), 4), round(ry * math.sin(2 * math.pi * k / n), 4)]
+            for k in range(n)]
 
 
 def cream():
@@ -554,16 +598,18 @@ def cream():
     def dab(name, scale, order):
         return {"object": {"name": name, "scale": [scale, scale, 1], "components": [
             {"type": "SpriteMask", "sprite": "chocolate_stamp", "isCustomRangeActive": True,
-             "backSortingOrder": order - 1, "frontSortingOrder": order}]}}
+             "backSortingOrder": order - 1, "frontSortingOrder": order}, stamp_cover()]}}
 
     bag = {"name": "Bag", "position": [4.2, 0, 0], "layer": 2, "components": [
         {"type": "BoxCollider2D", "offset": [0, 1.22], "size": [1.4, 2.5]},
         {"type": "PlayTweensInArea", "area": ref("CreamStation/CakeArea"), "tweenId": "idPipebagAnim"},
         {"type": "PeelingPipebag", "IsDragWork": False, "mask": {"template": "IcingDab"},
-         "maskParent": ref("CreamStation/IcingMasks"), "totalMask": 70,
+         "maskParent": ref("CreamStation/IcingMasks"), "totalMask": ICING_STAMPS,
          "nextTool": ref("CreamStation/Berries"), "nextToolEvent": "InitiateObject"},
         {"type": "DragForPipebag", "IsDragWork": False, "bowlPostionParent": ref("CreamStation/CakeArea")},
-        {"type": "ActivateOnCall", "deactivate": [ref("CreamStation/CreamRub")]}],
+        # The bag's coming ends the rubbing and shows the cream over the whole top.
+        {"type": "ActivateOnCall", "activate": [ref("CreamStation/CreamDone")],
+         "deactivate": [ref("CreamStation/CreamRub")]}],
         "children": [sprite("Picture", "piping_bag", [0, 1.22, 0], [1.6, 2.6], 30, extra=[
             {"type": "TweenAnimation", "property": "localScale", "endValue": [1.08, 0.92, 1], "duration": 0.18,
              "loops": -1, "loopType": "Yoyo", "id": "idPipebagAnim", "autoplay": False}])]}
@@ -571,8 +617,15 @@ def cream():
                "components": [
                    {"type": "SpriteRenderer", "sprite": "strawberry_half", "size": [0.8, 0.9], "sortingOrder": 28},
                    {"type": "BoxCollider2D", "size": [0.8, 0.9]},
-                   {"type": "BoxCollider", "size": [0.5, 0.5, 1]},
-                   {"type": "SimpleDrag"}]} for k in range(3)]
+                   {"type": "SimpleDrag"},
+                   # Let go on the cake, the half brings its body to life, which the cake's
+                   # volume counts once: a half dragged across the cake and back counts nothing.
+                   {"type": "DragGoal", "tool": ref("CreamStation/Berries/Half (%d)" % (k + 1)),
+                    "area": ref("CreamStation/CakeArea"), "nextTool": ref("CreamStation/Berries/Half (%d)" % (k + 1)),
+                    "nextToolEvent": "InitiateObject"},
+                   {"type": "ActivateOnCall", "activate": [ref("CreamStation/Berries/Half (%d)/Body" % (k + 1))]}],
+               "children": [{"name": "Body", "active": False, "components": [
+                   {"type": "BoxCollider", "size": [0.5, 0.5, 1]}]}]} for k in range(3)]
     # The berries come as the icing is done and send the bag's holder off stage, out of their way.
     berries = {"name": "Berries", "position": [2.0, 1.4, 0],
                "components": [entrance([4, 0, 0], previous=["CreamStation/BagHolder"])],
@@ -583,16 +636,21 @@ def cream():
         "children": [
             sprite("Plate", "cake_plate", [0, -2.45, 0], [4.4, 1.3], 2),
             sprite("Cake", "baked_cake", cake_at, [3.6, 2.4], 3),
-            layer("Cream", "cake_cream", 4, extra=[{"type": "BoxCollider2D", "offset": [0, 0.4], "size": [3.3, 0.85]}]),
+            # Only the top takes the finger's cream: an ellipse over the top's picture.
+            layer("Cream", "cake_cream", 4, extra=[{"type": "PolygonCollider2D", "offset": [0, 0.4],
+                                                    "points": ellipse(1.7, 0.46, 24)}]),
             layer("Icing", "cake_icing", 5),
             {"name": "CreamMasks"}, {"name": "IcingMasks"},
+            {"name": "CreamDone", "active": False, "position": top, "scale": [6.5, 2.2, 1], "components": [
+                {"type": "SpriteMask", "sprite": "chocolate_stamp", "isCustomRangeActive": True,
+                 "backSortingOrder": 3, "frontSortingOrder": 4}]},
             corners("CakeArea", top, [-1.9, -0.6], [1.9, 0.6]),
             # The finger's peeling works from its first frame on whatever lies under the finger:
             # it is switched on when the station is called and off when the bag is.
             {"name": "CreamRub", "active": False, "components": [
                 {"component": "CreatePeelingMasks", "type": "Peeling", "mask": {"template": "CreamDab"},
                  "maskParent": ref("CreamStation/CreamMasks"), "handHint": ref("CreamHand"), "efxSounds": "stir",
-                 "totalMask": 80, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
+                 "totalMask": CREAM_STAMPS, "nextTool": ref("CreamStation/BagHolder/Bag"), "nextToolEvent": "InitiateObject"}]},
             {"name": "BagHolder", "position": [1.5, 0.4, 0], "components": [
                 entrance([6, 0, 0], clip=None, on_stage=True)], "children": [bag]},
             berries,
@@ -626,7 +684,7 @@ def taste():
     hint = hand("TasteHand", [1.23, -1.58, 0], [1.23, -1.58, 0], 1.0)
     bite = {"object": {"name": "CupcakeBite", "components": [
         {"type": "SpriteMask", "sprite": "bite_mask", "isCustomRangeActive": True,
-         "backSortingOrder": 6, "frontSortingOrder": 7}]}}
+         "backSortingOrder": 6, "frontSortingOrder": 7}, stamp_cover(0.35)]}}
     return [station, hint], {"CupcakeBite": bite}
 
 
@@ -654,7 +712,7 @@ def done_button():
         {"type": "AudioSource", "clip": "click"},
         {"type": "UIButton", "onClick": [{"target": ref(t), "method": m} for t, m in END_OF_CHAIN] +
                                         [{"target": ref("KitchenCanvas/Done"), "method": "Leave"}]},
-        entrance([0, -500, 0], clip="popup")],
+        entrance([0, -500, 0], clip="popup"), hint_once("PlateHand")],
         "children": [{"name": "Label", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 4],
              "sizeDelta": [-16, 0]},
@@ -662,9 +720,11 @@ def done_button():
 
 
 CAKE_TOP = [0, -1.29, 0]  # the middle of the iced cake's top, where the toppings land
-# Where toppings land on the cake's top, in turn; every round of seven lands 0.15 higher.
-TOPPING_SPOTS = [[0, 0.12, 0], [-0.95, 0, 0], [0.95, 0, 0], [-0.48, 0.26, 0], [0.48, 0.26, 0],
-                 [-0.5, -0.22, 0], [0.5, -0.22, 0]]
+# Where toppings land on the cake's top (an ellipse 3.4 x 0.92), in turn: the back row first,
+# then the front row, drawn over it, so that seven spread over the whole top, each on a spot of
+# its own; every round of seven lands 0.15 higher.
+TOPPING_SPOTS = [[0, 0.24, 0], [-0.85, 0.24, 0], [0.85, 0.24, 0],
+                 [-0.45, -0.22, 0], [0.45, -0.22, 0], [-1.3, -0.22, 0], [1.3, -0.22, 0]]
 TOPPINGS = [("FruitPanel", ["topping_strawberry", "topping_cherry", "topping_flower"]),
             ("SweetsPanel", ["topping_candle", "topping_chocolate", "topping_sprinkles"])]
 
@@ -706,10 +766,11 @@ def toppings():
     in from the left (and the other out); each topping button drops its topping onto the cake;
     the seventh, or Next, slides the bar away, and the bar's leaving hands over."""
     cake = {"name": "ToppingStation", "components": [
-        entrance([0, 0, 0], on_stage=True, clip="popup", arrived=("ToppingCanvas/Bar", "SetIn"))], "children": [
-        {"name": "ToppingHandler", "components": [
+        entrance([0, 0, 0], on_stage=True, clip="popup", arrived=("ToppingStation/ToppingHandler", "ShowBar"))],
+        "children": [{"name": "ToppingHandler", "components": [
             {"type": "SetToppings", "toppingTemplate": {"template": "Topping"},
-             "toppingParent": ref("CreamStation/Toppings"), "mainToppingBar": ref("ToppingCanvas/Bar")}]}]}
+             "toppingParent": ref("CreamStation/Toppings"), "mainToppingBar": ref("ToppingCanvas/Bar"),
+             "firstPanel": ref("ToppingCanvas/Bar/FruitPanel")}]}]}
     handler = ref("ToppingStation/ToppingHandler")
 
     def panel(name, pictures):
@@ -788,6 +849,21 @@ def ui():
          "children": [back, done_button()]}]
 
 
+COLLIDERS_2D = ("BoxCollider2D", "CircleCollider2D", "PolygonCollider2D")
+# What the finger's point queries may find: the surfaces that take stamps (and the stamps).
+STAMP_SURFACES = ("Cream", "EatingParent")
+
+
+def off_the_point_query(objects):
+    """Every other 2D collider (the tools, the chef) sits on layer 2 ("Ignore Raycast"): it
+    still takes presses, but rubbing or piping over it stamps nothing."""
+    for o in objects:
+        if o["name"] not in STAMP_SURFACES and "layer" not in o and any(
+                c.get("type") in COLLIDERS_2D for c in o.get("components", [])):
+            o["layer"] = 2
+        off_the_point_query(o.get("children", []))
+
+
 def scene():
     cream_objects, cream_templates = cream()
     carry_toppings(cream_objects[0])
@@ -812,11 +888,18 @@ def scene():
         flour(),
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
         hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
+        # From the egg's and the containers' place to the bowl; from the pin down onto the
+        # fondant; from the burner to its spot under the pan; along the plate's garland.
+        hand("ToolHand", [-1.72, 0.32, 0], [0.48, -1.58, 0], 1.0),
+        hand("PinHand", [0.48, 0.32, 0], [0.48, -2.18, 0], 1.0),
+        hand("BurnerHand", [1.29, -0.22, 0], [-0.42, -0.22, 0], 1.0),
+        hand("PlateHand", [-0.72, 1.62, 0], [1.6, 1.62, 0], 1.0),
         chef(),
     ] + packets() + tins() + fondant() + oven() + cooling() + chocolate() + cream_objects + toppings() + \
         taste_objects + plate() + photo() + curtains() + [
         {"name": "PointerMoves", "components": [{"type": "DetermineIsMouseMoving", "threshold": 2}]},
     ] + ui()
+    off_the_point_query(objects)
     return {"objects": objects}, dict(cream_templates, Topping=topping_template(), **taste_templates, **dab())
 
 

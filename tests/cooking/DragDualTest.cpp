@@ -79,8 +79,12 @@ TEST_F(DragDualTest, PulseStopsOnTheFirstMovedFrameNotAtThePress) {
     e.sendMessage(tin, "InitiateObject");
     advance(0.2f);
     press(tin);
-    auto [lo, hi] = scaleRange(tin, 0.3f);
-    EXPECT_GT(hi - lo, 0.02f);  // still pulsing while held still
+    // Held still: the pulse goes on as drawn, a whole swell of 0.1 and back each 0.5 s pass
+    // (not the 0.25 s settle of a stopped pulse).
+    advance(0.5f);
+    auto [lo, hi] = scaleRange(tin, 0.5f);
+    EXPECT_GT(hi, 1.095f);
+    EXPECT_LT(lo, 1.005f);
     hold({-2, 3, 0});
     advance(0.3f);
     EXPECT_TRUE(near(tin->localScale(), {1, 1, 1}));

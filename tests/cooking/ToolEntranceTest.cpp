@@ -84,10 +84,54 @@ TEST_F(ToolEntranceTest, StationsBeforeLeaveTheWayTheyCame) {
     next->addComponent<ToolEntrance>()->previous = {first, bowl};
     e.step(kStep);
     e.sendMessage(next, "InitiateObject");
-    run(0.7f);
+    // They leave first; it comes once they have gone.
+    run(0.5f);
+    EXPECT_EQ(next->localPosition(), Vector3(8, 0, 0));
+    run(0.1f);
     EXPECT_EQ(first->localPosition(), Vector3(-8, 0, 0));
     EXPECT_EQ(bowl->localPosition(), Vector3(0, -10, 0));
+    run(0.65f);
     EXPECT_EQ(next->localPosition(), Vector3(0, 0, 0));
+}
+
+// What the finger does, on a tool and as the game reads the pointer.
+struct Finger : Behaviour {
+    int downs = 0, drags = 0, ups = 0, heldFrames = 0;
+    void onPointerDown() override { ++downs; }
+    void onPointerDrag() override { ++drags; }
+    void onPointerUp() override { ++ups; }
+    void onUpdate() override { heldFrames += engine().input().getMouseButton(0); }
+};
+
+// A hand-over while the finger still holds the finished tool: the tool gets its release then,
+// its station leaves at once, and the rest of that press reaches nothing (the next station's
+// tools read no held button); the next press counts again.
+TEST_F(ToolEntranceTest, AHandOverEndsThePressUnderWay) {
+    e.setScreenSize(720, 1280);
+    load(R"([
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 6.4}]},
+      {"name": "Pins", "components": [{"type": "ToolEntrance", "onStage": true, "fromOffset": [0, 8, 0]}],
+       "children": [{"name": "Pin", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]},
+      {"name": "Oven", "components": [{"type": "ToolEntrance", "previous": [{"ref": "Pins"}]}]}])");
+    auto* pin = find("Pins/Pin")->addComponent<Finger>();
+    auto* oven = find("Oven")->addComponent<Finger>();
+    pointer::press(e, {360, 640});
+    for (int i = 0; i < 3; ++i) pointer::hold(e, {360 + 4.f * i, 640});
+    EXPECT_EQ(pin->drags, 3);
+    e.sendMessage(find("Oven"), "InitiateObject");
+    EXPECT_EQ(pin->ups, 1);
+    const int held = oven->heldFrames;
+    for (int i = 0; i < 40; ++i) pointer::hold(e, {360 + 4.f * i, 640});
+    pointer::release(e, {360, 640});
+    EXPECT_EQ(pin->drags, 3);
+    EXPECT_EQ(pin->ups, 1);
+    EXPECT_EQ(oven->heldFrames, held);
+    EXPECT_EQ(find("Pins")->localPosition(), Vector3(0, 8, 0));  // gone without waiting for the finger
+    run(0.7f);
+    EXPECT_EQ(find("Oven")->localPosition(), Vector3(0, 0, 0));
+    pointer::press(e, {360, 640});
+    EXPECT_EQ(oven->heldFrames, held + 1);
 }
 
 // A holder sent off while the finger still holds its tool leaves once the finger lets go:

@@ -105,10 +105,10 @@ inline std::vector<std::string> stations() {
          "drag BakedTin CoolingStation/RackArea 20\nwait 0.7\n"
          "expect log InArea\n"
          "expect log \"StandStation comes on stage\"\n"
-         "wait 0.7\n"
+         "wait 1.3\n"  // the oven leaves, then the stand comes
          "drag BakedTin StandStation/StandArea 20\nwait 0.7\n"
          "expect log \"ChocolateStation comes on stage\"\n"
-         "wait 0.8\n";
+         "wait 1.4\n";  // the stand and the rack leave, then the chocolate comes
     s = &stations[8];
     // Station 9: the burner slid under the pot lights its flame and brings the spoon; three
     // seconds of stirring in the pot melt the chocolate and bring the spatula, which spreads

@@ -150,9 +150,20 @@ TEST(Kitchen, StationsHandOverOneAfterAnother) {
     EXPECT_GT(creamy.r, 230);
     EXPECT_GT(creamy.b, 190);
     EXPECT_EQ(changedOutside(before, rubbed, {{140, 360, 600, 620}, {270, 620, 450, 980}, kChefEyes}), 0);
-    // Iced: pink at the left end of the edge, still cream in the middle (beside the bag).
-    engine::Pixel32 edge = iced.at(static_cast<int>(sx(-1.6f)), static_cast<int>(sy(-1.29f)));
-    EXPECT_GT(edge.r, edge.g + 60);
+    // Iced: pink beads along most of the edge (the bag went most of the way round), still
+    // cream in the middle.
+    int pink = 0;
+    for (int k = 0; k < 48; ++k)
+        for (float grow : {0.94f, 1.0f, 1.06f}) {
+            const float a = 6.2831853f * static_cast<float>(k) / 48;
+            const engine::Pixel32 p = iced.at(static_cast<int>(sx(1.6f * grow * std::cos(a))),
+                                              static_cast<int>(sy(-1.29f + 0.4f * grow * std::sin(a))));
+            if (p.r > p.g + 60) {
+                ++pink;
+                break;
+            }
+        }
+    EXPECT_GE(pink, 28);
     EXPECT_TRUE(same(rubbed.at(300, 515), iced.at(300, 515)));
     // Nothing else changed but where the bag went and where the berries came in.
     EXPECT_EQ(changedOutside(rubbed, iced, {{150, 440, 610, 1000}, {420, 700, 700, 900}, kChefEyes}), 0);

@@ -11,7 +11,7 @@ namespace {
 // "EatingParent" (x and y -1..1) and "Plate" beside it (x 2..4), both with 2D colliders.
 class EatingTest : public KitchenTest {
 protected:
-    void loadEater(const char* type, int total) {
+    void loadEater(const char* type, int total, const std::string& bite = R"({"object": {"name": "Bite"}})") {
         std::string scene = sceneWith(R"({"name": "EatingParent", "components": [{"type": "BoxCollider2D", "size": [2, 2]}]},
           {"name": "Plate", "position": [3, 0, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]}]},
           {"name": "Bites"}, {"name": "Fork", "position": [0.5, 0.5, 3]},
@@ -19,7 +19,7 @@ protected:
             "maskParent": {"ref": "Bites"}, "tool": {"ref": "Fork"}, "type": ")" +
                                     std::string(type) + R"(", "totalMask": )" + std::to_string(total) +
                                     R"(, "nextTool": {"ref": "Next"}, "nextToolEvent": "InitiateObject"}]})");
-        ASSERT_TRUE(scenetext::load(e, scene, {{"Bite", R"({"object": {"name": "Bite"}})"}}));
+        ASSERT_TRUE(scenetext::load(e, scene, {{"Bite", bite}}));
         bites = find("Bites");
         frame();
     }
@@ -60,6 +60,30 @@ TEST_F(EatingTest, BitesOnlyOnTheFoodOncePerPressAndHandsOverAtTheTotal) {
     pointer::press(e, screenOf({0.2f, 0.2f, 0}));
     for (float x : {0.3f, 0.4f, 0.6f}) pointer::hold(e, screenOf({x, 0.2f, 0}));
     EXPECT_EQ(biteCount(), 5u);
+}
+
+// Bites carrying colliders (radius 0.3) lie on top of the food: a tap on a part already
+// eaten finds the bite, not the food, and takes none.
+TEST_F(EatingTest, ATapOnAPartAlreadyEatenTakesNoBite) {
+    loadEater("Eating", 3, R"({"object": {"name": "Bite", "components": [{"type": "CircleCollider2D", "radius": 0.3}]}})");
+    struct Tap {
+        Vector3 at;
+        size_t bites;
+        int handOvers;
+    } taps[] = {
+        {{0, 0, 0}, 1, 0},
+        {{0.1f, 0, 0}, 1, 0},   // eaten already
+        {{0, 0.2f, 0}, 1, 0},
+        {{0.6f, 0, 0}, 2, 0},   // cake left there
+        {{0.5f, 0.1f, 0}, 2, 0},
+        {{-0.6f, 0.5f, 0}, 3, 1},
+    };
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(t.at.x * 10 + t.at.y);
+        tap(t.at);
+        EXPECT_EQ(biteCount(), t.bites);
+        EXPECT_EQ(next()->calls, t.handOvers);
+    }
 }
 
 TEST_F(EatingTest, PeelingStampsOnAnyColliderWhereTheFingerMovedAndCounts) {

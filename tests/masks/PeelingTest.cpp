@@ -9,15 +9,15 @@ using namespace kitchen;
 
 namespace {
 
-// "Cake" (x and y -2..2) to rub on; "Dab(Clone)", an earlier stamp enabled before the cake
-// so the point query finds it first, at (-1.5, 1.5) on the cake's top left;
-// the stamps go under "Stamps".
+// "Cake" (x and y -2..2) to rub on; "Dab(Clone)", an earlier stamp lying on the cake (enabled
+// after it, so the point query finds it on top), at (-1.5, 1.5) on the cake's top left; the
+// stamps, which carry colliders of radius 0.25 like it, go under "Stamps".
 class PeelingTest : public KitchenTest {
 protected:
     void loadPeeler(const char* type, int total) {
-        std::string scene = sceneWith(R"j({"name": "Dab(Clone)", "position": [-1.5, 1.5, 0], "components": [
+        std::string scene = sceneWith(R"j({"name": "Cake", "components": [{"type": "BoxCollider2D", "size": [4, 4]}]},
+          {"name": "Dab(Clone)", "position": [-1.5, 1.5, 0], "components": [
             {"type": "CircleCollider2D", "radius": 0.4}]},
-          {"name": "Cake", "components": [{"type": "BoxCollider2D", "size": [4, 4]}]},
           {"name": "Stamps"},
           {"name": "Tool", "position": [1, 1, 0]},
           {"name": "Peeler", "components": [{"component": "CreatePeelingMasks", "mask": {"template": "Dab"},
@@ -47,10 +47,11 @@ TEST_F(PeelingTest, FingerStampsWhereItMovedOffEarlierStampsAndHandsOverAtItsTot
         {{0, 0, 0}, 1, 0},        // the press stamps
         {{0, 0, 0}, 1, 0},        // held still: nothing
         {{0.5f, 0, 0}, 2, 0},
+        {{0.1f, 0, 0}, 2, 0},      // back on the first stamp: covered, so nothing
         {{-1.5f, 1.5f, 0}, 2, 0},  // on an earlier stamp: the frame's work ends, the position is not kept
         {{0.5f, 0, 0}, 2, 0},      // so this is no move
         {{5, 5, 0}, 2, 0},         // over nothing: no stamp, but the position is kept
-        {{0.5f, 0, 0}, 3, 1},      // the third stamp hands over, once
+        {{0, 0.5f, 0}, 3, 1},      // the third stamp hands over, once
         {{1, 0, 0}, 4, 1},         // counting starts again
         {{1, -1, 0}, 5, 1},
         {{1, -1.5f, 0}, 6, 2},
@@ -63,7 +64,7 @@ TEST_F(PeelingTest, FingerStampsWhereItMovedOffEarlierStampsAndHandsOverAtItsTot
         EXPECT_EQ(next()->calls, s.handOvers);
     }
     EXPECT_EQ(logCount("Masking Complted"), 2u);
-    EXPECT_EQ(logCount("Dab(Clone)"), 1u);
+    EXPECT_EQ(logCount("Dab(Clone)"), 2u);
     GameObject* first = stamps->children().front();
     EXPECT_EQ(first->name(), "Dab(Clone)");
     EXPECT_TRUE(near(first->position(), {0, 0, 0}));

@@ -26,12 +26,13 @@ protected:
             {"type": "DragForPipebag", "bowlPostionParent": {"ref": "Bowl"}}],
            "children": [{"name": "Nozzle", "components": [{"type": "TweenAnimation", "property": "localScale",
              "endValue": [2, 2, 2], "duration": 10, "id": "idPipebagAnim", "autoplay": false}]}]})");
-        ASSERT_TRUE(scenetext::load(e, scene, {{"Dot", R"({"object": {"name": "Dot"}})"}}));
+        ASSERT_TRUE(scenetext::load(e, scene, {{"Dot", dot()}}));
         bag = find("Bag");
         nozzle = find("Bag/Nozzle");
         icing = find("Icing");
         frame();
     }
+    virtual std::string dot() const { return R"({"object": {"name": "Dot"}})"; }
     bool piping() { return nozzle->getComponent<TweenAnimation>()->tween().isPlaying(); }
     GameObject *bag = nullptr, *nozzle = nullptr, *icing = nullptr;
 };
@@ -88,6 +89,31 @@ TEST_F(PipebagTest, InitiateObjectSlidesTheBagToItsWorkingPlace) {
     advance(0.55f);
     EXPECT_TRUE(near(bag->localPosition(), {-1.5f, 0, 0}));
     EXPECT_TRUE(bag->getComponent<PeelingPipebag>()->IsDragWork);
+}
+
+// Icing dots carrying colliders (radius 0.3): the point query finds a dot laid earlier on top
+// of the cake, and the bag lays and counts nothing there, so working one spot never
+// finishes the icing.
+class CoveringPipebagTest : public PipebagTest {
+    std::string dot() const override {
+        return R"({"object": {"name": "Dot", "components": [{"type": "CircleCollider2D", "radius": 0.3}]}})";
+    }
+};
+
+TEST_F(CoveringPipebagTest, IcingIsNotLaidTwiceOnOneSpot) {
+    bag->getComponent<PeelingPipebag>()->totalMask = 3;
+    press(bag);
+    hold({0, -2, 0});
+    hold({0.2f, -2, 0});  // stamps at (0, -2)
+    for (int i = 0; i < 20; ++i) hold({i % 2 ? 0.2f : 0.f, -2, 0});  // rubbing to and fro over it
+    EXPECT_EQ(icing->children().size(), 1u);
+    hold({0.6f, -2, 0});   // (0.2, -2) is covered by the first dot still
+    hold({-0.6f, -2, 0});  // (0.6, -2) is not
+    EXPECT_EQ(icing->children().size(), 2u);
+    EXPECT_EQ(next()->calls, 0);
+    hold({-0.6f, -2, 0});  // nor (-0.6, -2): the third hands over
+    EXPECT_EQ(icing->children().size(), 3u);
+    EXPECT_EQ(next()->calls, 1);
 }
 
 }  // namespace

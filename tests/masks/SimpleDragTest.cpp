@@ -92,7 +92,7 @@ protected:
              "mask": {"template": "Smear"}, "maskParent": {"ref": "Stamps"}, "nextTool": {"ref": "Next"},
              "nextToolEvent": "InitiateObject", "listCompltedAreas": [{"ref": "A1"}, {"ref": "A2"}]}],
            "children": [{"name": "Tip", "rotation": [0, 180, 0]}]})");
-        ASSERT_TRUE(scenetext::load(e, scene, {{"Smear", R"({"object": {"name": "Smear"}})"}}));
+        ASSERT_TRUE(scenetext::load(e, scene, {{"Smear", smear()}}));
         spreader = find("Spreader");
         a1 = find("A1");
         a2 = find("A2");
@@ -100,8 +100,25 @@ protected:
         frame();
         press(spreader);
     }
+    virtual std::string smear() const { return R"({"object": {"name": "Smear"}})"; }
     GameObject *spreader = nullptr, *a1 = nullptr, *a2 = nullptr, *stamps = nullptr;
 };
+
+// Smears carrying colliders (radius 0.3): a spot an earlier smear covers takes none.
+class CoveringSimpleDrag3DTest : public SimpleDrag3DTest {
+    std::string smear() const override {
+        return R"({"object": {"name": "Smear", "components": [{"type": "CircleCollider2D", "radius": 0.3}]}})";
+    }
+};
+
+TEST_F(CoveringSimpleDrag3DTest, RubbingOneSpotLeavesOneSmear) {
+    for (int i = 0; i < 200; ++i) hold({i % 2 ? -1.4f : -1.6f, -2, 0});  // to and fro about (-1.5, -2)
+    EXPECT_EQ(stamps->childCount(), 1u);
+    EXPECT_EQ(logCount("Did Hit Cake"), 200u);
+    hold({-0.5f, -2, 0});
+    hold({0.5f, -2, 0});  // from (-0.5, -2), off the first smear
+    EXPECT_EQ(stamps->childCount(), 2u);
+}
 
 TEST_F(SimpleDrag3DTest, VisitsAreasInListOrderWhereItStoodBeforeTheMove) {
     hold({-0.5f, -2, 0});  // judged at (-1.5, -2): only A1

@@ -26,7 +26,8 @@ inline float sy(float worldY) { return 640 + 100 * worldY; }
 // Station 10: the cream rubbed over the top in rows, the bag worked once round the edge,
 // the three strawberry halves dropped on the cake.
 inline std::string creamAndIcing() {
-    std::string s = "expect log \"CreamStation comes on stage\"\nwait 1\nscreenshot 10-before.png\n";
+    // The chocolate leaves (0.6 s), then the cream comes (0.6 s).
+    std::string s = "expect log \"CreamStation comes on stage\"\nwait 1.4\nscreenshot 10-before.png\n";
     s += "press " + at(200, 480);
     for (int row = 0; row < 4; ++row)
         for (int i = 0; i <= 30; ++i) {
@@ -57,7 +58,7 @@ inline std::string creamAndIcing() {
 // On the cupcake's picture: its cream, then its case.
 inline const float kBites[7][2] = {{340, 530}, {380, 530}, {300, 470}, {360, 470}, {420, 470}, {330, 420}, {400, 420}};
 inline std::string taste() {
-    std::string s = "wait 1\nscreenshot 12-before.png\n";
+    std::string s = "wait 1.4\nscreenshot 12-before.png\n";  // the cake leaves, then the cupcake comes
     for (int k = 0; k < 7; ++k) {
         s += "press " + at(kBites[k][0], kBites[k][1]) + "release " + at(kBites[k][0], kBites[k][1]);
         if (k == 5) s += "screenshot 12-bitten.png\n";
@@ -67,7 +68,8 @@ inline std::string taste() {
 
 // Station 13: the garland painted once round, one spot wiped with the secondary button.
 inline std::string plate() {
-    std::string s = "wait 1.5\nscreenshot 13-before.png\npress " + at(560, 700);
+    // The cupcake leaves, the plate comes, then its Done button.
+    std::string s = "wait 2\nscreenshot 13-before.png\npress " + at(560, 700);
     for (int i = 0; i <= 120; ++i) {
         const float a = 6.2831853f * i / 120.f;
         s += "move " + at(360 + 200 * std::cos(a), 700 + 200 * std::sin(a));

@@ -52,16 +52,17 @@ protected:
     }
     std::string shown() { return find("Button")->getComponent<KitSprite>()->spriteName(); }
     float scale() { return find("Button")->localScale().x; }
-    // The clip last started on the button's audio source, and how many were started.
-    std::string heard() {
-        auto* source = find("Button")->getComponent<AudioSource>();
-        for (auto& [name, clip] : clips)
-            if (source && source->clip == clip) return name;
-        return "";
+    // Whether the clip named NAME plays now on one of the button's audio sources, and how
+    // many sounds they started.
+    bool playing(const std::string& name) {
+        for (auto* source : find("Button")->getComponents<AudioSource>())
+            if (source->clip == clips[name] && source->isPlaying()) return true;
+        return false;
     }
     int sounds() {
-        auto* source = find("Button")->getComponent<AudioSource>();
-        return source ? source->playCount() : 0;
+        int n = 0;
+        for (auto* source : find("Button")->getComponents<AudioSource>()) n += source->playCount();
+        return n;
     }
     Got* got() { return find("Got")->getComponent<Got>(); }
     void touches(std::vector<Touch> t) {
@@ -87,7 +88,7 @@ TEST_P(SpriteButtonTimeScale, APressScalesUpAndAReleaseOverItSendsTheMessageThen
     advance(0.06f);
     EXPECT_FLOAT_EQ(scale(), 2.2f);
     EXPECT_EQ(shown(), "b_down");
-    EXPECT_EQ(heard(), "down");
+    EXPECT_TRUE(playing("down"));
     EXPECT_EQ(sounds(), 1);
     EXPECT_EQ(events, std::vector<std::string>{"down"});
     EXPECT_GE(autoFires, 1);
@@ -96,7 +97,7 @@ TEST_P(SpriteButtonTimeScale, APressScalesUpAndAReleaseOverItSendsTheMessageThen
     advance(0.06f);
     EXPECT_FLOAT_EQ(scale(), 2) << "back to exactly the default scale";
     EXPECT_EQ(shown(), "b_done");
-    EXPECT_EQ(heard(), "done");
+    EXPECT_TRUE(playing("done"));
     EXPECT_EQ(sounds(), 2);
     EXPECT_EQ(got()->texts, std::vector<std::string>{"hello"});
     EXPECT_EQ((events), (std::vector<std::string>{"down", "up", "pressed"}));
@@ -125,7 +126,7 @@ TEST_F(SpriteButtonTest, LeavingBeforeReleaseSendsNothingAndComingBackCompletesT
     advance(0.1f);
     EXPECT_FLOAT_EQ(scale(), 2);
     EXPECT_EQ(shown(), "b_up");
-    EXPECT_EQ(heard(), "up");
+    EXPECT_TRUE(playing("up"));
     EXPECT_EQ(sounds(), 2);
     const int firesWhileOver = autoFires;
     advance(0.2f);
@@ -194,18 +195,57 @@ TEST_F(SpriteButtonTest, TheNoParameterMarkerSendsTheButtonsOwnObject) {
     EXPECT_TRUE(got()->texts.empty());
 }
 
-TEST_F(SpriteButtonTest, ACoveredButtonTakesNoPress) {
-    loadButton("hello", 1.1f, R"(,
-  {"name": "Cover", "position": [0, 0, -2], "components": [{"type": "BoxCollider", "size": [3, 3, 0.2]}]})");
+// A 3D collider nearer on the ray or a UI graphic over the button covers it; a flat 2D
+// collider in front does not.
+struct Cover {
+    const char* name;
+    const char* object;
+    bool covers;
+};
+class SpriteButtonCover : public SpriteButtonTest, public ::testing::WithParamInterface<Cover> {};
+
+TEST_P(SpriteButtonCover, OnlyUiAnd3DObjectsCoverTheButton) {
+    const Cover& c = GetParam();
+    loadButton("hello", 1.1f, std::string(",\n") + c.object);
     press(find("Button"));
     release(on);
     advance(0.5f);
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(got()->texts.size(), c.covers ? 0u : 1u);
     find("Cover")->setActive(false);
     press(find("Button"));
     release(on);
+    advance(0.5f);
+    EXPECT_EQ(got()->texts.size(), c.covers ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SpriteButtonCover,
+    ::testing::Values(
+        Cover{"Box", R"({"name": "Cover", "position": [0, 0, -2], "components": [
+            {"type": "BoxCollider", "size": [3, 3, 0.2]}]})", true},
+        Cover{"UiImage", R"({"name": "Cover", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+            {"name": "Card", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+                                            {"type": "UIImage"}]}]})", true},
+        Cover{"FlatBox", R"({"name": "Cover", "position": [0, 0, -2], "components": [
+            {"type": "BoxCollider2D", "size": [3, 3]}]})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A press released at once: the pressed sound starts while the down sound still plays, each
+// once, on a source of its own.
+TEST_F(SpriteButtonTest, SoundsPlayAlongsideEachOnce) {
+    loadButton("hello", 1);
+    press(find("Button"));
+    EXPECT_TRUE(playing("down"));
+    EXPECT_EQ(autoFires, 1);  // once in the press frame: the press handling's wait is a whole frame
+    release(on);
+    EXPECT_TRUE(playing("down"));
+    EXPECT_TRUE(playing("done"));
+    EXPECT_EQ(sounds(), 2);
     advance(0.2f);
-    EXPECT_EQ(got()->texts.size(), 1u);
+    EXPECT_FALSE(playing("down"));
+    EXPECT_FALSE(playing("done"));
+    EXPECT_EQ(sounds(), 2);
+    EXPECT_EQ(find("Button")->getComponents<AudioSource>().size(), 2u);
 }
 
 TEST_F(SpriteButtonTest, AHandlerThatDeactivatesTheButtonSkipsTheWaitAndReenablingMakesItPressable) {

@@ -56,14 +56,11 @@ TEST_F(Wobble, EnabledItSquashesStretchesAndShearsEverySpriteBelow) {
     EXPECT_GT(most, wobble->amplitude);
 }
 
-TEST_F(Wobble, DisabledItSettlesBackOverItsSettleTime) {
+// The spoon held still stops the wobble at once, as it stops the batter.
+TEST_F(Wobble, DisabledItStopsAtOnce) {
     frames(30);
+    ASSERT_FALSE(plain(top));
     wobble->setEnabled(false);
-    const int settleFrames = static_cast<int>(std::ceil(SpriteWobble::kSettleSeconds / kStep));
-    frames(settleFrames / 2);
-    EXPECT_GT(bent(top), 0);  // dying away, not cut off
-    EXPECT_LT(wobble->strength(), 1);
-    frames(settleFrames);
     EXPECT_TRUE(plain(top));
     EXPECT_TRUE(plain(below));
     frames(10);
@@ -72,6 +69,7 @@ TEST_F(Wobble, DisabledItSettlesBackOverItsSettleTime) {
     // Enabled again it grows back in from the plain shape.
     wobble->setEnabled(true);
     frames(1);
+    EXPECT_GT(bent(top), 0);
     EXPECT_LT(bent(top), wobble->amplitude);
 }
 

@@ -3,7 +3,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
+#include "tests/support/PointerDriver.h"
 #include "tests/support/TestKit.h"
+
+#include <map>
 
 using namespace engine;
 
@@ -222,4 +228,68 @@ TEST_F(SequenceTest, SequencesStartedInAPassBeyondTheRoomKeptResumeOnTime) {
     ASSERT_NE(spawned, events.end());
     EXPECT_EQ(std::count(spawned, events.end(), "game 1"), 3);
     EXPECT_EQ(std::count(events.begin(), events.end(), "frames 2"), 300);
+}
+
+namespace {
+
+// Starts a sequence from every hook it has and records, per hook, the frame the sequence
+// started in and the frame its first one-frame wait resumed in.
+std::map<std::string, std::pair<int64_t, int64_t>> seen;
+
+struct HookStarts : Behaviour {
+    bool updated = false, dragged = false;
+    Task firstWait(std::string hook) {
+        const int64_t started = engine().time().frameCount();
+        co_await NextFrame{};
+        seen[hook] = {started, engine().time().frameCount()};
+    }
+    void from(const char* hook) { startSequence(hook, firstWait(hook)); }
+    void onCreate() override { from("create"); }
+    void onEnable() override { from("enable"); }
+    void onStart() override { from("start"); }
+    void onUpdate() override {
+        if (!std::exchange(updated, true)) from("update");
+    }
+    void onPointerDown() override { from("press"); }
+    void onPointerDrag() override {
+        if (!std::exchange(dragged, true)) from("drag");
+    }
+    void onPointerUp() override { from("release"); }
+    void onTriggerEnter(Collider*) override { from("trigger"); }
+};
+
+}  // namespace
+
+// A one-frame wait waits one frame wherever its sequence was started: from a hook before the
+// frame's sequence pass (it does not resume in that pass), from a timer or a tween's end
+// after it, or between frames.
+TEST_F(SequenceTest, AOneFrameWaitStartedFromAnyHookResumesInTheNextFrame) {
+    GameObject* c = e.createObject("Main Camera");
+    c->setTag("MainCamera");
+    c->setPosition({0, 0, -10});
+    auto* cam = c->addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    seen.clear();
+    GameObject* o = e.createObject("probe");
+    o->addComponent<BoxCollider2D>();
+    auto* probe = o->addComponent<HookStarts>();
+    GameObject* zone = e.createObject("zone");
+    zone->addComponent<BoxCollider2D>()->isTrigger = true;
+    e.timers().after(probe, 0.05f, [&] { probe->from("timer"); });
+    e.tweens().localMove(zone, {0, 0.01f, 0}, 0.1f).onComplete([&] { probe->from("tween"); });
+    testkit::frames(e, 10);
+    probe->from("between frames");
+    e.step(0);
+    const Vector3 at = cam->worldToScreenPoint({0, 0, 0});
+    pointer::press(e, {at.x, at.y});
+    pointer::hold(e, {at.x + 3, at.y});
+    pointer::release(e, {at.x + 3, at.y});
+    e.step(0);
+    for (const char* hook : {"create", "enable", "start", "update", "trigger", "timer", "tween", "between frames",
+                             "press", "drag", "release"}) {
+        SCOPED_TRACE(hook);
+        ASSERT_EQ(seen.count(hook), 1u);
+        EXPECT_EQ(seen[hook].second, seen[hook].first + 1);
+    }
 }

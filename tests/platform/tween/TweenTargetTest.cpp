@@ -191,6 +191,38 @@ TEST_F(TweenTargetTest, PunchSwingsAroundTheStartAndEndsExactlyThere) {
     }
 }
 
+// The punch passes through its points: out to the whole punch, VIBRATO swings to alternate
+// sides each smaller by the same step (those back past the start ELASTICITY times as far),
+// and back, over VIBRATO + 2 legs of equal time, each eased in and out (half-way through a
+// leg, half-way between its points). Vibrato 0 swells once and settles back: the drag
+// tools' hint pulse, a whole 0.1 at its middle.
+TEST_F(TweenTargetTest, PunchPassesThroughThePointsOfItsDefinition) {
+    struct Case {
+        int vibrato;
+        float elasticity;
+        std::vector<std::pair<int, float>> frameShare;  // over 48 frames (0.8 s)
+    } cases[] = {
+        {0, 0, {{6, 0.1464f}, {12, 0.5f}, {24, 1}, {36, 0.5f}, {47, 0.0043f}}},
+        {0, 1, {{12, 0.5f}, {24, 1}}},
+        {2, 0.5f, {{12, 1}, {18, 0.3333f}, {24, -0.3333f}, {36, 0.3333f}, {42, 0.1667f}}},
+        {2, 0, {{12, 1}, {24, 0}, {30, 0.1667f}, {36, 0.3333f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vibrato) + " " + std::to_string(c.elasticity));
+        GameObject* o = e.createObject("o");
+        o->setLocalScale({1, 1, 1});
+        tw.punchScale(o, {0.1f, 0.1f, 0.1f}, 0.8f, c.vibrato, c.elasticity, {.ease = Ease::Linear});
+        int frame = 0;
+        for (auto [at, share] : c.frameShare) {
+            frames(at - frame);
+            frame = at;
+            EXPECT_NEAR(o->localScale().x, 1 + 0.1f * share, 2e-4f) << "frame " << at;
+        }
+        frames(48 - frame);
+        EXPECT_EQ(o->localScale(), Vector3(1, 1, 1));
+    }
+}
+
 TEST_F(TweenTargetTest, JumpHopsOnTheWayAndLandsExactlyOnTheEnd) {
     GameObject* o = e.createObject("o");
     o->setLocalPosition({0, 1, 0});
