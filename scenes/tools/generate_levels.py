@@ -95,6 +95,17 @@ CLEAR_AFTER = {"block": 1.65, "gate": 0.65}
 REACH_BEFORE = {"block": 1.25, "gate": 0.65}
 FIRST_DRAG_X = 6.5  # the first resize starts after the starting cubes
 NEEDS = {"block": "big", "gate": "small"}
+# The first-play tutorial of level 1 ends with the ring at its smallest size, and the ring
+# grows back to its starting size over this long while it sets off (PlayerController).
+RESTORE_SECONDS = 0.5
+# The target's share of the cubes a run can take, at most: a margin that shrinks from level
+# 1 to the last level.
+MARGIN_FIRST, MARGIN_LAST = 0.70, 0.90
+
+
+def max_target(n, reachable):
+    share = MARGIN_FIRST + (MARGIN_LAST - MARGIN_FIRST) * (n - 1) / (LEVELS - 1)
+    return math.floor(share * reachable + 1e-9)
 
 
 def resizes(level):
@@ -108,20 +119,22 @@ def resizes(level):
     return out
 
 
-def plan(level, speed, when):
+def plan(level, speed, when, until=None):
     """Drags (start frame, up) of a run that resizes early, in the middle or late ("early",
-    "middle", "late") in each free stretch; the first resize is always early."""
+    "middle", "late") in each free stretch; the first resize is always early. With UNTIL, only
+    the resizes before that one go WHEN, the rest in the middle."""
     drags = []
     length = speed * DRAG_FRAMES / 60
     for i, (a, b, size) in enumerate(resizes(level)):
-        w = "early" if i == 0 else when
+        w = "early" if i == 0 else when if until is None or i < until else "middle"
         x = a if w == "early" else b - length if w == "late" else (a + b) / 2 - length / 2
         drags.append((math.floor(x / speed * 60 + 0.5), size == "big"))
     return drags
 
 
-def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF):
-    """(frame the ring breaks or None, cubes taken) for DRAGS started SHIFT frames late."""
+def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF, tutorial=False):
+    """(frame the ring breaks or None, cubes taken) for DRAGS started SHIFT frames late; with
+    TUTORIAL, from the state the tutorial leaves (the smallest ring, growing back as it sets off)."""
     hurdles, cubes = level["hurdles"], cubes_of(level["cubes"])
     steps = {}
     for start, up in drags:
@@ -130,6 +143,10 @@ def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF):
     s, taken, frames = START_SIZE, set(), int(level["finish"] / speed * 60) + 2
     for f in range(frames):
         x = speed * f / 60
+        if tutorial and f < RESTORE_SECONDS * 60:
+            s = MIN_SIZE  # counted at its smallest until it is back
+        elif tutorial and f == math.ceil(RESTORE_SECONDS * 60):
+            s = START_SIZE
         if f in steps:
             blocked = any(kind == "block" and abs(x - hx) < BLOCK_HALF_X + s / 2 and s < 0.295 for kind, hx in hurdles)
             blocked = blocked or any(abs(x - cx) < cube_half_x + s / 2 and -4.1 * s < CUBE_DY[size] + CUBE_HALF and
@@ -156,10 +173,10 @@ def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF):
 DRAG_LAG = 3
 
 
-def outcome(level, speed, drags):
+def outcome(level, speed, drags, tutorial=False):
     """(passes every hurdle, fewest cubes taken, most cubes taken) over two frames of timing
     either way and the cubes' turn."""
-    results = [simulate(level, speed, drags, shift, eps, half) for shift in range(DRAG_LAG - 2, DRAG_LAG + 3)
+    results = [simulate(level, speed, drags, shift, eps, half, tutorial) for shift in range(DRAG_LAG - 2, DRAG_LAG + 3)
                for eps in (1e-6, -1e-6) for half in (CUBE_HALF, 0.24)]
     counts = [len(taken) for _, taken in results]
     return all(broke is None for broke, _ in results), min(counts), max(counts)
@@ -194,21 +211,41 @@ def check(n, level, speed):
             reach = (BLOCK_HALF_X if kind == "block" else GATE_HALF_X) + 0.3
             if abs(c - x) < reach:
                 fail(where + "cube at %s sits in the %s at %s" % (c, kind, x))
-    # A win needs target + 1 cubes (the first one only starts the count). Resizing in the middle
-    # of each free stretch takes every cube and wins; resizing as early or as late as the
-    # hurdles allow passes them all but misses the cubes of one size, and loses.
+    # A win needs target cubes. Resizing in the middle of each free stretch takes every cube and
+    # wins, on the first level also from where the tutorial leaves the ring; the target leaves
+    # a margin of those cubes. Resizing as early or as late as the hurdles allow passes every
+    # hurdle but misses the cubes of one size, and loses. The margin run (resizing early on odd
+    # levels and late on even ones until resize MARGIN, then in the middle) misses cubes and
+    # still wins: the replay test plays it.
     target = level["target"]
-    if len(cubes) < target + 1:
+    if not 0 < target <= len(cubes):
         fail(where + "target %s cannot be reached with %d cubes" % (target, len(cubes)))
-    for when, wins in (("middle", True), ("early", False), ("late", False)):
-        passed, fewest, most = outcome(level, speed, plan(level, speed, when))
+    runs = [("middle", True, False), ("early", False, False), ("late", False, False)]
+    for when, wins, tutorial in runs + ([("middle", True, True)] if n == 1 else []):
+        passed, fewest, most = outcome(level, speed, plan(level, speed, when), tutorial)
         if not passed:
             fail(where + "resizing %s breaks the ring (or does within two frames of timing)" % when)
         if wins and fewest != len(cubes):
-            fail(where + "resizing in the middle takes %d of the %d cubes" % (fewest, len(cubes)))
-        if not wins and most > target:
-            fail(where + "resizing %s takes %d cubes and reaches target %d + 1: the cubes do not matter"
+            fail(where + "resizing in the middle takes %d of the %d cubes%s"
+                 % (fewest, len(cubes), " after the tutorial" if tutorial else ""))
+        if not wins and most >= target:
+            fail(where + "resizing %s takes %d cubes and reaches target %d: the cubes do not matter"
                  % (when, most, target))
+    if target > max_target(n, len(cubes)):
+        fail(where + "target %s leaves too small a margin: at most %d of the %d cubes"
+             % (target, max_target(n, len(cubes)), len(cubes)))
+    margin = level.get("margin")
+    if not isinstance(margin, int) or isinstance(margin, bool) or not 1 <= margin <= len(resizes(level)):
+        fail(where + "margin must be a resize number from 1 to %d" % len(resizes(level)))
+    passed, fewest, most = outcome(level, speed, plan(level, speed, margin_way(n), margin))
+    if not passed or fewest < target or most == len(cubes):
+        fail(where + "the margin run (resizing %s until resize %d) takes %d to %d of the %d cubes for target %d"
+             % (margin_way(n), margin, fewest, most, len(cubes), target))
+
+
+def margin_way(n):
+    """How the margin run of level N resizes until its MARGIN resize."""
+    return "early" if n % 2 else "late"
 
 
 # --- hurdle sets -------------------------------------------------------------------------
