@@ -243,7 +243,8 @@ win = dimmed_panel("WinningPanel", [
     text("Title", "STAGE CLEAR!", 66, "#FFD43B", anchoredPosition=[0, 250], sizeDelta=[560, 100]),
     punching_coin(130),
     text("Note", "Every cube was a coin!", 36, anchoredPosition=[0, 30], sizeDelta=[540, 60]),
-    button("Replay", "button_green", "Replay", [0, -80], [320, 110], bm, "OnClickReplay", font_size=42),
+    button("Replay", "button_green", "Replay", [0, -80], [320, 110], parts.LEVEL_SWITCH, "OnClickLoadLevel",
+           "EndlessStage", 42),
     button("Levels", "button_blue", "Levels", [-140, -210], [250, 110], bm, "OnClickLoadScene", "SelectionLevel", 42),
     button("Menu", "button_orange", "Menu", [140, -210], [250, 110], bm, "OnClickGoToMainMenu", font_size=42)])
 

@@ -575,15 +575,20 @@ def end_panel(name, n, won):
     bm = "ButtonManager"
     small = [170, 100]
     if won:
-        nxt = "CusLevel_%d" % (n + 1) if n < LEVELS else "SelectionLevel"
-        buttons = [button("Next", "button_green", "Next", [0, -120], [360, 120], bm,
-                          "OnClickLoadScene", nxt, 48),
-                   button("Replay", "button_orange", "Replay", [-185, -260], small, bm, "OnClickReplay", font_size=32),
+        # Next and Replay enter a level as the level selection does; after the last level Next
+        # leads back to the selection.
+        nxt = (button("Next", "button_green", "Next", [0, -120], [360, 120], parts.LEVEL_SWITCH, "OnClickLoadLevel",
+                      "CusLevel_%d" % (n + 1), 48) if n < LEVELS else
+               button("Next", "button_green", "Next", [0, -120], [360, 120], bm, "OnClickLoadScene", "SelectionLevel", 48))
+        buttons = [nxt,
+                   button("Replay", "button_orange", "Replay", [-185, -260], small, parts.LEVEL_SWITCH,
+                          "OnClickLoadLevel", "CusLevel_%d" % n, 32),
                    button("Levels", "button_pink", "Levels", [0, -260], small, bm, "OnClickLoadScene", "SelectionLevel",
                           32),
                    button("Menu", "button_blue", "Menu", [185, -260], small, bm, "OnClickGoToMainMenu", font_size=32)]
     else:
-        buttons = [button("Replay", "button_orange", "Replay", [0, -120], [360, 120], bm, "OnClickReplay", font_size=48),
+        buttons = [button("Replay", "button_orange", "Replay", [0, -120], [360, 120], parts.LEVEL_SWITCH,
+                          "OnClickLoadLevel", "CusLevel_%d" % n, 48),
                    button("Levels", "button_pink", "Levels", [-100, -260], [190, 100], bm, "OnClickLoadScene",
                           "SelectionLevel", 32),
                    button("Menu", "button_blue", "Menu", [100, -260], [190, 100], bm, "OnClickGoToMainMenu", font_size=32)]

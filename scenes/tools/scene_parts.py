@@ -94,13 +94,20 @@ def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=Non
                             "backgroundColor": sky, "farClipPlane": far_clip}, settle]}
 
 
+LEVEL_SWITCH = "LevelSwitch"
+
+
 def game_objects():
     """The scene-wide behaviours every runner scene has: the back key (back to the level selection),
-    pointer flag, one finger, buttons."""
+    pointer flag, one finger, buttons, and the level switch the end panel's Next and Replay start
+    the way the level selection does (overlay and alternating interstitial, whose direct AdMob
+    half "AdMobHandler" loads)."""
     return [{"name": "Game", "components": [{"type": "GoBack", "sceneName": "SelectionLevel"},
                                             {"type": "DetermineIsMouseMoving", "threshold": 0},
                                             {"type": "DisableMultitouch"}]},
-            {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]}]
+            {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
+            {"name": LEVEL_SWITCH, "components": [{"type": "SelectionLevelManager"}]},
+            {"name": "AdMobHandler", "components": [{"type": "ADMobCalling"}]}]
 
 
 # A burst of bright confetti with a short trickle after it, played when the ring wins.

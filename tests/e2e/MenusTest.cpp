@@ -300,7 +300,8 @@ TEST(Menus, WholeLoopFromFreshInstallIsRemembered) {
                          "expect text " + kCoins + " 6\n"
                          "expect pref playerIndex 1\n"
                          "tap SkinsCanvas/RingsPanel/Close\n" +
-                         kPlay + "wait 2.5\n" + switchToLevel(2, 0) +
+                         // Past the networks' 45 s gap after the first level's interstitial.
+                         kPlay + "wait 16\n" + switchToLevel(2, 0) +
                          "expect log \"HandleAdOpened event received\"\n"
                          "expect active " + kRing1InLevel + " true\n");
     ASSERT_EQ(r.status, 0) << r.report();

@@ -180,8 +180,9 @@ std::string skinsShown(Skins skins) {
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-// The margin run wins: a win raises the unlock keys, and Next leads on to the next level (from
-// the last one, to the level selection).
+// The margin run wins: a win raises the unlock keys, and Next leads on to the next level the
+// way the level selection does, through the overlay with the alternating interstitial (from
+// the last level, straight to the level selection).
 TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
     const Level& l = level(GetParam());
     e2e::Game game;
@@ -193,8 +194,13 @@ TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
                              skinsShown(skins) + marginRun(l) +
                              "expect pref levelUnlockedIndex " + std::to_string(l.number + 1) + "\n"
                              "expect pref Last_levelUnlockedIndex " + std::to_string(l.number) + "\n"
-                             "tap EndCanvas/WinningPanel/Next\n"
-                             "frames 2\n"
+                             "tap EndCanvas/WinningPanel/Next\n" +
+                             (l.number < 15 ? "expect active \"LoadingCanvas(Clone)\" true\n"
+                                              "wait 1.4\n"
+                                              "expect pref switchAd 1\n"
+                                              "expect scene " + l.scene() + "\n"
+                                            : "") +
+                             "wait 0.2\n"
                              "expect scene " + next + "\n",
                          args(l));
     EXPECT_EQ(r.status, 0) << r.report();
@@ -209,7 +215,7 @@ size_t linesReading(const std::string& file, const std::string& text) {
 }
 
 // No drags: the ring at its starting size hits the first hurdle head on, once (one loss, one
-// break, whatever parts of the wall meet the ring); Replay starts over.
+// break, whatever parts of the wall meet the ring); Replay starts over through the overlay.
 TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
     const Level& l = level(GetParam());
     e2e::Game game;
@@ -229,7 +235,8 @@ TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
                              "expect pref levelUnlockedIndex 0\n"
                              "expect pref Last_levelUnlockedIndex 0\n"
                              "tap EndCanvas/LosingPanel/Replay\n"
-                             "frames 2\n"
+                             "expect active \"LoadingCanvas(Clone)\" true\n"
+                             "wait 1.6\n"
                              "expect scene " + l.scene() + "\n"
                              "expect active EndCanvas/LosingPanel false\n"
                              "expect active " + ring + "/Visible true\n",
@@ -324,7 +331,7 @@ TEST(RunnerLevel, EndPanelButtonsLeadWhereTheySay) {
         SCOPED_TRACE(c.button);
         e2e::Game game;
         seed(game, {0, 0});
-        auto r = game.script(c.run + "tap " + c.button + "\nframes 2\nexpect scene " + c.scene + "\n" + c.after,
+        auto r = game.script(c.run + "tap " + c.button + "\nwait 1.6\nexpect scene " + c.scene + "\n" + c.after,
                              args(l));
         EXPECT_EQ(r.status, 0) << r.report();
     }
