@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -186,6 +187,7 @@ DrawList::Role DrawList::roleOf(Component* c) {
                 : dynamic_cast<Canvas*>(c)         ? Role::Canvas
                 : dynamic_cast<SpriteMask*>(c)     ? Role::Mask
                 : dynamic_cast<Light*>(c)          ? Role::Light
+                : dynamic_cast<BlobShadow*>(c)     ? Role::Shadow
                                                    : Role::None;
     roles_.emplace_back(type, role);
     lastType_ = type, lastRole_ = role;
@@ -200,6 +202,7 @@ void DrawList::gather(GameObject* o) {
             case Role::None: break;
             case Role::Sprite: sprites_.push_back(static_cast<SpriteRenderer*>(comp)); break;
             case Role::Mesh: meshes_.push_back(static_cast<MeshRenderer*>(comp)); break;
+            case Role::Shadow: shadows_.push_back(static_cast<BlobShadow*>(comp)); break;
             case Role::Particles: particles_.push_back(static_cast<ParticleSystem*>(comp)); break;
             case Role::Camera:
                 if (comp->enabled()) cameras_.push_back(static_cast<Camera*>(comp));
@@ -248,7 +251,8 @@ void DrawList::reserveFor(Engine& engine) {
                     if (auto* sr = static_cast<SpriteRenderer*>(c.get()); sr->maskInteraction != SpriteMaskInteraction::None)
                         masked.push_back(sr);
                     break;
-                case Role::Mesh: ++meshes; break;
+                case Role::Mesh:
+                case Role::Shadow: ++meshes; break;
                 case Role::Particles:
                     ++particles;
                     mostParticles = std::max(mostParticles, static_cast<size_t>(std::max(
@@ -264,6 +268,7 @@ void DrawList::reserveFor(Engine& engine) {
     }
     sprites_.reserve(sprites + coming);
     meshes_.reserve(meshes + coming);
+    shadows_.reserve(meshes + coming);
     particles_.reserve(particles + coming);
     cameras_.reserve(cameras + coming);
     canvases_.reserve(canvases + coming);
@@ -298,6 +303,7 @@ void DrawList::build(Engine& engine) {
     indices_.clear();
     cameras_.clear();
     meshes_.clear();
+    shadows_.clear();
     sprites_.clear();
     particles_.clear();
     canvases_.clear();
@@ -404,7 +410,6 @@ void DrawList::drawMeshes(const Camera& camera) {
     const Matrix4 vp = camera.viewProjectionMatrix();
     const Vector3 eye = camera.gameObject()->position();
     const Vector3 forward = camera.forward();
-    const float w = width_, h = height_;
     triangles_.clear();
     uint32_t sequence = 0;
 
@@ -445,6 +450,9 @@ void DrawList::drawMeshes(const Camera& camera) {
                 }
                 c = {c.r * lr, c.g * lg, c.b * lb, c.a};
             }
+            if (const float f = camera.fogAt(dot(world_[i] - eye, forward)); f > 0)
+                c = {c.r + (camera.fogColor.r - c.r) * f, c.g + (camera.fogColor.g - c.g) * f,
+                     c.b + (camera.fogColor.b - c.b) * f, c.a};
             cv.r = clamp01(c.r);
             cv.g = clamp01(c.g);
             cv.b = clamp01(c.b);
@@ -457,44 +465,16 @@ void DrawList::drawMeshes(const Camera& camera) {
             Vector3 face = cross(world_[ib] - world_[ia], world_[ic] - world_[ia]) * side;
             Vector3 toEye = camera.orthographic ? -forward : eye - world_[ia];
             if (dot(face, toEye) <= 0) continue;
-            Clip poly[kMaxPolygon];
-            for (int k = 0; k < 3; ++k) {
-                const ClipVertex& s = clip_[k == 0 ? ia : k == 1 ? ib : ic];
-                poly[k] = {s.x, s.y, s.z, s.w, s.r, s.g, s.b, s.a};
-            }
-            // Wholly beyond the far plane or off one side: nothing to draw.
-            bool beyond = true, left = true, right = true, below = true, above = true;
-            for (int k = 0; k < 3; ++k) {
-                const Clip& p = poly[k];
-                beyond = beyond && p.z > p.w;
-                left = left && p.x < -p.w;
-                right = right && p.x > p.w;
-                below = below && p.y < -p.w;
-                above = above && p.y > p.w;
-            }
-            if (beyond || left || right || below || above) continue;
-            int n = clipPolygon(poly, 3);
-            if (n < 3) continue;
-            // Sorted by the farthest corner: a long floor or wall goes behind what stands on
-            // it or beside it, which its centre would not.
-            float depth = std::max(
-                {dot(world_[ia] - eye, forward), dot(world_[ib] - eye, forward), dot(world_[ic] - eye, forward)});
-            DrawVertex sv[kMaxPolygon];
-            for (int k = 0; k < n; ++k) {
-                const Clip& p = poly[k];
-                float iw = 1 / std::max(p.w, 1e-6f);
-                sv[k] = {(p.x * iw * 0.5f + 0.5f) * w, (0.5f - p.y * iw * 0.5f) * h, to8(p.r), to8(p.g), to8(p.b),
-                         to8(p.a), 0, 0};
-            }
-            for (int k = 1; k + 1 < n; ++k) {
-                Triangle tri{depth, sequence++, {sv[0], sv[k], sv[k + 1]}};
-                if (alpha >= 1) dilate(tri.v);
-                triangles_.push_back(tri);
-            }
+            const ClipVertex corners[3] = {clip_[ia], clip_[ib], clip_[ic]};
+            const Vector3 world[3] = {world_[ia], world_[ib], world_[ic]};
+            addTriangle(camera, corners, world, alpha >= 1, sequence);
         }
     }
+    for (const BlobShadow* shadow : shadows_)
+        if (shadow->enabled()) addShadow(camera, *shadow, sequence);
     for (ParticleSystem* ps : particles_)
         if (ps->enabled() && !ps->inSpriteOrder) addParticles(camera, *ps, triangles_);
+    if (camera.horizonColor.a > 0) addSky(camera);
     if (triangles_.empty()) return;
     // No depth buffer: the painter's order, farthest first.
     std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& a, const Triangle& b) {
@@ -508,6 +488,102 @@ void DrawList::drawMeshes(const Camera& camera) {
     for (const Triangle& t : triangles_) vertices_.insert(vertices_.end(), t.v, t.v + 3);
     item.vertexCount = static_cast<uint32_t>(vertices_.size()) - item.firstVertex;
     items_.push_back(item);
+}
+
+void DrawList::addTriangle(const Camera& camera, const ClipVertex* corners, const Vector3* world, bool dilateEdges,
+                           uint32_t& sequence) {
+    const Vector3 eye = camera.gameObject()->position();
+    const Vector3 forward = camera.forward();
+    Clip poly[kMaxPolygon];
+    for (int k = 0; k < 3; ++k) {
+        const ClipVertex& s = corners[k];
+        poly[k] = {s.x, s.y, s.z, s.w, s.r, s.g, s.b, s.a};
+    }
+    // Wholly beyond the far plane or off one side: nothing to draw.
+    bool beyond = true, left = true, right = true, below = true, above = true;
+    for (int k = 0; k < 3; ++k) {
+        const Clip& p = poly[k];
+        beyond = beyond && p.z > p.w;
+        left = left && p.x < -p.w;
+        right = right && p.x > p.w;
+        below = below && p.y < -p.w;
+        above = above && p.y > p.w;
+    }
+    if (beyond || left || right || below || above) return;
+    int n = clipPolygon(poly, 3);
+    if (n < 3) return;
+    // Sorted by the farthest corner: a long floor or wall goes behind what stands on it or
+    // beside it, which its centre would not.
+    const float depth =
+        std::max({dot(world[0] - eye, forward), dot(world[1] - eye, forward), dot(world[2] - eye, forward)});
+    DrawVertex sv[kMaxPolygon];
+    for (int k = 0; k < n; ++k) {
+        const Clip& p = poly[k];
+        float iw = 1 / std::max(p.w, 1e-6f);
+        sv[k] = {(p.x * iw * 0.5f + 0.5f) * width_, (0.5f - p.y * iw * 0.5f) * height_, to8(p.r), to8(p.g), to8(p.b),
+                 to8(p.a), 0, 0};
+    }
+    for (int k = 1; k + 1 < n; ++k) {
+        Triangle tri{depth, sequence++, {sv[0], sv[k], sv[k + 1]}};
+        if (dilateEdges) dilate(tri.v);
+        triangles_.push_back(tri);
+    }
+}
+
+// A fan of kShadowSides triangles round the point under the object: the shadow's colour at
+// the centre, clear at the rim, faded with the fog like the ground it lies on.
+void DrawList::addShadow(const Camera& camera, const BlobShadow& shadow, uint32_t& sequence) {
+    constexpr int kShadowSides = 20;
+    const GameObject* o = shadow.gameObject();
+    const Vector3 at = o->position();
+    const float scale = std::abs(o->lossyScale().x);
+    const float rx = shadow.size.x * scale, rz = shadow.size.y * scale;
+    if (rx <= 0 || rz <= 0 || shadow.color.a <= 0) return;
+    const Matrix4 vp = camera.viewProjectionMatrix();
+    const Vector3 eye = camera.gameObject()->position();
+    const Vector3 centre{at.x, shadow.groundY, at.z};
+    const float alpha = shadow.color.a * (1 - camera.fogAt(dot(centre - eye, camera.forward())));
+    auto corner = [&](Vector3 p, float a) {
+        Clip c = toClip(vp, p);
+        return ClipVertex{c.x, c.y, c.z, c.w, shadow.color.r, shadow.color.g, shadow.color.b, a};
+    };
+    const ClipVertex mid = corner(centre, alpha);
+    Vector3 last{centre.x + rx, centre.y, centre.z};
+    for (int k = 1; k <= kShadowSides; ++k) {
+        const float angle = 2 * kPi * static_cast<float>(k) / kShadowSides;
+        const Vector3 next{centre.x + rx * std::cos(angle), centre.y, centre.z + rz * std::sin(angle)};
+        const ClipVertex corners[3] = {mid, corner(last, 0), corner(next, 0)};
+        const Vector3 world[3] = {centre, last, next};
+        addTriangle(camera, corners, world, false, sequence);
+        last = next;
+    }
+}
+
+// The sky behind every mesh: backgroundColor at the top of the view fading to horizonColor at
+// the horizon, that colour below it.
+void DrawList::addSky(const Camera& camera) {
+    const Vector3 eye = camera.gameObject()->position();
+    Vector3 ahead = camera.forward();
+    ahead.y = 0;
+    float horizon = 0;  // screen y of the horizon, pixels from the top
+    if (dot(ahead, ahead) < 1e-6f) {
+        horizon = camera.forward().y < 0 ? 0 : height_;  // looking straight down or up
+    } else {
+        const Clip c = toClip(camera.viewProjectionMatrix(), eye + ahead.normalized() * camera.farClipPlane * 0.9f);
+        horizon = c.w > 1e-6f ? (0.5f - c.y / c.w * 0.5f) * height_ : 0;
+    }
+    horizon = std::clamp(horizon, 0.f, height_);
+    const Pixel32 top = toPixel(camera.backgroundColor), low = toPixel(camera.horizonColor);
+    auto v = [](float x, float y, Pixel32 p) { return DrawVertex{x, y, p.r, p.g, p.b, 255, 0, 0}; };
+    const float far = std::numeric_limits<float>::max();
+    const DrawVertex quads[2][4] = {{v(0, 0, top), v(width_, 0, top), v(0, horizon, low), v(width_, horizon, low)},
+                                    {v(0, horizon, low), v(width_, horizon, low), v(0, height_, low), v(width_, height_, low)}};
+    for (const auto& q : quads) {
+        if (q[2].y <= q[0].y) continue;
+        // Farthest of all, in this order.
+        triangles_.push_back({far, 0, {q[0], q[1], q[2]}});
+        triangles_.push_back({far, 1, {q[1], q[3], q[2]}});
+    }
 }
 
 void DrawList::addParticles(const Camera& camera, const ParticleSystem& ps, std::vector<Triangle>& out) {

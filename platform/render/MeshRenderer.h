@@ -50,6 +50,25 @@ public:
     }
 };
 
+// A soft round shadow on the ground under its object: an ellipse on the plane y = groundY
+// below the object's position, `size` half-extents along world X and Z (times the object's
+// world scale along X), darkest (color) at its centre and fading out to its rim. The meshes'
+// camera draws it in their depth order, so what stands above it covers it.
+// Scene keys (defaults): size ([0.5, 0.5]), groundY (0), color (black at 0.35 alpha).
+class BlobShadow : public Component {
+public:
+    Vector2 size{0.5f, 0.5f};
+    float groundY = 0;
+    Color color{0, 0, 0, 0.35f};
+
+    static void describe(TypeBuilder<BlobShadow>& b) {
+        b.name("BlobShadow")
+            .field("size", &BlobShadow::size)
+            .field("groundY", &BlobShadow::groundY)
+            .field("color", &BlobShadow::color);
+    }
+};
+
 // A directional light shining along its object's forward (+Z), plus the scene's ambient.
 class Light : public Component {
 public:
