@@ -263,7 +263,7 @@ def gate_colliders(top, bottom, posts):
 
 
 def block_colliders(color):
-    return parts.block_parts(color, "#00000030", trigger=False)
+    return parts.block_parts(color, "#00000050", trigger=False)
 
 
 def eyes(x, y, z_apart, size):
@@ -429,7 +429,7 @@ def ring(name, tag, color, thickness, decorations):
                 ring_visible({"name": "RingMesh", "rotation": [0, 90, 0], "scale": [s] * 3, "components": [dict(body)]},
                              decorations, "cusPlayerColliderController",
                              collector_at=[0, r4((COLLECTOR_Y[0] + COLLECTOR_Y[1]) / 2), 0],
-                             collector_size=[1, r4(COLLECTOR_Y[1] - COLLECTOR_Y[0]), 3]),
+                             collector_size=[1, r4(COLLECTOR_Y[1] - COLLECTOR_Y[0]), 3], shadow=[2.5, r4(s / 2)]),
                 {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [s] * 3,
                  "components": [dict(body, enabled=False), {"type": "Explode", "fragments": 24}]}]}
 
@@ -473,14 +473,15 @@ SCENERY = [("Tree", "#8D5524", "#40C057", [1.8, 1.8, 1.8]),
            ("PalmTree", "#B07D4B", "#2F9E44", [2.2, 0.8, 2.2]),
            ("SnowTree", "#6F4E37", "#E7F5FF", [1.7, 2.0, 1.7])]
 
-# Sky, ground, road, road edge, scenery template, light and ambient colours: a theme per group of levels.
+# Sky overhead and at the horizon, ground, road, road edge, scenery template, light and ambient
+# colours: a theme per group of levels.
 THEMES = [
-    dict(sky="#74C0FC", ground="#8CE99A", road="#FFA94D", edge="#FFFFFF", tree="Tree", light="#FFF8E7",
-         ambient="#8FA8C8"),
-    dict(sky="#FFD8A8", ground="#FFE066", road="#B07B52", edge="#FFF3BF", tree="PalmTree", light="#FFF4E6",
-         ambient="#C8A58F"),
-    dict(sky="#A5D8FF", ground="#F1F3F5", road="#5C7CFA", edge="#FFFFFF", tree="SnowTree", light="#F8F9FA",
-         ambient="#9FB4D8"),
+    dict(sky="#4DABF7", horizon="#D0EBFF", ground="#8CE99A", road="#FFA94D", edge="#F06595", tree="Tree",
+         light="#FFF8E7", ambient="#8FA8C8"),
+    dict(sky="#FF922B", horizon="#FFE8CC", ground="#FFE066", road="#B07B52", edge="#E8590C", tree="PalmTree",
+         light="#FFF4E6", ambient="#C8A58F"),
+    dict(sky="#74C0FC", horizon="#F1F3F5", ground="#F1F3F5", road="#5C7CFA", edge="#FAB005", tree="SnowTree",
+         light="#F8F9FA", ambient="#9FB4D8"),
 ]
 
 
@@ -522,9 +523,10 @@ def world(n, level):
         light([50, 60, 0], theme["light"], 0.8, theme["ambient"]),
         ring_parent(),
         {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
-         "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH)]},
+         "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH,
+                                 horizon=theme["horizon"])]},
         {"name": "Track", "children": road(mid, length, theme["road"], theme["edge"], trigger=False) + [
-            box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False)]},
+            parts.long_box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False, piece=10)]},
         {"name": "Scenery", "children": scenery},
         {"name": "Hurdles", "components": [{"type": "SetHurdles"}], "children": sets},
         {"name": "Cubes", "children": [
