@@ -1,7 +1,7 @@
 #pragma once
 // Draws a primitive mesh in the world with a material colour and simple lighting (the
 // model; drawing is the front end's). Meshes are unit-sized in the object's local space:
-// "Cube" 1×1×1, "Sphere" diameter 1, "Cylinder" diameter 1 and height 1 along Y, "Quad"
+// "Cube" 1×1×1 ("BevelCube" the same with bevelled edges), "Sphere" diameter 1, "Cylinder" diameter 1 and height 1 along Y, "Quad"
 // 1×1 facing -Z, "Ring" a torus in the XY plane (outer diameter 1, tube `ringThickness`).
 #include <string>
 
@@ -36,7 +36,8 @@ public:
     }
 
     static bool knownMesh(const std::string& name) {
-        return name == "Cube" || name == "Sphere" || name == "Cylinder" || name == "Quad" || name == "Ring";
+        return name == "Cube" || name == "BevelCube" || name == "Sphere" || name == "Cylinder" || name == "Quad" ||
+               name == "Ring";
     }
 
     static void describe(TypeBuilder<MeshRenderer>& b) {

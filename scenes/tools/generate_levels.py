@@ -467,7 +467,29 @@ def write_templates():
         write(S + "/templates/%s.json" % name, {"object": {"name": name, "children": [
             mesh("Trunk", "Cylinder", [0, 0.6, 0], [0.35, 1.2, 0.35], trunk),
             mesh("Crown", "Sphere", [0, 1.2 + crown_scale[1] * 0.4, 0], crown_scale, crown)]}})
+    for name, children in PROPS.items():
+        write(S + "/templates/%s.json" % name, {"object": {"name": name, "children": children}})
 
+
+# A second prop per group of levels, between the trees: flowers on the meadow, cacti in the
+# desert, snowmen in the snow.
+PROPS = {
+    "Flowers": [mesh("Leaves", "Sphere", [0, 0.2, 0], [1.3, 0.5, 1.1], "#37B24D")] + [
+        mesh("Bloom%d" % k, "Sphere", [x, 0.5, z], [0.34, 0.34, 0.34], c)
+        for k, (x, z, c) in enumerate([(-0.3, 0.2, "#FF8CC6"), (0.25, -0.15, "#FFD43B"), (0.05, 0.35, "#FFFFFF"),
+                                       (0.35, 0.3, "#F783AC")])],
+    "Cactus": [mesh("Stem", "Cylinder", [0, 0.9, 0], [0.5, 1.8, 0.5], "#2F9E44"),
+               mesh("Top", "Sphere", [0, 1.8, 0], [0.5, 0.5, 0.5], "#2F9E44"),
+               mesh("ArmLeft", "Cylinder", [0, 1.1, 0.45], [0.28, 0.7, 0.28], "#37B24D"),
+               mesh("ArmRight", "Cylinder", [0, 1.3, -0.45], [0.28, 0.6, 0.28], "#37B24D"),
+               mesh("Flower", "Sphere", [0, 2.05, 0], [0.22, 0.22, 0.22], "#F06595")],
+    "Snowman": [mesh("Body", "Sphere", [0, 0.55, 0], [1.1, 1.1, 1.1], "#FFFFFF"),
+                mesh("Head", "Sphere", [0, 1.35, 0], [0.72, 0.72, 0.72], "#FFFFFF"),
+                mesh("Nose", "Cylinder", [-0.4, 1.35, 0], [0.1, 0.35, 0.1], "#FD7E14", rotation=[0, 0, 90]),
+                mesh("Hat", "Cylinder", [0, 1.82, 0], [0.5, 0.4, 0.5], "#343A40"),
+                mesh("Brim", "Cylinder", [0, 1.64, 0], [0.8, 0.06, 0.8], "#343A40"),
+                mesh("Scarf", "Cylinder", [0, 1.02, 0], [0.78, 0.14, 0.78], "#E03131")],
+}
 
 SCENERY = [("Tree", "#8D5524", "#40C057", [1.8, 1.8, 1.8]),
            ("PalmTree", "#B07D4B", "#2F9E44", [2.2, 0.8, 2.2]),
@@ -477,11 +499,11 @@ SCENERY = [("Tree", "#8D5524", "#40C057", [1.8, 1.8, 1.8]),
 # colours: a theme per group of levels.
 THEMES = [
     dict(sky="#4DABF7", horizon="#D0EBFF", ground="#8CE99A", road="#FFA94D", edge="#F06595", tree="Tree",
-         light="#FFF8E7", ambient="#8FA8C8"),
+         prop="Flowers", light="#FFF8E7", ambient="#8FA8C8"),
     dict(sky="#FF922B", horizon="#FFE8CC", ground="#FFE066", road="#B07B52", edge="#E8590C", tree="PalmTree",
-         light="#FFF4E6", ambient="#C8A58F"),
+         prop="Cactus", light="#FFF4E6", ambient="#C8A58F"),
     dict(sky="#74C0FC", horizon="#F1F3F5", ground="#F1F3F5", road="#5C7CFA", edge="#FAB005", tree="SnowTree",
-         light="#F8F9FA", ambient="#9FB4D8"),
+         prop="Snowman", light="#F8F9FA", ambient="#9FB4D8"),
 ]
 
 
@@ -515,6 +537,9 @@ def world(n, level):
         scenery.append({"instance": theme["tree"], "name": "%s %d" % (theme["tree"], len(scenery) + 1),
                         "position": [r4(x + wob * 2), 0, r4(side * (4.2 + wob * 3))],
                         "scale": [r4(0.8 + wob * 0.5)] * 3})
+        scenery.append({"instance": theme["prop"], "name": "%s %d" % (theme["prop"], len(scenery) + 1),
+                        "position": [r4(x + 3 - wob), 0, r4(-side * (3.4 + wob * 1.5))],
+                        "scale": [r4(0.9 + wob * 0.3)] * 3})
         x, side = x + 6, -side
     # The rings come before the camera rig: their SetPlayer does the first-run set-up (the
     # default ring) as it is created, and the rig's FollowPlayer reads the ring to follow as

@@ -28,12 +28,13 @@ def write(path, obj):
 
 
 # --- world -------------------------------------------------------------------------------
-def box(name, pos, scale, color, collider=True, lit=True, trigger=None):
+def box(name, pos, scale, color, collider=True, lit=True, trigger=None, mesh="Cube"):
     """A box of the world; COLOR None leaves it unseen (a collider under a decoration).
-    TRIGGER None leaves isTrigger out of the collider (the loader's default, a solid one)."""
+    TRIGGER None leaves isTrigger out of the collider (the loader's default, a solid one).
+    MESH "BevelCube" draws it with bevelled edges."""
     comps = []
     if color is not None:
-        comps.append({"type": "MeshRenderer", "mesh": "Cube", "color": color, "lit": lit})
+        comps.append({"type": "MeshRenderer", "mesh": mesh, "color": color, "lit": lit})
     if collider:
         c = {"type": "BoxCollider"}
         if trigger is not None:
@@ -59,10 +60,13 @@ def gate_walls(top, bottom, posts, top_height, width, post_width, trigger=None):
     """The four walls framing the window: top, bottom and a post either side."""
     post_z = WINDOW_HALF_Z + post_width / 2
     return [
-        box("GateTop", [0, H + WINDOW_HALF_Y + top_height / 2, 0], [0.4, top_height, width], top, trigger=trigger),
-        box("GateBottom", [0, (H - WINDOW_HALF_Y) / 2, 0], [0.4, H - WINDOW_HALF_Y, width], bottom, trigger=trigger),
-        box("PostLeft", [0, H, post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger),
-        box("PostRight", [0, H, -post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger),
+        box("GateTop", [0, H + WINDOW_HALF_Y + top_height / 2, 0], [0.4, top_height, width], top, trigger=trigger,
+            mesh="BevelCube"),
+        box("GateBottom", [0, (H - WINDOW_HALF_Y) / 2, 0], [0.4, H - WINDOW_HALF_Y, width], bottom, trigger=trigger,
+            mesh="BevelCube"),
+        box("PostLeft", [0, H, post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger, mesh="BevelCube"),
+        box("PostRight", [0, H, -post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger,
+            mesh="BevelCube"),
         {"name": "Shadow", "components": [blob_shadow([0.75, width / 2 + 0.2])]}]
 
 
@@ -70,7 +74,7 @@ def block_parts(color, shadow, trigger=None):
     """A block floating on the ring's centre line, which only a big ring passes around; while it
     is inside the ring its TypesGetter volume keeps the ring from shrinking onto it."""
     return [
-        box("Block", [0, H, 0], [1.6, 1.6, 1.6], color, trigger=trigger),
+        box("Block", [0, H, 0], [1.6, 1.6, 1.6], color, trigger=trigger, mesh="BevelCube"),
         {"name": "TypesGetter", "position": [0, H, 0], "scale": [2.4, 2.0, 2.0],
          "components": [{"type": "BoxCollider", "isTrigger": True}]},
         {"name": "Shadow", "position": [0, H, 0], "components": [blob_shadow([1.25, 1.25], shadow)]}]

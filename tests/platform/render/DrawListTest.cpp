@@ -409,3 +409,33 @@ TEST_F(DrawListTest, BlobShadowLiesSoftlyUnderItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bevelled cube: the unit cube with its edges and corners cut off, closed, every facet
+// facing out, so the light and the culling treat it as the solid it is.
+TEST(UnitMeshes, BevelCubeIsAClosedBoxWithCutEdges) {
+    const Mesh m = makeUnitMesh("BevelCube");
+    ASSERT_EQ(m.indices.size(), 3u * (6 * 2 + 12 * 2 + 8));
+    float volume = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vector3 a = m.vertices[static_cast<size_t>(m.indices[t])].position,
+                      b = m.vertices[static_cast<size_t>(m.indices[t + 1])].position,
+                      c = m.vertices[static_cast<size_t>(m.indices[t + 2])].position;
+        const Vector3 face = cross(b - a, c - a);
+        EXPECT_GT(dot(face, (a + b + c) * (1.f / 3)), 0) << "triangle " << t / 3 << " faces in";
+        volume += dot(a, cross(b, c)) / 6;
+    }
+    for (const MeshVertex& v : m.vertices) {
+        const Vector3 p = v.position;
+        EXPECT_LE(std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}), 0.5f + 1e-6f);
+        // No corner of the plain cube is left: at most one coordinate reaches a face.
+        const int onFaces = (std::abs(p.x) > 0.4999f) + (std::abs(p.y) > 0.4999f) + (std::abs(p.z) > 0.4999f);
+        EXPECT_EQ(onFaces, 1);
+    }
+    EXPECT_GT(volume, 0.95f);  // closed: a hole would lose its share of the volume
+    EXPECT_LT(volume, 1.f);
+    EXPECT_TRUE(MeshRenderer::knownMesh("BevelCube"));
+}
+
+}  // namespace
