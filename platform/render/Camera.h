@@ -39,7 +39,8 @@ public:
     // that colour below it.
     Color horizonColor{0, 0, 0, 0};
     // Distance fog: meshes (and shadows) fade towards fogColor from fogStart to fogEnd along
-    // the view, by up to fogColor's alpha (0: no fog).
+    // the view, by up to fogColor's alpha (0: no fog). The draw list cuts triangles that reach
+    // far into it, so a long floor fades evenly.
     Color fogColor{0, 0, 0, 0};
     float fogStart = 0;
     float fogEnd = 0;

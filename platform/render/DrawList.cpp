@@ -450,9 +450,6 @@ void DrawList::drawMeshes(const Camera& camera) {
                 }
                 c = {c.r * lr, c.g * lg, c.b * lb, c.a};
             }
-            if (const float f = camera.fogAt(dot(world_[i] - eye, forward)); f > 0)
-                c = {c.r + (camera.fogColor.r - c.r) * f, c.g + (camera.fogColor.g - c.g) * f,
-                     c.b + (camera.fogColor.b - c.b) * f, c.a};
             cv.r = clamp01(c.r);
             cv.g = clamp01(c.g);
             cv.b = clamp01(c.b);
@@ -467,7 +464,11 @@ void DrawList::drawMeshes(const Camera& camera) {
             if (dot(face, toEye) <= 0) continue;
             const ClipVertex corners[3] = {clip_[ia], clip_[ib], clip_[ic]};
             const Vector3 world[3] = {world_[ia], world_[ib], world_[ic]};
-            addTriangle(camera, corners, world, alpha >= 1, sequence);
+            // Sorted by the farthest corner: a long floor or wall goes behind what stands on
+            // it or beside it, which its centre would not.
+            const float depth =
+                std::max({dot(world[0] - eye, forward), dot(world[1] - eye, forward), dot(world[2] - eye, forward)});
+            addFogged(camera, corners, world, depth, alpha >= 1, sequence, 0);
         }
     }
     for (const BlobShadow* shadow : shadows_)
@@ -490,10 +491,54 @@ void DrawList::drawMeshes(const Camera& camera) {
     items_.push_back(item);
 }
 
-void DrawList::addTriangle(const Camera& camera, const ClipVertex* corners, const Vector3* world, bool dilateEdges,
-                           uint32_t& sequence) {
+// Fog is worked out at the corners of what is drawn, so a triangle that reaches far into the
+// fog (a long road or floor) is cut in halves across its longest edge until no piece spans
+// more than kFogStep of the way from fogStart to fogEnd; the pieces keep the whole triangle's
+// place in the order.
+void DrawList::addFogged(const Camera& camera, const ClipVertex* corners, const Vector3* world, float depth,
+                         bool dilateEdges, uint32_t& sequence, int level) {
+    constexpr float kFogStep = 6;
+    constexpr int kMaxLevel = 7;
     const Vector3 eye = camera.gameObject()->position();
     const Vector3 forward = camera.forward();
+    float d[3];
+    for (int k = 0; k < 3; ++k) d[k] = dot(world[k] - eye, forward);
+    const float nearest = std::min({d[0], d[1], d[2]}), farthest = std::max({d[0], d[1], d[2]});
+    const bool fogged = camera.fogAt(farthest) > 0;
+    const float span = std::min(farthest, camera.fogEnd) - std::max(nearest, camera.fogStart);
+    if (fogged && span > kFogStep && level < kMaxLevel) {
+        int longest = 0;  // the edge from corner LONGEST to the next
+        float most = -1;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 e = world[(k + 1) % 3] - world[k];
+            const float len = dot(e, e);
+            if (len > most) most = len, longest = k;
+        }
+        const int a = longest, b = (longest + 1) % 3, c = (longest + 2) % 3;
+        const ClipVertex& p = corners[a];
+        const ClipVertex& q = corners[b];
+        const ClipVertex mid{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2, (p.w + q.w) / 2,
+                             (p.r + q.r) / 2, (p.g + q.g) / 2, (p.b + q.b) / 2, (p.a + q.a) / 2};
+        const Vector3 midWorld = (world[a] + world[b]) * 0.5f;
+        const ClipVertex first[3] = {corners[a], mid, corners[c]}, second[3] = {mid, corners[b], corners[c]};
+        const Vector3 firstWorld[3] = {world[a], midWorld, world[c]}, secondWorld[3] = {midWorld, world[b], world[c]};
+        addFogged(camera, first, firstWorld, depth, dilateEdges, sequence, level + 1);
+        addFogged(camera, second, secondWorld, depth, dilateEdges, sequence, level + 1);
+        return;
+    }
+    ClipVertex foggedCorners[3] = {corners[0], corners[1], corners[2]};
+    if (fogged)
+        for (int k = 0; k < 3; ++k) {
+            ClipVertex& v = foggedCorners[k];
+            const float f = camera.fogAt(d[k]);
+            v.r += (camera.fogColor.r - v.r) * f;
+            v.g += (camera.fogColor.g - v.g) * f;
+            v.b += (camera.fogColor.b - v.b) * f;
+        }
+    addTriangle(foggedCorners, depth, dilateEdges, sequence);
+}
+
+void DrawList::addTriangle(const ClipVertex* corners, float depth, bool dilateEdges, uint32_t& sequence) {
     Clip poly[kMaxPolygon];
     for (int k = 0; k < 3; ++k) {
         const ClipVertex& s = corners[k];
@@ -512,10 +557,6 @@ void DrawList::addTriangle(const Camera& camera, const ClipVertex* corners, cons
     if (beyond || left || right || below || above) return;
     int n = clipPolygon(poly, 3);
     if (n < 3) return;
-    // Sorted by the farthest corner: a long floor or wall goes behind what stands on it or
-    // beside it, which its centre would not.
-    const float depth =
-        std::max({dot(world[0] - eye, forward), dot(world[1] - eye, forward), dot(world[2] - eye, forward)});
     DrawVertex sv[kMaxPolygon];
     for (int k = 0; k < n; ++k) {
         const Clip& p = poly[k];
@@ -553,8 +594,9 @@ void DrawList::addShadow(const Camera& camera, const BlobShadow& shadow, uint32_
         const float angle = 2 * kPi * static_cast<float>(k) / kShadowSides;
         const Vector3 next{centre.x + rx * std::cos(angle), centre.y, centre.z + rz * std::sin(angle)};
         const ClipVertex corners[3] = {mid, corner(last, 0), corner(next, 0)};
-        const Vector3 world[3] = {centre, last, next};
-        addTriangle(camera, corners, world, false, sequence);
+        const float depth = std::max({dot(centre - eye, camera.forward()), dot(last - eye, camera.forward()),
+                                      dot(next - eye, camera.forward())});
+        addTriangle(corners, depth, false, sequence);
         last = next;
     }
 }

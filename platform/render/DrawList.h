@@ -147,9 +147,12 @@ private:
     void addParticles(const Camera& camera, const ParticleSystem& ps, std::vector<Triangle>& out);
     void addSky(const Camera& camera);
     void addShadow(const Camera& camera, const BlobShadow& shadow, uint32_t& sequence);
-    // Clips the triangle POLY (world corners WORLD) and queues its pieces in depth order.
-    void addTriangle(const Camera& camera, const ClipVertex* corners, const Vector3* world, bool dilateEdges,
-                     uint32_t& sequence);
+    // Queues the mesh triangle CORNERS (at WORLD) with the camera's fog, cut into pieces where
+    // it reaches far into it, at DEPTH in the painter's order.
+    void addFogged(const Camera& camera, const ClipVertex* corners, const Vector3* world, float depth, bool dilateEdges,
+                   uint32_t& sequence, int level);
+    // Clips the triangle CORNERS and queues its pieces at DEPTH in the painter's order.
+    void addTriangle(const ClipVertex* corners, float depth, bool dilateEdges, uint32_t& sequence);
     void drawSprite(const Camera& camera, const Matrix4& vp, SpriteRenderer& sr);
     void drawUI();
     void drawUITree(const GameObject* object);

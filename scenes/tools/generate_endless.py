@@ -209,7 +209,7 @@ world = [
     # The road and the grass go along with the ring; tiles carry what stands on them.
     {"name": "Ground", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}],
      "children": road(50, 140, "#B197FC", "#FFFFFF") + [
-        parts.long_box("Grass", [50, -3, 0], [200, 0.5, 120], "#69DB7C", collider=False, piece=10)]},
+        box("Grass", [50, -3, 0], [200, 0.5, 120], "#69DB7C", collider=False)]},
     {"name": "StageSensor", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}], "children": [
         {"name": "Sensor", "layer": 9, "position": [0, -10, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.2, 0.2, 0.2]},

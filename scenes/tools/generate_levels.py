@@ -472,17 +472,18 @@ def write_templates():
 
 
 # A second prop per group of levels, between the trees: flowers on the meadow, cacti in the
-# desert, snowmen in the snow.
+# desert, snowmen in the snow. Few spheres: each is hundreds of triangles for the software
+# renderer.
 PROPS = {
     "Flowers": [mesh("Leaves", "Sphere", [0, 0.2, 0], [1.3, 0.5, 1.1], "#37B24D")] + [
-        mesh("Bloom%d" % k, "Sphere", [x, 0.5, z], [0.34, 0.34, 0.34], c)
+        mesh("Bloom%d" % k, "Cylinder", [x, 0.48, z], [0.36, 0.1, 0.36], c)
         for k, (x, z, c) in enumerate([(-0.3, 0.2, "#FF8CC6"), (0.25, -0.15, "#FFD43B"), (0.05, 0.35, "#FFFFFF"),
                                        (0.35, 0.3, "#F783AC")])],
     "Cactus": [mesh("Stem", "Cylinder", [0, 0.9, 0], [0.5, 1.8, 0.5], "#2F9E44"),
                mesh("Top", "Sphere", [0, 1.8, 0], [0.5, 0.5, 0.5], "#2F9E44"),
                mesh("ArmLeft", "Cylinder", [0, 1.1, 0.45], [0.28, 0.7, 0.28], "#37B24D"),
                mesh("ArmRight", "Cylinder", [0, 1.3, -0.45], [0.28, 0.6, 0.28], "#37B24D"),
-               mesh("Flower", "Sphere", [0, 2.05, 0], [0.22, 0.22, 0.22], "#F06595")],
+               mesh("Flower", "Cylinder", [0, 2.05, 0], [0.26, 0.08, 0.26], "#F06595")],
     "Snowman": [mesh("Body", "Sphere", [0, 0.55, 0], [1.1, 1.1, 1.1], "#FFFFFF"),
                 mesh("Head", "Sphere", [0, 1.35, 0], [0.72, 0.72, 0.72], "#FFFFFF"),
                 mesh("Nose", "Cylinder", [-0.4, 1.35, 0], [0.1, 0.35, 0.1], "#FD7E14", rotation=[0, 0, 90]),
@@ -551,7 +552,8 @@ def world(n, level):
          "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH,
                                  horizon=theme["horizon"])]},
         {"name": "Track", "children": road(mid, length, theme["road"], theme["edge"], trigger=False) + [
-            parts.long_box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False, piece=10)]},
+            # On past the finish until it has faded into the horizon.
+            box("Ground", [r4(mid + 60), -3, 0], [length + 164, 0.5, 80], theme["ground"], collider=False)]},
         {"name": "Scenery", "children": scenery},
         {"name": "Hurdles", "components": [{"type": "SetHurdles"}], "children": sets},
         {"name": "Cubes", "children": [

@@ -5,7 +5,6 @@ the output: the generators reproduce their files byte for byte, so a change here
 every scene they write.
 """
 import json
-import math
 import os
 
 SCENES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -43,19 +42,6 @@ def box(name, pos, scale, color, collider=True, lit=True, trigger=None, mesh="Cu
     return {"name": name, "position": pos, "scale": scale, "components": comps}
 
 
-def long_box(name, pos, scale, color, collider=True, lit=True, trigger=None, piece=6):
-    """A box as long along X as the track, drawn as pieces at most PIECE long: the fog and the
-    light are worked out at the corners of what is drawn, and a piece's corners are near enough
-    together for the far track to fade evenly into the horizon."""
-    o = box(name, pos, scale, None, collider, lit, trigger)
-    n = max(1, math.ceil(scale[0] / piece))
-    o["children"] = [{"name": "%s %d" % (name, k + 1), "position": [round(-0.5 + (k + 0.5) / n, 6), 0, 0],
-                      "scale": [round(1 / n, 6), 1, 1],
-                      "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": color, "lit": lit}]}
-                     for k in range(n)]
-    return o
-
-
 def gate_walls(top, bottom, posts, top_height, width, post_width, trigger=None):
     """The four walls framing the window: top, bottom and a post either side."""
     post_z = WINDOW_HALF_Z + post_width / 2
@@ -90,9 +76,9 @@ def finish_line(line_y, check_y, check_name):
 def road(x, length, color, edge_color, trigger=None):
     """The road with an edge of its own colour either side, centred at X."""
     return [
-        long_box("Road", [x, -0.25, 0], [length, 0.5, 4.6], color, trigger=trigger),
-        long_box("EdgeLeft", [x, 0.02, 2.2], [length, 0.06, 0.2], edge_color, collider=False, lit=False),
-        long_box("EdgeRight", [x, 0.02, -2.2], [length, 0.06, 0.2], edge_color, collider=False, lit=False)]
+        box("Road", [x, -0.25, 0], [length, 0.5, 4.6], color, trigger=trigger),
+        box("EdgeLeft", [x, 0.02, 2.2], [length, 0.06, 0.2], edge_color, collider=False, lit=False),
+        box("EdgeRight", [x, 0.02, -2.2], [length, 0.06, 0.2], edge_color, collider=False, lit=False)]
 
 
 def light(rotation, color, intensity, ambient):
@@ -102,7 +88,7 @@ def light(rotation, color, intensity, ambient):
 
 # The sky fades from its colour overhead to a pale horizon, and the far track fades into that
 # horizon with a light distance fog.
-FOG_START, FOG_END, FOG_SHARE = 22, 75, 0.85
+FOG_START, FOG_END, FOG_SHARE = 25, 90, 1
 
 
 def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=None, pitch=20, horizon=None):

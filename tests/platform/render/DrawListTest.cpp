@@ -329,6 +329,30 @@ TEST_F(DrawListTest, FogFadesMeshesWithTheirDistance) {
     }
 }
 
+// A floor reaching far into the fog is drawn in pieces, each corner fogged for its own
+// distance, so the fog deepens evenly along it rather than between its far-apart corners.
+TEST_F(DrawListTest, FogDeepensEvenlyAlongALongFloor) {
+    camera->fogColor = {0, 0, 0, 1};
+    camera->fogStart = 20;
+    camera->fogEnd = 50;
+    GameObject* o = e.createObject("Floor");
+    o->setPosition({0, 0, 25});
+    o->setRotation(Quaternion::euler({-60, 0, 0}));
+    o->setLocalScale({2, 20, 1});  // y from -5 to 5 and depth from 26.3 to 43.7
+    auto* mr = o->addComponent<MeshRenderer>();
+    mr->mesh = "Quad";
+    mr->lit = false;
+    build();
+    const auto& v = list.vertices();
+    ASSERT_GT(v.size(), 6u * 2) << "cut into pieces";
+    for (const DrawVertex& p : v) {
+        const float worldY = (640 - p.y) / 100;                      // 100 pixels a unit
+        const float depth = 35 - worldY * std::sqrt(3.f);  // along the floor, tilted 60° towards the camera
+        const float fog = std::clamp((depth - 20) / 30, 0.f, 1.f);
+        EXPECT_NEAR(p.r, 255 * (1 - fog), 4) << "at screen y " << p.y;
+    }
+}
+
 // The sky: behind every mesh, the background colour at the top of the view fading to the
 // horizon colour at the horizon (here the middle of the screen), that colour below it.
 TEST_F(DrawListTest, SkyFadesToTheHorizonBehindTheMeshes) {
