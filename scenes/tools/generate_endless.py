@@ -208,7 +208,7 @@ world = [
          {"name": "WinningParticles", "position": [3, 0.6, 4.25], "components": [CONFETTI]}]},
     # The road and the grass go along with the ring; tiles carry what stands on them.
     {"name": "Ground", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}],
-     "children": road(50, 140, "#B197FC", "#FFFFFF") + [
+     "children": road(50, 140, "#B197FC", "#FCC419") + [
         box("Grass", [50, -3, 0], [200, 0.5, 120], "#69DB7C", collider=False)]},
     {"name": "StageSensor", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}], "children": [
         {"name": "Sensor", "layer": 9, "position": [0, -10, 0],
@@ -222,16 +222,19 @@ world = [
 # The wallet's counter; it sits above the end panel so the balance shows with it.
 coins = coins_canvas("CoinsCanvas", 300, "0", 46, sorting_order=4)
 
-# How to play, shown at the start and folded away once the ring is under way.
+# How to play, on the levels' hint card, shown at the start and folded away once the ring is
+# under way.
 hint = canvas("HintCanvas", [
     {"name": "Pill", "components": [rt(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 150],
-                                       sizeDelta=[640, 150]),
-                                    {"type": "UIImage", "color": "#00000055", "raycastTarget": False},
+                                       sizeDelta=[640, 170]),
+                                    {"type": "UIImage", "sprite": "hint_box", "sliced": True, "raycastTarget": False},
                                     {"type": "TweenAnimation", "property": "localScale", "endValue": [1, 0, 1],
                                      "duration": 0.4, "ease": "InBack", "delay": 5}],
      "children": [
-        text("Line1", "DRAG UP TO GROW", 44, anchoredPosition=[0, 30], sizeDelta=[620, 60]),
-        text("Line2", "DRAG DOWN TO SHRINK", 44, anchoredPosition=[0, -30], sizeDelta=[620, 60])]}], 1)
+        text("Line1", "DRAG UP TO GROW", 42, "#1D3F9A", outline="#00000000", anchoredPosition=[0, 32],
+             sizeDelta=[600, 60]),
+        text("Line2", "DRAG DOWN TO SHRINK", 42, "#1D3F9A", outline="#00000000", anchoredPosition=[0, -28],
+             sizeDelta=[600, 60])]}], 1)
 
 bm = "ButtonManager"
 win = dimmed_panel("WinningPanel", [
