@@ -92,6 +92,7 @@
 #include "ui/BtnInOutManager.h"
 #include "ui/ButtonClick.h"
 #include "ui/CameraKeepsHeight.h"
+#include "ui/LandscapeLayout.h"
 #include "ui/CaptureScreenshot.h"
 #include "ui/FollowEyes.h"
 #include "ui/HelperPreTween.h"
@@ -189,6 +190,7 @@ void registerGameTypes() {
     engine::Registry::add<ToolkitScaleWithCamera>();
     engine::Registry::add<FallToSpot>();
     engine::Registry::add<CameraKeepsHeight>();
+    engine::Registry::add<LandscapeLayout>();
     engine::Registry::add<CreatePeelingMasks>();
     engine::Registry::add<PeelingCompleteCheck>();
     engine::Registry::add<DragForPipebag>();

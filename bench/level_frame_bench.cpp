@@ -188,9 +188,9 @@ void BM_MainMenuFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_MainMenuFrameDrawn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // "CusLevel_1" drawn every frame while the ring travels, its meshes with smooth edges (ARG
-// 1) or straight to the screen (ARG 0): what smoothing costs the software renderer. No
-// figure: headless runs draw only the frames a screenshot reads, and a window draws with
-// the graphics card where there is one.
+// 1) or straight to the screen (ARG 0): what smoothing costs the software renderer, which a
+// machine without a graphics card and the headless runs draw with (the figure
+// level_frame_smooth_edges_ratio).
 void BM_LevelFrameDrawn(benchmark::State& state) {
     Game g;
     if (!g.open(state)) return;
@@ -314,6 +314,8 @@ PELVANO_FIGURE({"frame_with_interstitial_ms", 16.7, true,
                 [] { return msPerIteration("BM_MainMenuFrameDrawn/1/manual_time"); }});
 PELVANO_FIGURE({"particle_allocs_per_frame_after_first_play", 0, true,
                 [] { return bench::counter("BM_ParticleEffectAllocations", "allocs_per_frame"); }});
+PELVANO_FIGURE({"level_frame_smooth_edges_ratio", 1.25, true,
+                [] { return bench::ratio("BM_LevelFrameDrawn/1/manual_time", "BM_LevelFrameDrawn/0/manual_time"); }});
 PELVANO_FIGURE({"frame_without_ad_ms", 16.7, true,
                 [] { return msPerIteration("BM_MainMenuFrameDrawn/0/manual_time"); }});
 PELVANO_FIGURE({"level_tap_to_first_frame_ms", 100, true,

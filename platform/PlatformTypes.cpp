@@ -34,6 +34,7 @@ void registerPlatformTypes() {
     Registry::add<Rigidbody>();
     Registry::add<MeshRenderer>();
     Registry::add<Light>();
+    Registry::add<BlobShadow>();
     Registry::add<ParticleSystem>();
     Registry::add<SpriteRenderer>();
     Registry::add<SpriteMask>();

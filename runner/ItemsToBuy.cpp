@@ -49,7 +49,13 @@ void ItemsToBuy::onStart() {
         text->text = std::to_string(price);
     else engine::Log::warning("ItemsToBuy on \"" + gameObject()->path() + "\": no price text at child 2 / child 1");
 
-    const std::string stored = engine().prefs().getString(uniqueID);
+    std::string stored = engine().prefs().getString(uniqueID);
+    // A free item (the rainbow ring, shown once its video is watched) is owned as soon as it
+    // shows: it looks bought, with no "0" price, and a tap chooses it.
+    if (stored.empty() && price == 0) {
+        engine().prefs().setString(uniqueID, PrefsValues::shopUnlocked);
+        stored = PrefsValues::shopUnlocked;
+    }
     if (stored == PrefsValues::shopUnlocked) {
         showBought();
         listen(&ItemsToBuy::ItemPurshedAlready);

@@ -14,7 +14,8 @@
 // unbought), child 2 the price tag with the price text (UIText) at its child 1.
 //
 // Stored under `uniqueID`: "unlocked" once bought. Empty means not bought; any other value
-// (set by another feature) leaves the item inert.
+// (set by another feature) leaves the item inert. A free item (price 0) is owned from its
+// first frame: it stores "unlocked" and shows as bought.
 #include <string>
 #include <vector>
 

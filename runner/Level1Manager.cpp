@@ -50,9 +50,10 @@ void Level1Manager::AddScore() {
         engine().instantiate(*victoryRing, {at.x + 10, at.y, at.z}, engine::Quaternion{});
         isVicRingIns = false;
     }
+    // A coin for every cube, the first one included.
+    initScore += 1;
     if (CoinsManager::delegateAddCoin) CoinsManager::delegateAddCoin(initScore);
     else engine::Log::warning("Level1Manager: no coin wallet is enabled");
-    initScore += 1;
 }
 
 void Level1Manager::OnWinning() {

@@ -7,8 +7,15 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/TweenManager.h"
 #include "runner/cusLevel1Manager.h"
 #include "shell/PrefsKeys.h"
+
+void PlayerController::onCreate() { startScale_ = gameObject()->localScale(); }
+
+void PlayerController::GrowToStartSize() {
+    engine().tweens().localScale(gameObject(), startScale_, kRestoreSeconds, {.ease = engine::Ease::OutQuad});
+}
 
 void PlayerController::onUpdate() {
     engine::Input& input = engine().input();

@@ -3,7 +3,8 @@
 // every axis per frame, only the direction of the vertical movement counting. The zones
 // (PlayerLimitCollider) and the tutorial switch the two directions through isScaleUp and
 // isScaleDown. While the tutorial is pending, growing to an X scale of 0.22 shows the down
-// hint and shrinking to 0.07 starts the game.
+// hint and shrinking to 0.07 starts the game; the ring then grows back to the size it had in
+// the scene (GrowToStartSize) as it sets off, so the first cubes are within its reach.
 //
 // Children: 0 the visible ring, 1 a breakable copy (mesh renderer off) that bursts on the
 // named message "Explode".
@@ -19,6 +20,7 @@ public:
     static constexpr float kStep = 0.01f;
     static constexpr float kDownHintScale = 0.22f;
     static constexpr float kStartScale = 0.07f;
+    static constexpr float kRestoreSeconds = 0.5f;
 
     float speed = 0;
     float direction = 0;
@@ -28,9 +30,12 @@ public:
     float maxSize = 0;
     engine::Vector3 oldPosition;  // pointer position of the previous scaling frame (pixels)
 
+    void onCreate() override;
     void onUpdate() override;
 
     void ShatterTheRing();
+    // Tweens the ring back to the scale it had in the scene over kRestoreSeconds.
+    void GrowToStartSize();
 
     static void describe(engine::TypeBuilder<PlayerController>& b) {
         using Self = PlayerController;
@@ -42,9 +47,11 @@ public:
             .field("minSize", &Self::minSize)
             .field("maxSize", &Self::maxSize)
             .field("oldPosition", &Self::oldPosition)
-            .op("ShatterTheRing", &Self::ShatterTheRing);
+            .op("ShatterTheRing", &Self::ShatterTheRing)
+            .op("GrowToStartSize", &Self::GrowToStartSize);
     }
 
 private:
     bool shattered_ = false;  // the breakable copy is gone (or going)
+    engine::Vector3 startScale_{1, 1, 1};  // the scale the scene gave the ring
 };

@@ -150,19 +150,24 @@ void cusLevel1Manager::StartTheGame() {
         ring->isScaleDown = true;
         ring->isScaleUp = true;
     }
+    // The tutorial leaves the ring at its smallest; it sets off growing back to its
+    // starting size, which the first cubes of the level ask for.
+    if (auto* ring = componentOf<PlayerController>(player)) ring->GrowToStartSize();
     if (engine::GameObject* hint = engine().find("HintCanvas")) hint->setActive(false);
     playCameraTween(engine());
     if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PlayerAnim();
     engine().prefs().setInt(PrefsKeys::FirstPlay, 1);
 }
 
+// Every cube is a point and a coin: the counter shows the cubes collected, and the wallet
+// holds the starting balance plus one coin per cube.
 void cusLevel1Manager::AddScore() {
-    progress_score = progressScore;
     progressScore += 1;
+    progress_score = progressScore;
     showScore();
+    initScore += 1;
     if (CoinsManager::delegateAddCoinHidden) CoinsManager::delegateAddCoinHidden(initScore);
     else engine::Log::warning("cusLevel1Manager: no coin wallet is enabled");
-    initScore += 1;
 }
 
 void cusLevel1Manager::OnWinning() {
@@ -182,8 +187,11 @@ void cusLevel1Manager::OnWinning() {
     winError = 1;
 }
 
+// The ring broke: it stops where it is, and with it the camera that follows it, so the
+// losing panel shows over a still scene while the pieces fly.
 void cusLevel1Manager::OnLossing() {
     pauseCameraTween(engine());
+    if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PausePlayerById();
     startLossSequence();
     engine::Log::info("You Lose");
 }
@@ -216,6 +224,8 @@ void cusLevel1Manager::applyUnlockRule() {
 engine::Task cusLevel1Manager::Co_OnLoosing() {
     co_await engine::WaitSeconds{1};
     setPanelCoins(losingPanel, "Coins : " + number(progress_score));
+    // A loss at the finish stops the ring where a win would.
+    if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PausePlayerById();
     if (auto* ring = componentOf<PlayerController>(player)) ring->setEnabled(false);
     if (losingPanel) losingPanel->setActive(true);
     if (progressCanvas) progressCanvas->setActive(false);

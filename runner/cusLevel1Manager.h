@@ -29,7 +29,7 @@ public:
     engine::UIText* score = nullptr;
     int initScore = 0;
     float progressScore = 0;   // cubes collected
-    float progress_score = 0;  // shown score: one less than the cubes collected, never below 0
+    float progress_score = 0;  // shown score: the cubes collected
     int levelTargetScore = 0;
     engine::GameObject* victoryRing = nullptr;
     bool isVicRingIns = true;

@@ -8,7 +8,12 @@
 #include "shell/LoadingOverlay.h"
 
 void GoBack::describe(engine::TypeBuilder<GoBack>& b) {
-    b.name("GoBack").field("buttons", &GoBack::buttons).field("sceneName", &GoBack::sceneName).names("Scene");
+    b.name("GoBack")
+        .field("buttons", &GoBack::buttons)
+        .field("sceneName", &GoBack::sceneName)
+        .names("Scene")
+        .field("openedFrom", &GoBack::openedFrom)
+        .names("Scene");
 }
 
 void GoBack::onUpdate() {
@@ -17,7 +22,7 @@ void GoBack::onUpdate() {
         auto* button = o ? o->getComponent<engine::UIButton>() : nullptr;
         if (button && button->click()) return;
     }
-    if (sceneName.empty()) {
+    if (sceneName.empty() || (!openedFrom.empty() && engine().previousSceneName() != openedFrom)) {
         engine().device().quit();
         return;
     }

@@ -3,11 +3,15 @@
 // `buttons` that is on screen, as a tap would: the close buttons of the scene's panels,
 // topmost first, then the screen's own back button if it has one. With none of them on
 // screen it leaves for `sceneName` through the loading overlay (no ad is asked for); with
-// no `sceneName` the app quits, as ExitGame does.
+// no `sceneName` the app quits, as ExitGame does. A screen reached from several places (the
+// consent screen: at the first start, and from the main menu's settings card) names in
+// `openedFrom` the scene it goes back to: opened from there, the back key leads to
+// `sceneName`; opened from anywhere else, it quits.
 //
 // Scene keys and defaults:
 //   buttons     []    objects carrying a UIButton, in the order they are tried
 //   sceneName   ""    where the back key leads when no button takes it ("": quit)
+//   openedFrom  ""    when set, sceneName holds only when the scene was opened from this one
 //
 // Scenes whose back key only quits carry ExitGame instead.
 #include <string>
@@ -24,6 +28,7 @@ class GoBack : public engine::Behaviour {
 public:
     std::vector<engine::GameObject*> buttons;
     std::string sceneName;
+    std::string openedFrom;
 
     void onUpdate() override;
 

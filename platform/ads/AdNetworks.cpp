@@ -55,7 +55,9 @@ AdSlot* AdsSystem::Impl::enginePlacement(std::string_view placement) const {
 bool EngineAdNetwork::isReady() const { return isReady(kDefaultPlacement); }
 
 bool EngineAdNetwork::isReady(std::string_view placement) const {
-    AdSlot* slot = ads().enginePlacement(placement);
+    auto& s = ads();
+    AdSlot* slot = s.enginePlacement(placement);
+    if (slot && slot != s.engineRewarded && s.interstitialCapped()) return false;
     return slot && slot->state == AdSlot::State::Ready;
 }
 
@@ -110,7 +112,7 @@ void Chartboost::cacheInterstitial(std::string_view location) {
 bool Chartboost::hasInterstitial(std::string_view location) const {
     auto& s = ads();
     auto it = s.chartboostCache.find(location);
-    return it != s.chartboostCache.end() && it->second->state == AdSlot::State::Ready;
+    return !s.interstitialCapped() && it != s.chartboostCache.end() && it->second->state == AdSlot::State::Ready;
 }
 
 void Chartboost::showInterstitial(std::string_view location, AdClosedAction onClosed) {
@@ -158,7 +160,7 @@ void AppLovin::preloadInterstitial() {
 
 bool AppLovin::hasPreloadedInterstitial() const {
     auto& s = ads();
-    return s.appLovinInter && s.appLovinInter->state == AdSlot::State::Ready;
+    return !s.interstitialCapped() && s.appLovinInter && s.appLovinInter->state == AdSlot::State::Ready;
 }
 
 void AppLovin::showInterstitial(AdClosedAction onClosed) {

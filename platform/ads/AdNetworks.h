@@ -3,7 +3,9 @@
 // A network loads an ad after ads.<network>.loadDelay real seconds and fills it with
 // probability ads.<network>.fillRate (drawn from engine.random()). ads.<network>.fail
 // names the calls that raise AdFailure ("initialize", "load", "show", "cache").
-// <network> is admob, applovin, chartboost or engineads.
+// <network> is admob, applovin, chartboost or engineads. Within ads.interstitialGap game
+// seconds after any interstitial showed, no network has one available and none shows
+// (AdsSystem::interstitialCapped); a loaded one waits for the gap to pass.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -73,6 +73,8 @@ struct AdsSystem::Impl {
         std::function<void()> onVisit;
     };
     std::optional<Shown> shown;
+    std::optional<double> lastInterstitialAt;  // game clock
+    bool interstitialCapped() const;
     // False (and nothing shown) while another ad is up.
     bool showAd(AdKind kind, const std::string& network, std::function<void(ShowResult)> done,
                 std::function<void()> onVisit = {});

@@ -48,7 +48,9 @@ struct MediatedAdMob : MediatedNetwork {
         s.startLoad(*inter);
         s.startLoad(*rewarded);
     }
-    bool isInterstitialAvailable() const override { return inter->state == AdSlot::State::Ready; }
+    bool isInterstitialAvailable() const override {
+        return !s.interstitialCapped() && inter->state == AdSlot::State::Ready;
+    }
     void showInterstitial(AdClosedAction onClosed) override {
         s.failIf("admob", "show", adnetwork::AdMob);
         if (!isInterstitialAvailable()) return;

@@ -162,11 +162,24 @@ void AdsSystem::Impl::failIf(std::string_view network, std::string_view call, st
         throw AdFailure(std::string(what) + ": simulated failure of " + std::string(call));
 }
 
+bool AdsSystem::Impl::interstitialCapped() const {
+    if (!lastInterstitialAt) return false;
+    const double gap = engine.ads().numberSetting("ads.interstitialGap", 45);
+    return engine.time().time() - *lastInterstitialAt < gap - 1e-6;
+}
+
 bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::function<void(ShowResult)> done,
                              std::function<void()> onVisit) {
     if (shown) {
         Log::warning("Ads: an ad is already on screen; " + network + " shows nothing");
         return false;
+    }
+    if (kind == AdKind::Interstitial) {
+        if (interstitialCapped()) {
+            Log::info("Ads: " + network + " shows no interstitial this soon after the last one");
+            return false;
+        }
+        lastInterstitialAt = engine.time().time();
     }
     Engine& e = engine;
     Shown s;
@@ -291,6 +304,8 @@ void AdsSystem::Impl::setDebugText(std::string value) {
 
 AdsSystem::AdsSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 AdsSystem::~AdsSystem() = default;
+
+bool AdsSystem::interstitialCapped() const { return impl_->interstitialCapped(); }
 
 void AdsSystem::update(float realSeconds) {
     impl_->tickLoads(realSeconds);

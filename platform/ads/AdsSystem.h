@@ -17,6 +17,8 @@
 // Settings (ads.*; values are texts, numbers included):
 //   ads.closeDelay       real seconds before an interstitial's close button shows  "1.5"
 //   ads.rewardedLength   real seconds of a rewarded video's countdown              "5"
+//   ads.interstitialGap  game seconds after an interstitial shows in which no
+//                        network has one to show (their frequency cap)             "45"
 //   (both at most kLongestAdSeconds)
 //   ads.<network>.loadDelay / fillRate / fail                                      "2" / "1" / ""
 // An id or key missing from the settings falls back to a built-in test value with a
@@ -53,6 +55,11 @@ public:
     static constexpr float kLongestAdSeconds = 600;
     // The setting ads.<network>.fail names CALL.
     bool shouldFail(std::string_view network, std::string_view call) const;
+
+    // Within ads.interstitialGap seconds of game time (which stands still behind an ad)
+    // after an interstitial of any network showed: every network then reports none
+    // available and shows none, as real networks cap how often a player sees one.
+    bool interstitialCapped() const;
 
     // The ad on screen, if any.
     bool adShowing() const;

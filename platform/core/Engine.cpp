@@ -491,6 +491,7 @@ void Engine::switchScene() {
     for (auto it = refs.rbegin(); it != refs.rend(); ++it)
         if (*it) freeTree(it->get());
     applyDestroys();
+    previousScene_ = activeScene_;
     activeScene_ = scenes_[static_cast<size_t>(target)].name;
     ++sceneId_;
     CreationBatch batch(*this);

@@ -86,6 +86,9 @@ public:
     // Switches at once; for start-up and tests, outside a frame.
     bool loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // The scene that was active before the last switch ("" until a second scene is loaded),
+    // so a screen reached from several places can tell where it was opened from.
+    const std::string& previousSceneName() const { return previousScene_; }
     // Counts the scenes switched to, so a system can tell a newly built scene from the last.
     int sceneId() const { return sceneId_; }
     int activeSceneIndex() const;
@@ -249,6 +252,7 @@ private:
     std::string activeScene_;
     int pendingScene_ = -1;
     int sceneId_ = 0;
+    std::string previousScene_;
 
     int screenWidth_ = 720;
     int screenHeight_ = 1280;

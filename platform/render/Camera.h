@@ -34,6 +34,22 @@ public:
     float depth = 0;
     Color backgroundColor = Color::rgba8(38, 52, 74);
     bool smoothEdges = true;
+    // A sky: with horizonColor's alpha above 0 the background fades from backgroundColor at
+    // the top of the view to horizonColor at the horizon (eye height, far ahead) and stays
+    // that colour below it.
+    Color horizonColor{0, 0, 0, 0};
+    // Distance fog: meshes (and shadows) fade towards fogColor from fogStart to fogEnd along
+    // the view, by up to fogColor's alpha (0: no fog). The draw list cuts triangles that reach
+    // far into it, so a long floor fades evenly.
+    Color fogColor{0, 0, 0, 0};
+    float fogStart = 0;
+    float fogEnd = 0;
+    // The share of fogColor over a point DEPTH along the view.
+    float fogAt(float depth) const {
+        if (fogColor.a <= 0 || fogEnd <= fogStart) return 0;
+        float t = (depth - fogStart) / (fogEnd - fogStart);
+        return fogColor.a * (t < 0 ? 0 : t > 1 ? 1 : t);
+    }
 
     // The first enabled camera on an active object tagged "MainCamera"; null when none.
     static Camera* main(Engine& engine);
@@ -76,7 +92,11 @@ public:
             .field("farClipPlane", &Camera::farClipPlane)
             .field("depth", &Camera::depth)
             .field("backgroundColor", &Camera::backgroundColor)
-            .field("smoothEdges", &Camera::smoothEdges);
+            .field("smoothEdges", &Camera::smoothEdges)
+            .field("horizonColor", &Camera::horizonColor)
+            .field("fogColor", &Camera::fogColor)
+            .field("fogStart", &Camera::fogStart)
+            .field("fogEnd", &Camera::fogEnd);
     }
 
 private:

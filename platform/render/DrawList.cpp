@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -180,6 +181,7 @@ DrawList::Role DrawList::roleOf(Component* c) {
                 : dynamic_cast<Canvas*>(c)         ? Role::Canvas
                 : dynamic_cast<SpriteMask*>(c)     ? Role::Mask
                 : dynamic_cast<Light*>(c)          ? Role::Light
+                : dynamic_cast<BlobShadow*>(c)     ? Role::Shadow
                                                    : Role::None;
     roles_.emplace_back(type, role);
     lastType_ = type, lastRole_ = role;
@@ -200,6 +202,7 @@ void DrawList::gather(GameObject* root) {
             case Role::Count: break;
             case Role::Sprite: sprites_.push_back(static_cast<SpriteRenderer*>(comp)); break;
             case Role::Mesh: meshes_.push_back(static_cast<MeshRenderer*>(comp)); break;
+            case Role::Shadow: shadows_.push_back(static_cast<BlobShadow*>(comp)); break;
             case Role::Particles: particles_.push_back(static_cast<ParticleSystem*>(comp)); break;
             case Role::Camera:
                 if (comp->enabled()) cameras_.push_back(static_cast<Camera*>(comp));
@@ -247,6 +250,7 @@ void DrawList::reserveFor(Engine& engine) {
     auto count = [&](Role role) { return of[static_cast<size_t>(role)] + coming; };
     sprites_.reserve(count(Role::Sprite));
     meshes_.reserve(count(Role::Mesh));
+    shadows_.reserve(count(Role::Shadow));
     particles_.reserve(count(Role::Particles));
     cameras_.reserve(count(Role::Camera));
     canvases_.reserve(count(Role::Canvas));
@@ -281,6 +285,7 @@ void DrawList::build(Engine& engine) {
     indices_.clear();
     cameras_.clear();
     meshes_.clear();
+    shadows_.clear();
     sprites_.clear();
     particles_.clear();
     canvases_.clear();
@@ -387,7 +392,6 @@ void DrawList::drawMeshes(const Camera& camera) {
     const Matrix4 vp = camera.viewProjectionMatrix();
     const Vector3 eye = camera.gameObject()->position();
     const Vector3 forward = camera.forward();
-    const float w = width_, h = height_;
     triangles_.clear();
     uint32_t sequence = 0;
 
@@ -440,44 +444,20 @@ void DrawList::drawMeshes(const Camera& camera) {
             Vector3 face = cross(world_[ib] - world_[ia], world_[ic] - world_[ia]) * side;
             Vector3 toEye = camera.orthographic ? -forward : eye - world_[ia];
             if (dot(face, toEye) <= 0) continue;
-            Clip poly[kMaxPolygon];
-            for (int k = 0; k < 3; ++k) {
-                const ClipVertex& s = clip_[k == 0 ? ia : k == 1 ? ib : ic];
-                poly[k] = {s.x, s.y, s.z, s.w, s.r, s.g, s.b, s.a};
-            }
-            // Wholly beyond the far plane or off one side: nothing to draw.
-            bool beyond = true, left = true, right = true, below = true, above = true;
-            for (int k = 0; k < 3; ++k) {
-                const Clip& p = poly[k];
-                beyond = beyond && p.z > p.w;
-                left = left && p.x < -p.w;
-                right = right && p.x > p.w;
-                below = below && p.y < -p.w;
-                above = above && p.y > p.w;
-            }
-            if (beyond || left || right || below || above) continue;
-            int n = clipPolygon(poly, 3);
-            if (n < 3) continue;
+            const ClipVertex corners[3] = {clip_[ia], clip_[ib], clip_[ic]};
+            const Vector3 world[3] = {world_[ia], world_[ib], world_[ic]};
             // Sorted by the farthest corner: a long floor or wall goes behind what stands on
             // it or beside it, which its centre would not.
-            float depth = std::max(
-                {dot(world_[ia] - eye, forward), dot(world_[ib] - eye, forward), dot(world_[ic] - eye, forward)});
-            DrawVertex sv[kMaxPolygon];
-            for (int k = 0; k < n; ++k) {
-                const Clip& p = poly[k];
-                float iw = 1 / std::max(p.w, 1e-6f);
-                sv[k] = {(p.x * iw * 0.5f + 0.5f) * w, (0.5f - p.y * iw * 0.5f) * h, to8(p.r), to8(p.g), to8(p.b),
-                         to8(p.a), 0, 0};
-            }
-            for (int k = 1; k + 1 < n; ++k) {
-                Triangle tri{depth, sequence++, {sv[0], sv[k], sv[k + 1]}};
-                if (alpha >= 1) dilate(tri.v);
-                triangles_.push_back(tri);
-            }
+            const float depth =
+                std::max({dot(world[0] - eye, forward), dot(world[1] - eye, forward), dot(world[2] - eye, forward)});
+            addFogged(camera, corners, world, depth, alpha >= 1, sequence, 0);
         }
     }
+    for (const BlobShadow* shadow : shadows_)
+        if (shadow->enabled()) addShadow(camera, *shadow, sequence);
     for (ParticleSystem* ps : particles_)
         if (ps->enabled() && !ps->inSpriteOrder) addParticles(camera, *ps, triangles_);
+    if (camera.horizonColor.a > 0) addSky(camera);
     if (triangles_.empty()) return;
     // No depth buffer: the painter's order, farthest first.
     std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& a, const Triangle& b) {
@@ -491,6 +471,143 @@ void DrawList::drawMeshes(const Camera& camera) {
     for (const Triangle& t : triangles_) vertices_.insert(vertices_.end(), t.v, t.v + 3);
     item.vertexCount = static_cast<uint32_t>(vertices_.size()) - item.firstVertex;
     items_.push_back(item);
+}
+
+// Fog is worked out at the corners of what is drawn, so a triangle that reaches far into the
+// fog (a long road or floor) is cut in halves across its longest edge until no piece spans
+// more than kFogStep of the way from fogStart to fogEnd; the pieces keep the whole triangle's
+// place in the order.
+void DrawList::addFogged(const Camera& camera, const ClipVertex* corners, const Vector3* world, float depth,
+                         bool dilateEdges, uint32_t& sequence, int level) {
+    constexpr float kFogStep = 6;
+    constexpr int kMaxLevel = 7;
+    const Vector3 eye = camera.gameObject()->position();
+    const Vector3 forward = camera.forward();
+    float d[3];
+    for (int k = 0; k < 3; ++k) d[k] = dot(world[k] - eye, forward);
+    const float nearest = std::min({d[0], d[1], d[2]}), farthest = std::max({d[0], d[1], d[2]});
+    const bool fogged = camera.fogAt(farthest) > 0;
+    const float span = std::min(farthest, camera.fogEnd) - std::max(nearest, camera.fogStart);
+    if (fogged && span > kFogStep && level < kMaxLevel) {
+        int longest = 0;  // the edge from corner LONGEST to the next
+        float most = -1;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 e = world[(k + 1) % 3] - world[k];
+            const float len = dot(e, e);
+            if (len > most) most = len, longest = k;
+        }
+        const int a = longest, b = (longest + 1) % 3, c = (longest + 2) % 3;
+        const ClipVertex& p = corners[a];
+        const ClipVertex& q = corners[b];
+        const ClipVertex mid{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2, (p.w + q.w) / 2,
+                             (p.r + q.r) / 2, (p.g + q.g) / 2, (p.b + q.b) / 2, (p.a + q.a) / 2};
+        const Vector3 midWorld = (world[a] + world[b]) * 0.5f;
+        const ClipVertex first[3] = {corners[a], mid, corners[c]}, second[3] = {mid, corners[b], corners[c]};
+        const Vector3 firstWorld[3] = {world[a], midWorld, world[c]}, secondWorld[3] = {midWorld, world[b], world[c]};
+        addFogged(camera, first, firstWorld, depth, dilateEdges, sequence, level + 1);
+        addFogged(camera, second, secondWorld, depth, dilateEdges, sequence, level + 1);
+        return;
+    }
+    ClipVertex foggedCorners[3] = {corners[0], corners[1], corners[2]};
+    if (fogged)
+        for (int k = 0; k < 3; ++k) {
+            ClipVertex& v = foggedCorners[k];
+            const float f = camera.fogAt(d[k]);
+            v.r += (camera.fogColor.r - v.r) * f;
+            v.g += (camera.fogColor.g - v.g) * f;
+            v.b += (camera.fogColor.b - v.b) * f;
+        }
+    addTriangle(foggedCorners, depth, dilateEdges, sequence);
+}
+
+void DrawList::addTriangle(const ClipVertex* corners, float depth, bool dilateEdges, uint32_t& sequence) {
+    Clip poly[kMaxPolygon];
+    for (int k = 0; k < 3; ++k) {
+        const ClipVertex& s = corners[k];
+        poly[k] = {s.x, s.y, s.z, s.w, s.r, s.g, s.b, s.a};
+    }
+    // Wholly beyond the far plane or off one side: nothing to draw.
+    bool beyond = true, left = true, right = true, below = true, above = true;
+    for (int k = 0; k < 3; ++k) {
+        const Clip& p = poly[k];
+        beyond = beyond && p.z > p.w;
+        left = left && p.x < -p.w;
+        right = right && p.x > p.w;
+        below = below && p.y < -p.w;
+        above = above && p.y > p.w;
+    }
+    if (beyond || left || right || below || above) return;
+    int n = clipPolygon(poly, 3);
+    if (n < 3) return;
+    DrawVertex sv[kMaxPolygon];
+    for (int k = 0; k < n; ++k) {
+        const Clip& p = poly[k];
+        float iw = 1 / std::max(p.w, 1e-6f);
+        sv[k] = {(p.x * iw * 0.5f + 0.5f) * width_, (0.5f - p.y * iw * 0.5f) * height_, to8(p.r), to8(p.g), to8(p.b),
+                 to8(p.a), 0, 0};
+    }
+    for (int k = 1; k + 1 < n; ++k) {
+        Triangle tri{depth, sequence++, {sv[0], sv[k], sv[k + 1]}};
+        if (dilateEdges) dilate(tri.v);
+        triangles_.push_back(tri);
+    }
+}
+
+// A fan of kShadowSides triangles round the point under the object: the shadow's colour at
+// the centre, clear at the rim, faded with the fog like the ground it lies on.
+void DrawList::addShadow(const Camera& camera, const BlobShadow& shadow, uint32_t& sequence) {
+    constexpr int kShadowSides = 20;
+    const GameObject* o = shadow.gameObject();
+    const Vector3 at = o->position();
+    const float scale = std::abs(o->lossyScale().x);
+    const float rx = shadow.size.x * scale, rz = shadow.size.y * scale;
+    if (rx <= 0 || rz <= 0 || shadow.color.a <= 0) return;
+    const Matrix4 vp = camera.viewProjectionMatrix();
+    const Vector3 eye = camera.gameObject()->position();
+    const Vector3 centre{at.x, shadow.groundY, at.z};
+    const float alpha = shadow.color.a * (1 - camera.fogAt(dot(centre - eye, camera.forward())));
+    auto corner = [&](Vector3 p, float a) {
+        Clip c = toClip(vp, p);
+        return ClipVertex{c.x, c.y, c.z, c.w, shadow.color.r, shadow.color.g, shadow.color.b, a};
+    };
+    const ClipVertex mid = corner(centre, alpha);
+    Vector3 last{centre.x + rx, centre.y, centre.z};
+    for (int k = 1; k <= kShadowSides; ++k) {
+        const float angle = 2 * kPi * static_cast<float>(k) / kShadowSides;
+        const Vector3 next{centre.x + rx * std::cos(angle), centre.y, centre.z + rz * std::sin(angle)};
+        const ClipVertex corners[3] = {mid, corner(last, 0), corner(next, 0)};
+        const float depth = std::max({dot(centre - eye, camera.forward()), dot(last - eye, camera.forward()),
+                                      dot(next - eye, camera.forward())});
+        addTriangle(corners, depth, false, sequence);
+        last = next;
+    }
+}
+
+// The sky behind every mesh: backgroundColor at the top of the view fading to horizonColor at
+// the horizon, that colour below it.
+void DrawList::addSky(const Camera& camera) {
+    const Vector3 eye = camera.gameObject()->position();
+    Vector3 ahead = camera.forward();
+    ahead.y = 0;
+    float horizon = 0;  // screen y of the horizon, pixels from the top
+    if (dot(ahead, ahead) < 1e-6f) {
+        horizon = camera.forward().y < 0 ? 0 : height_;  // looking straight down or up
+    } else {
+        const Clip c = toClip(camera.viewProjectionMatrix(), eye + ahead.normalized() * camera.farClipPlane * 0.9f);
+        horizon = c.w > 1e-6f ? (0.5f - c.y / c.w * 0.5f) * height_ : 0;
+    }
+    horizon = std::clamp(horizon, 0.f, height_);
+    const Pixel32 top = toPixel(camera.backgroundColor), low = toPixel(camera.horizonColor);
+    auto v = [](float x, float y, Pixel32 p) { return DrawVertex{x, y, p.r, p.g, p.b, 255, 0, 0}; };
+    const float far = std::numeric_limits<float>::max();
+    const DrawVertex quads[2][4] = {{v(0, 0, top), v(width_, 0, top), v(0, horizon, low), v(width_, horizon, low)},
+                                    {v(0, horizon, low), v(width_, horizon, low), v(0, height_, low), v(width_, height_, low)}};
+    for (const auto& q : quads) {
+        if (q[2].y <= q[0].y) continue;
+        // Farthest of all, in this order.
+        triangles_.push_back({far, 0, {q[0], q[1], q[2]}});
+        triangles_.push_back({far, 1, {q[1], q[3], q[2]}});
+    }
 }
 
 void DrawList::addParticles(const Camera& camera, const ParticleSystem& ps, std::vector<Triangle>& out) {

@@ -3,8 +3,9 @@
 // end only uploads the textures the items name and submits the items in order.
 //
 // Order: the cameras by depth, each starting with its background; within a camera the
-// meshes (lit, culled, clipped and sorted farthest first, with the particles of effects not
-// drawn in sprite order sorted among their triangles), then the sprites, masked sprites and
+// meshes (lit, fogged, culled, clipped and sorted farthest first, behind them all the sky's
+// fade to the horizon, and among them the blob shadows and the particles of effects not
+// drawn in sprite order), then the sprites, masked sprites and
 // particle effects drawn in sprite order, sorted together by sorting layer, sorting order,
 // then farthest first, ties in hierarchy order; last the UI canvases by sorting order, each
 // in hierarchy order (an object's image, then its text, then its children).
@@ -27,6 +28,7 @@
 
 namespace engine {
 
+class BlobShadow;
 class Camera;
 class Canvas;
 class Component;
@@ -135,7 +137,7 @@ private:
     };
 
     // What the draw list takes a component for.
-    enum class Role : uint8_t { None, Sprite, Mesh, Particles, Camera, Canvas, Mask, Light, Count };
+    enum class Role : uint8_t { None, Sprite, Mesh, Particles, Camera, Canvas, Mask, Light, Shadow, Count };
     Role roleOf(Component* component);
     // F(role, component, object) for every component of OBJECT and of the objects below it
     // (templates left out; with SHOWNONLY, inactive ones too): the one walk of gather and
@@ -147,6 +149,14 @@ private:
     void drawCamera(const Camera& camera);
     void drawMeshes(const Camera& camera);
     void addParticles(const Camera& camera, const ParticleSystem& ps, std::vector<Triangle>& out);
+    void addSky(const Camera& camera);
+    void addShadow(const Camera& camera, const BlobShadow& shadow, uint32_t& sequence);
+    // Queues the mesh triangle CORNERS (at WORLD) with the camera's fog, cut into pieces where
+    // it reaches far into it, at DEPTH in the painter's order.
+    void addFogged(const Camera& camera, const ClipVertex* corners, const Vector3* world, float depth, bool dilateEdges,
+                   uint32_t& sequence, int level);
+    // Clips the triangle CORNERS and queues its pieces at DEPTH in the painter's order.
+    void addTriangle(const ClipVertex* corners, float depth, bool dilateEdges, uint32_t& sequence);
     void drawSprite(const Camera& camera, const Matrix4& vp, SpriteRenderer& sr);
     void drawUI();
     void drawUITree(const GameObject* object);
@@ -164,6 +174,7 @@ private:
     // This frame's scene, in hierarchy order.
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;
+    std::vector<BlobShadow*> shadows_;
     std::vector<SpriteRenderer*> sprites_;
     std::vector<ParticleSystem*> particles_;
     std::vector<Canvas*> canvases_;

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a primitive mesh in the world with a material colour and simple lighting (the
 // model; drawing is the front end's). Meshes are unit-sized in the object's local space:
-// "Cube" 1×1×1, "Sphere" diameter 1, "Cylinder" diameter 1 and height 1 along Y, "Quad"
+// "Cube" 1×1×1 ("BevelCube" the same with bevelled edges), "Sphere" diameter 1, "Cylinder" diameter 1 and height 1 along Y, "Quad"
 // 1×1 facing -Z, "Ring" a torus in the XY plane (outer diameter 1, tube `ringThickness`).
 #include <string>
 
@@ -36,7 +36,8 @@ public:
     }
 
     static bool knownMesh(const std::string& name) {
-        return name == "Cube" || name == "Sphere" || name == "Cylinder" || name == "Quad" || name == "Ring";
+        return name == "Cube" || name == "BevelCube" || name == "Sphere" || name == "Cylinder" || name == "Quad" ||
+               name == "Ring";
     }
 
     static void describe(TypeBuilder<MeshRenderer>& b) {
@@ -47,6 +48,25 @@ public:
             .field("lit", &MeshRenderer::lit)
             .field("seeThroughNear", &MeshRenderer::seeThroughNear)
             .field("seeThroughAlpha", &MeshRenderer::seeThroughAlpha);
+    }
+};
+
+// A soft round shadow on the ground under its object: an ellipse on the plane y = groundY
+// below the object's position, `size` half-extents along world X and Z (times the object's
+// world scale along X), darkest (color) at its centre and fading out to its rim. The meshes'
+// camera draws it in their depth order, so what stands above it covers it.
+// Scene keys (defaults): size ([0.5, 0.5]), groundY (0), color (black at 0.35 alpha).
+class BlobShadow : public Component {
+public:
+    Vector2 size{0.5f, 0.5f};
+    float groundY = 0;
+    Color color{0, 0, 0, 0.35f};
+
+    static void describe(TypeBuilder<BlobShadow>& b) {
+        b.name("BlobShadow")
+            .field("size", &BlobShadow::size)
+            .field("groundY", &BlobShadow::groundY)
+            .field("color", &BlobShadow::color);
     }
 };
 

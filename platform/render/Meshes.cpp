@@ -34,6 +34,55 @@ Mesh cube() {
     return m;
 }
 
+// A cube with its edges and corners cut off by kBevel: flat faces, a strip along each edge
+// and a triangle at each corner, each facet with its own normal, so the light picks out the
+// edges as a rounded box's would.
+constexpr float kBevel = 0.08f;
+
+Mesh bevelCube() {
+    Mesh m;
+    const float out = 0.5f, in = 0.5f - kBevel;
+    // The corner with signs S as it lies on the face across axis A.
+    auto on = [&](int a, const float (&s)[3]) {
+        float p[3] = {s[0] * in, s[1] * in, s[2] * in};
+        p[a] = s[a] * out;
+        return Vector3{p[0], p[1], p[2]};
+    };
+    auto axis = [](int a, float s) {
+        float p[3] = {0, 0, 0};
+        p[a] = s;
+        return Vector3{p[0], p[1], p[2]};
+    };
+    for (int a = 0; a < 3; ++a)
+        for (float sa : {-1.f, 1.f}) {
+            const int b = (a + 1) % 3, c = (a + 2) % 3;
+            const Vector3 n = axis(a, sa);
+            int k[4];
+            const float us[4] = {-1, 1, 1, -1}, vs[4] = {-1, -1, 1, 1};
+            for (int q = 0; q < 4; ++q) {
+                float s[3];
+                s[a] = sa, s[b] = us[q], s[c] = vs[q];
+                k[q] = add(m, on(a, s), n);
+            }
+            quad(m, k[0], k[1], k[2], k[3]);
+            // The strip along the edge with the next axis B, running along C.
+            for (float sb : {-1.f, 1.f}) {
+                const Vector3 en = (axis(a, sa) + axis(b, sb)).normalized();
+                float lo[3], hi[3];
+                lo[a] = hi[a] = sa, lo[b] = hi[b] = sb, lo[c] = -1, hi[c] = 1;
+                quad(m, add(m, on(a, lo), en), add(m, on(a, hi), en), add(m, on(b, hi), en), add(m, on(b, lo), en));
+            }
+        }
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f})
+            for (float sz : {-1.f, 1.f}) {
+                const float s[3] = {sx, sy, sz};
+                const Vector3 n = Vector3{sx, sy, sz}.normalized();
+                m.indices.insert(m.indices.end(), {add(m, on(0, s), n), add(m, on(1, s), n), add(m, on(2, s), n)});
+            }
+    return m;
+}
+
 Mesh sphere() {
     Mesh m;
     for (int i = 0; i <= kRings; ++i) {
@@ -123,6 +172,8 @@ Mesh makeUnitMesh(const std::string& kind, float ringThickness) {
     Mesh m;
     if (kind == "Cube")
         m = cube();
+    else if (kind == "BevelCube")
+        m = bevelCube();
     else if (kind == "Sphere")
         m = sphere();
     else if (kind == "Cylinder")

@@ -20,8 +20,9 @@ struct Mesh {
     Vector3 boundsMin, boundsMax;  // the box around the vertices, for culling whole meshes
 };
 
-// "Cube", "Sphere", "Cylinder", "Quad" or "Ring" (a torus in the XY plane, outer diameter 1,
-// tube diameter RING_THICKNESS); an unknown name gives an empty mesh.
+// "Cube", "BevelCube" (the cube with its edges and corners cut off), "Sphere", "Cylinder",
+// "Quad" or "Ring" (a torus in the XY plane, outer diameter 1, tube diameter RING_THICKNESS);
+// an unknown name gives an empty mesh.
 Mesh makeUnitMesh(const std::string& kind, float ringThickness = 0.2f);
 
 }  // namespace engine

@@ -176,7 +176,8 @@ bool SceneDrawer::withinReach(float& x0, float& x1, float& u0, float& u1, float&
 }
 
 bool SceneDrawer::drawSmoothMeshes(const DrawList& list, const DrawItem& background, const DrawItem& meshes) {
-    const int w = engine_.screenWidth() * kMeshScale, h = engine_.screenHeight() * kMeshScale;
+    const int w = static_cast<int>(std::lround(engine_.screenWidth() * kMeshScale)),
+              h = static_cast<int>(std::lround(engine_.screenHeight() * kMeshScale));
     if (!meshTarget_ || meshTargetW_ != w || meshTargetH_ != h) {
         if (meshTarget_) SDL_DestroyTexture(meshTarget_);
         // The screen's own format: the software renderer scales linearly only between equal
@@ -203,8 +204,8 @@ bool SceneDrawer::drawSmoothMeshes(const DrawList& list, const DrawItem& backgro
     const auto* v = reinterpret_cast<const SDL_Vertex*>(list.vertices().data() + meshes.firstVertex);
     scaled_.assign(v, v + meshes.vertexCount);
     for (SDL_Vertex& p : scaled_) {
-        p.position.x *= kMeshScale;
-        p.position.y *= kMeshScale;
+        p.position.x *= static_cast<float>(w) / static_cast<float>(engine_.screenWidth());
+        p.position.y *= static_cast<float>(h) / static_cast<float>(engine_.screenHeight());
     }
     if (texture || meshes.indexCount) {
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

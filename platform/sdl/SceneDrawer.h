@@ -9,7 +9,10 @@
 //
 // Neither renderer smooths a triangle's edge, so a camera's meshes are drawn, over its
 // background, at kMeshScale times the pixels each way into a texture of their own and copied
-// down with linear filtering: each screen pixel is the average of its 2 x 2 block there.
+// down with linear filtering: each screen pixel blends the samples under it, so an edge
+// fades over a pixel. A quarter more each way smooths the edges at about the cost of
+// drawing straight to the screen on the software renderer, where twice as many each way
+// (four times the pixels to fill) cost nearly as much again as the whole frame.
 // Sprites, particle effects drawn in sprite order, UI and text stay at screen pixels, drawn
 // after it as before. A camera whose background lets earlier cameras show through, or whose
 // smoothEdges is off, draws its meshes straight to the screen.
@@ -52,7 +55,7 @@ public:
     static constexpr int64_t kIdleFrames = 120;
     // At most this many pixels of baked UI (about sixteen 720 x 1280 screens).
     static constexpr int64_t kMaxBakedPixels = 16 * 720 * 1280;
-    static constexpr int kMeshScale = 2;
+    static constexpr float kMeshScale = 1.25f;
 
 private:
     struct TextTexture {

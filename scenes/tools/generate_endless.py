@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True  # keep scenes/tools free of a bytecode cache
 import generate_levels as levels  # the skins' looks, shared so both stages wear them alike
 import scene_parts as parts
 from scene_parts import (CONFETTI, H, box, button, canvas, card, coins_canvas, dimmed_panel,
-                         finish_line, game_objects, light, main_camera, progress_canvas, punching_coin,
+                         finish_line, game_objects, light, main_camera, punching_coin,
                          ring_visible, road, rt, text, write)
 
 S = parts.SCENES
@@ -117,7 +117,7 @@ def tile(name, spec, entry_x=ENTRY, entry_width=1.0):
         {"name": "SecondPoint", "position": [TILE, 0, 0]}] + contents(spec)}
 
 
-# --- the whole track, to place the finish and the progress mark ------------
+# --- the whole track, to place the finish ring ------------------------------------
 def check_layout():
     for name, spec in list(TILES.items()) + [("start", START)]:
         xs = [x for _, x in spec["hurdles"]] + spec["cubes"]
@@ -186,8 +186,7 @@ ring = {"name": "Ring", "tag": "Player", "position": [0, H, 0], "scale": [0.15, 
             {"type": "PlayerController", "minSize": 0.07, "maxSize": 0.3},
             {"type": "playerTweenControllder"},
             {"type": "TweenAnimation", "property": "localMoveX", "endValue": [SPEED, 0, 0], "relative": True,
-             "duration": 1, "ease": "Linear", "loops": -1, "loopType": "Incremental", "id": "dotIDPlayer"},
-            {"type": "DistanceCalculate", "destinationPoint": {"ref": "Track/FinishMark"}, "directionX": True}],
+             "duration": 1, "ease": "Linear", "loops": -1, "loopType": "Incremental", "id": "dotIDPlayer"}],
         "children": [
             ring_visible(ring_looks(), [], "PlayerColliderController", front_bump="bump"),
             {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [12, 12, 12],
@@ -204,12 +203,12 @@ world = [
     light([50, -30, 0], "#FFF8E7", 1.0, "#9AA8D0"),
     {"name": "CameraRig", "components": [{"type": "emove", "FollowSpeed": 2, "Target": {"ref": "Ring"}}],
      "children": [
-         main_camera([-9.5, 4.4, 4.25], "#74C0FC", 200, [-6.5, 2.6, 4.25], 1.6),
+         main_camera([-9.5, 4.4, 4.25], "#4DABF7", 200, [-6.5, 2.6, 4.25], 1.6, horizon="#D0EBFF"),
          # Where the win's particle effect plays: just ahead of the ring, in view.
          {"name": "WinningParticles", "position": [3, 0.6, 4.25], "components": [CONFETTI]}]},
     # The road and the grass go along with the ring; tiles carry what stands on them.
     {"name": "Ground", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}],
-     "children": road(50, 140, "#B197FC", "#FFFFFF") + [
+     "children": road(50, 140, "#B197FC", "#FCC419") + [
         box("Grass", [50, -3, 0], [200, 0.5, 120], "#69DB7C", collider=False)]},
     {"name": "StageSensor", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "Ring"}}], "children": [
         {"name": "Sensor", "layer": 9, "position": [0, -10, 0],
@@ -217,25 +216,25 @@ world = [
                         {"type": "StageCreater"}]}]},
     ring,
     {"name": "Track", "children": [
-        {"name": "Tiles", "children": [start_tile]},
-        # Where the finish ring will stand: the progress bar measures the way to it.
-        {"name": "FinishMark", "position": [FINISH_X, H, 0]}]},
+        {"name": "Tiles", "children": [start_tile]}]},
 ] + game_objects()
 
 # The wallet's counter; it sits above the end panel so the balance shows with it.
 coins = coins_canvas("CoinsCanvas", 300, "0", 46, sorting_order=4)
-progress = progress_canvas("#FCC419")
 
-# How to play, shown at the start and folded away once the ring is under way.
+# How to play, on the levels' hint card, shown at the start and folded away once the ring is
+# under way.
 hint = canvas("HintCanvas", [
     {"name": "Pill", "components": [rt(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 150],
-                                       sizeDelta=[640, 150]),
-                                    {"type": "UIImage", "color": "#00000055", "raycastTarget": False},
+                                       sizeDelta=[640, 170]),
+                                    {"type": "UIImage", "sprite": "hint_box", "sliced": True, "raycastTarget": False},
                                     {"type": "TweenAnimation", "property": "localScale", "endValue": [1, 0, 1],
                                      "duration": 0.4, "ease": "InBack", "delay": 5}],
      "children": [
-        text("Line1", "DRAG UP TO GROW", 44, anchoredPosition=[0, 30], sizeDelta=[620, 60]),
-        text("Line2", "DRAG DOWN TO SHRINK", 44, anchoredPosition=[0, -30], sizeDelta=[620, 60])]}], 1)
+        text("Line1", "DRAG UP TO GROW", 42, "#1D3F9A", outline="#00000000", anchoredPosition=[0, 32],
+             sizeDelta=[600, 60]),
+        text("Line2", "DRAG DOWN TO SHRINK", 42, "#1D3F9A", outline="#00000000", anchoredPosition=[0, -28],
+             sizeDelta=[600, 60])]}], 1)
 
 bm = "ButtonManager"
 win = dimmed_panel("WinningPanel", [
@@ -243,7 +242,8 @@ win = dimmed_panel("WinningPanel", [
     text("Title", "STAGE CLEAR!", 66, "#FFD43B", anchoredPosition=[0, 250], sizeDelta=[560, 100]),
     punching_coin(130),
     text("Note", "Every cube was a coin!", 36, anchoredPosition=[0, 30], sizeDelta=[540, 60]),
-    button("Replay", "button_green", "Replay", [0, -80], [320, 110], bm, "OnClickReplay", font_size=42),
+    button("Replay", "button_green", "Replay", [0, -80], [320, 110], parts.LEVEL_SWITCH, "OnClickLoadLevel",
+           "EndlessStage", 42),
     button("Levels", "button_blue", "Levels", [-140, -210], [250, 110], bm, "OnClickLoadScene", "SelectionLevel", 42),
     button("Menu", "button_orange", "Menu", [140, -210], [250, 110], bm, "OnClickGoToMainMenu", font_size=42)])
 
@@ -256,5 +256,5 @@ manager = {"name": "Level1Manager", "components": [{"type": "Level1Manager",
     "stageParts": [{"template": name} for name in ORDER],
     "stagePartParent": {"ref": "Track/Tiles"}}]}
 
-write(S + "/EndlessStage.json", {"objects": world + [manager, coins, progress, hint, end]})
+write(S + "/EndlessStage.json", {"objects": world + [manager, coins, hint, end]})
 print("target", TARGET, "crossing cube at", CROSSING, "finish at", FINISH_X)

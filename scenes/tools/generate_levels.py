@@ -95,6 +95,17 @@ CLEAR_AFTER = {"block": 1.65, "gate": 0.65}
 REACH_BEFORE = {"block": 1.25, "gate": 0.65}
 FIRST_DRAG_X = 6.5  # the first resize starts after the starting cubes
 NEEDS = {"block": "big", "gate": "small"}
+# The first-play tutorial of level 1 ends with the ring at its smallest size, and the ring
+# grows back to its starting size over this long while it sets off (PlayerController).
+RESTORE_SECONDS = 0.5
+# The target's share of the cubes a run can take, at most: a margin that shrinks from level
+# 1 to the last level.
+MARGIN_FIRST, MARGIN_LAST = 0.70, 0.90
+
+
+def max_target(n, reachable):
+    share = MARGIN_FIRST + (MARGIN_LAST - MARGIN_FIRST) * (n - 1) / (LEVELS - 1)
+    return math.floor(share * reachable + 1e-9)
 
 
 def resizes(level):
@@ -108,20 +119,22 @@ def resizes(level):
     return out
 
 
-def plan(level, speed, when):
+def plan(level, speed, when, until=None):
     """Drags (start frame, up) of a run that resizes early, in the middle or late ("early",
-    "middle", "late") in each free stretch; the first resize is always early."""
+    "middle", "late") in each free stretch; the first resize is always early. With UNTIL, only
+    the resizes before that one go WHEN, the rest in the middle."""
     drags = []
     length = speed * DRAG_FRAMES / 60
     for i, (a, b, size) in enumerate(resizes(level)):
-        w = "early" if i == 0 else when
+        w = "early" if i == 0 else when if until is None or i < until else "middle"
         x = a if w == "early" else b - length if w == "late" else (a + b) / 2 - length / 2
         drags.append((math.floor(x / speed * 60 + 0.5), size == "big"))
     return drags
 
 
-def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF):
-    """(frame the ring breaks or None, cubes taken) for DRAGS started SHIFT frames late."""
+def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF, tutorial=False):
+    """(frame the ring breaks or None, cubes taken) for DRAGS started SHIFT frames late; with
+    TUTORIAL, from the state the tutorial leaves (the smallest ring, growing back as it sets off)."""
     hurdles, cubes = level["hurdles"], cubes_of(level["cubes"])
     steps = {}
     for start, up in drags:
@@ -130,6 +143,10 @@ def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF):
     s, taken, frames = START_SIZE, set(), int(level["finish"] / speed * 60) + 2
     for f in range(frames):
         x = speed * f / 60
+        if tutorial and f < RESTORE_SECONDS * 60:
+            s = MIN_SIZE  # counted at its smallest until it is back
+        elif tutorial and f == math.ceil(RESTORE_SECONDS * 60):
+            s = START_SIZE
         if f in steps:
             blocked = any(kind == "block" and abs(x - hx) < BLOCK_HALF_X + s / 2 and s < 0.295 for kind, hx in hurdles)
             blocked = blocked or any(abs(x - cx) < cube_half_x + s / 2 and -4.1 * s < CUBE_DY[size] + CUBE_HALF and
@@ -156,10 +173,10 @@ def simulate(level, speed, drags, shift=0, eps=1e-6, cube_half_x=CUBE_HALF):
 DRAG_LAG = 3
 
 
-def outcome(level, speed, drags):
+def outcome(level, speed, drags, tutorial=False):
     """(passes every hurdle, fewest cubes taken, most cubes taken) over two frames of timing
     either way and the cubes' turn."""
-    results = [simulate(level, speed, drags, shift, eps, half) for shift in range(DRAG_LAG - 2, DRAG_LAG + 3)
+    results = [simulate(level, speed, drags, shift, eps, half, tutorial) for shift in range(DRAG_LAG - 2, DRAG_LAG + 3)
                for eps in (1e-6, -1e-6) for half in (CUBE_HALF, 0.24)]
     counts = [len(taken) for _, taken in results]
     return all(broke is None for broke, _ in results), min(counts), max(counts)
@@ -194,21 +211,41 @@ def check(n, level, speed):
             reach = (BLOCK_HALF_X if kind == "block" else GATE_HALF_X) + 0.3
             if abs(c - x) < reach:
                 fail(where + "cube at %s sits in the %s at %s" % (c, kind, x))
-    # A win needs target + 1 cubes (the first one only starts the count). Resizing in the middle
-    # of each free stretch takes every cube and wins; resizing as early or as late as the
-    # hurdles allow passes them all but misses the cubes of one size, and loses.
+    # A win needs target cubes. Resizing in the middle of each free stretch takes every cube and
+    # wins, on the first level also from where the tutorial leaves the ring; the target leaves
+    # a margin of those cubes. Resizing as early or as late as the hurdles allow passes every
+    # hurdle but misses the cubes of one size, and loses. The margin run (resizing early on odd
+    # levels and late on even ones until resize MARGIN, then in the middle) misses cubes and
+    # still wins: the replay test plays it.
     target = level["target"]
-    if len(cubes) < target + 1:
+    if not 0 < target <= len(cubes):
         fail(where + "target %s cannot be reached with %d cubes" % (target, len(cubes)))
-    for when, wins in (("middle", True), ("early", False), ("late", False)):
-        passed, fewest, most = outcome(level, speed, plan(level, speed, when))
+    runs = [("middle", True, False), ("early", False, False), ("late", False, False)]
+    for when, wins, tutorial in runs + ([("middle", True, True)] if n == 1 else []):
+        passed, fewest, most = outcome(level, speed, plan(level, speed, when), tutorial)
         if not passed:
             fail(where + "resizing %s breaks the ring (or does within two frames of timing)" % when)
         if wins and fewest != len(cubes):
-            fail(where + "resizing in the middle takes %d of the %d cubes" % (fewest, len(cubes)))
-        if not wins and most > target:
-            fail(where + "resizing %s takes %d cubes and reaches target %d + 1: the cubes do not matter"
+            fail(where + "resizing in the middle takes %d of the %d cubes%s"
+                 % (fewest, len(cubes), " after the tutorial" if tutorial else ""))
+        if not wins and most >= target:
+            fail(where + "resizing %s takes %d cubes and reaches target %d: the cubes do not matter"
                  % (when, most, target))
+    if target > max_target(n, len(cubes)):
+        fail(where + "target %s leaves too small a margin: at most %d of the %d cubes"
+             % (target, max_target(n, len(cubes)), len(cubes)))
+    margin = level.get("margin")
+    if not isinstance(margin, int) or isinstance(margin, bool) or not 1 <= margin <= len(resizes(level)):
+        fail(where + "margin must be a resize number from 1 to %d" % len(resizes(level)))
+    passed, fewest, most = outcome(level, speed, plan(level, speed, margin_way(n), margin))
+    if not passed or fewest < target or most == len(cubes):
+        fail(where + "the margin run (resizing %s until resize %d) takes %d to %d of the %d cubes for target %d"
+             % (margin_way(n), margin, fewest, most, len(cubes), target))
+
+
+def margin_way(n):
+    """How the margin run of level N resizes until its MARGIN resize."""
+    return "early" if n % 2 else "late"
 
 
 # --- hurdle sets -------------------------------------------------------------------------
@@ -226,7 +263,7 @@ def gate_colliders(top, bottom, posts):
 
 
 def block_colliders(color):
-    return parts.block_parts(color, "#00000030", trigger=False)
+    return parts.block_parts(color, "#00000050", trigger=False)
 
 
 def eyes(x, y, z_apart, size):
@@ -392,7 +429,7 @@ def ring(name, tag, color, thickness, decorations):
                 ring_visible({"name": "RingMesh", "rotation": [0, 90, 0], "scale": [s] * 3, "components": [dict(body)]},
                              decorations, "cusPlayerColliderController",
                              collector_at=[0, r4((COLLECTOR_Y[0] + COLLECTOR_Y[1]) / 2), 0],
-                             collector_size=[1, r4(COLLECTOR_Y[1] - COLLECTOR_Y[0]), 3]),
+                             collector_size=[1, r4(COLLECTOR_Y[1] - COLLECTOR_Y[0]), 3], shadow=[2.5, r4(s / 2)]),
                 {"name": "RingBreakable", "rotation": [0, 90, 0], "scale": [s] * 3,
                  "components": [dict(body, enabled=False), {"type": "Explode", "fragments": 24}]}]}
 
@@ -430,20 +467,44 @@ def write_templates():
         write(S + "/templates/%s.json" % name, {"object": {"name": name, "children": [
             mesh("Trunk", "Cylinder", [0, 0.6, 0], [0.35, 1.2, 0.35], trunk),
             mesh("Crown", "Sphere", [0, 1.2 + crown_scale[1] * 0.4, 0], crown_scale, crown)]}})
+    for name, children in PROPS.items():
+        write(S + "/templates/%s.json" % name, {"object": {"name": name, "children": children}})
 
+
+# A second prop per group of levels, between the trees: flowers on the meadow, cacti in the
+# desert, snowmen in the snow. Few spheres: each is hundreds of triangles for the software
+# renderer.
+PROPS = {
+    "Flowers": [mesh("Leaves", "Sphere", [0, 0.2, 0], [1.3, 0.5, 1.1], "#37B24D")] + [
+        mesh("Bloom%d" % k, "Cylinder", [x, 0.48, z], [0.36, 0.1, 0.36], c)
+        for k, (x, z, c) in enumerate([(-0.3, 0.2, "#FF8CC6"), (0.25, -0.15, "#FFD43B"), (0.05, 0.35, "#FFFFFF"),
+                                       (0.35, 0.3, "#F783AC")])],
+    "Cactus": [mesh("Stem", "Cylinder", [0, 0.9, 0], [0.5, 1.8, 0.5], "#2F9E44"),
+               mesh("Top", "Sphere", [0, 1.8, 0], [0.5, 0.5, 0.5], "#2F9E44"),
+               mesh("ArmLeft", "Cylinder", [0, 1.1, 0.45], [0.28, 0.7, 0.28], "#37B24D"),
+               mesh("ArmRight", "Cylinder", [0, 1.3, -0.45], [0.28, 0.6, 0.28], "#37B24D"),
+               mesh("Flower", "Cylinder", [0, 2.05, 0], [0.26, 0.08, 0.26], "#F06595")],
+    "Snowman": [mesh("Body", "Sphere", [0, 0.55, 0], [1.1, 1.1, 1.1], "#FFFFFF"),
+                mesh("Head", "Sphere", [0, 1.35, 0], [0.72, 0.72, 0.72], "#FFFFFF"),
+                mesh("Nose", "Cylinder", [-0.4, 1.35, 0], [0.1, 0.35, 0.1], "#FD7E14", rotation=[0, 0, 90]),
+                mesh("Hat", "Cylinder", [0, 1.82, 0], [0.5, 0.4, 0.5], "#343A40"),
+                mesh("Brim", "Cylinder", [0, 1.64, 0], [0.8, 0.06, 0.8], "#343A40"),
+                mesh("Scarf", "Cylinder", [0, 1.02, 0], [0.78, 0.14, 0.78], "#E03131")],
+}
 
 SCENERY = [("Tree", "#8D5524", "#40C057", [1.8, 1.8, 1.8]),
            ("PalmTree", "#B07D4B", "#2F9E44", [2.2, 0.8, 2.2]),
            ("SnowTree", "#6F4E37", "#E7F5FF", [1.7, 2.0, 1.7])]
 
-# Sky, ground, road, road edge, scenery template, light and ambient colours: a theme per group of levels.
+# Sky overhead and at the horizon, ground, road, road edge, scenery template, light and ambient
+# colours: a theme per group of levels.
 THEMES = [
-    dict(sky="#74C0FC", ground="#8CE99A", road="#FFA94D", edge="#FFFFFF", tree="Tree", light="#FFF8E7",
-         ambient="#8FA8C8"),
-    dict(sky="#FFD8A8", ground="#FFE066", road="#B07B52", edge="#FFF3BF", tree="PalmTree", light="#FFF4E6",
-         ambient="#C8A58F"),
-    dict(sky="#A5D8FF", ground="#F1F3F5", road="#5C7CFA", edge="#FFFFFF", tree="SnowTree", light="#F8F9FA",
-         ambient="#9FB4D8"),
+    dict(sky="#4DABF7", horizon="#D0EBFF", ground="#8CE99A", road="#FFA94D", edge="#F06595", tree="Tree",
+         prop="Flowers", light="#FFF8E7", ambient="#8FA8C8"),
+    dict(sky="#FF922B", horizon="#FFE8CC", ground="#FFE066", road="#B07B52", edge="#E8590C", tree="PalmTree",
+         prop="Cactus", light="#FFF4E6", ambient="#C8A58F"),
+    dict(sky="#74C0FC", horizon="#F1F3F5", ground="#F1F3F5", road="#5C7CFA", edge="#FAB005", tree="SnowTree",
+         prop="Snowman", light="#F8F9FA", ambient="#9FB4D8"),
 ]
 
 
@@ -477,6 +538,9 @@ def world(n, level):
         scenery.append({"instance": theme["tree"], "name": "%s %d" % (theme["tree"], len(scenery) + 1),
                         "position": [r4(x + wob * 2), 0, r4(side * (4.2 + wob * 3))],
                         "scale": [r4(0.8 + wob * 0.5)] * 3})
+        scenery.append({"instance": theme["prop"], "name": "%s %d" % (theme["prop"], len(scenery) + 1),
+                        "position": [r4(x + 3 - wob), 0, r4(-side * (3.4 + wob * 1.5))],
+                        "scale": [r4(0.9 + wob * 0.3)] * 3})
         x, side = x + 6, -side
     # The rings come before the camera rig: their SetPlayer does the first-run set-up (the
     # default ring) as it is created, and the rig's FollowPlayer reads the ring to follow as
@@ -485,9 +549,11 @@ def world(n, level):
         light([50, 60, 0], theme["light"], 0.8, theme["ambient"]),
         ring_parent(),
         {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
-         "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH)]},
+         "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH,
+                                 horizon=theme["horizon"])]},
         {"name": "Track", "children": road(mid, length, theme["road"], theme["edge"], trigger=False) + [
-            box("Ground", [mid, -3, 0], [length + 44, 0.5, 80], theme["ground"], collider=False)]},
+            # On past the finish until it has faded into the horizon.
+            box("Ground", [r4(mid + 60), -3, 0], [length + 164, 0.5, 80], theme["ground"], collider=False)]},
         {"name": "Scenery", "children": scenery},
         {"name": "Hurdles", "components": [{"type": "SetHurdles"}], "children": sets},
         {"name": "Cubes", "children": [
@@ -538,15 +604,20 @@ def end_panel(name, n, won):
     bm = "ButtonManager"
     small = [170, 100]
     if won:
-        nxt = "CusLevel_%d" % (n + 1) if n < LEVELS else "SelectionLevel"
-        buttons = [button("Next", "button_green", "Next", [0, -120], [360, 120], bm,
-                          "OnClickLoadScene", nxt, 48),
-                   button("Replay", "button_orange", "Replay", [-185, -260], small, bm, "OnClickReplay", font_size=32),
+        # Next and Replay enter a level as the level selection does; after the last level Next
+        # leads back to the selection.
+        nxt = (button("Next", "button_green", "Next", [0, -120], [360, 120], parts.LEVEL_SWITCH, "OnClickLoadLevel",
+                      "CusLevel_%d" % (n + 1), 48) if n < LEVELS else
+               button("Next", "button_green", "Next", [0, -120], [360, 120], bm, "OnClickLoadScene", "SelectionLevel", 48))
+        buttons = [nxt,
+                   button("Replay", "button_orange", "Replay", [-185, -260], small, parts.LEVEL_SWITCH,
+                          "OnClickLoadLevel", "CusLevel_%d" % n, 32),
                    button("Levels", "button_pink", "Levels", [0, -260], small, bm, "OnClickLoadScene", "SelectionLevel",
                           32),
                    button("Menu", "button_blue", "Menu", [185, -260], small, bm, "OnClickGoToMainMenu", font_size=32)]
     else:
-        buttons = [button("Replay", "button_orange", "Replay", [0, -120], [360, 120], bm, "OnClickReplay", font_size=48),
+        buttons = [button("Replay", "button_orange", "Replay", [0, -120], [360, 120], parts.LEVEL_SWITCH,
+                          "OnClickLoadLevel", "CusLevel_%d" % n, 48),
                    button("Levels", "button_pink", "Levels", [-100, -260], [190, 100], bm, "OnClickLoadScene",
                           "SelectionLevel", 32),
                    button("Menu", "button_blue", "Menu", [100, -260], [190, 100], bm, "OnClickGoToMainMenu", font_size=32)]

@@ -27,12 +27,13 @@ def write(path, obj):
 
 
 # --- world -------------------------------------------------------------------------------
-def box(name, pos, scale, color, collider=True, lit=True, trigger=None):
+def box(name, pos, scale, color, collider=True, lit=True, trigger=None, mesh="Cube"):
     """A box of the world; COLOR None leaves it unseen (a collider under a decoration).
-    TRIGGER None leaves isTrigger out of the collider (the loader's default, a solid one)."""
+    TRIGGER None leaves isTrigger out of the collider (the loader's default, a solid one).
+    MESH "BevelCube" draws it with bevelled edges."""
     comps = []
     if color is not None:
-        comps.append({"type": "MeshRenderer", "mesh": "Cube", "color": color, "lit": lit})
+        comps.append({"type": "MeshRenderer", "mesh": mesh, "color": color, "lit": lit})
     if collider:
         c = {"type": "BoxCollider"}
         if trigger is not None:
@@ -45,20 +46,24 @@ def gate_walls(top, bottom, posts, top_height, width, post_width, trigger=None):
     """The four walls framing the window: top, bottom and a post either side."""
     post_z = WINDOW_HALF_Z + post_width / 2
     return [
-        box("GateTop", [0, H + WINDOW_HALF_Y + top_height / 2, 0], [0.4, top_height, width], top, trigger=trigger),
-        box("GateBottom", [0, (H - WINDOW_HALF_Y) / 2, 0], [0.4, H - WINDOW_HALF_Y, width], bottom, trigger=trigger),
-        box("PostLeft", [0, H, post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger),
-        box("PostRight", [0, H, -post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger)]
+        box("GateTop", [0, H + WINDOW_HALF_Y + top_height / 2, 0], [0.4, top_height, width], top, trigger=trigger,
+            mesh="BevelCube"),
+        box("GateBottom", [0, (H - WINDOW_HALF_Y) / 2, 0], [0.4, H - WINDOW_HALF_Y, width], bottom, trigger=trigger,
+            mesh="BevelCube"),
+        box("PostLeft", [0, H, post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger, mesh="BevelCube"),
+        box("PostRight", [0, H, -post_z], [0.4, 2 * WINDOW_HALF_Y, post_width], posts, trigger=trigger,
+            mesh="BevelCube"),
+        {"name": "Shadow", "components": [blob_shadow([0.75, width / 2 + 0.2])]}]
 
 
 def block_parts(color, shadow, trigger=None):
     """A block floating on the ring's centre line, which only a big ring passes around; while it
     is inside the ring its TypesGetter volume keeps the ring from shrinking onto it."""
     return [
-        box("Block", [0, H, 0], [1.6, 1.6, 1.6], color, trigger=trigger),
+        box("Block", [0, H, 0], [1.6, 1.6, 1.6], color, trigger=trigger, mesh="BevelCube"),
         {"name": "TypesGetter", "position": [0, H, 0], "scale": [2.4, 2.0, 2.0],
          "components": [{"type": "BoxCollider", "isTrigger": True}]},
-        box("Shadow", [0, 0.01, 0], [1.6, 0.02, 1.6], shadow, collider=False, lit=False)]
+        {"name": "Shadow", "position": [0, H, 0], "components": [blob_shadow([1.25, 1.25], shadow)]}]
 
 
 def finish_line(line_y, check_y, check_name):
@@ -69,7 +74,7 @@ def finish_line(line_y, check_y, check_name):
 
 
 def road(x, length, color, edge_color, trigger=None):
-    """The road with a white edge either side, centred at X."""
+    """The road with an edge of its own colour either side, centred at X."""
     return [
         box("Road", [x, -0.25, 0], [length, 0.5, 4.6], color, trigger=trigger),
         box("EdgeLeft", [x, 0.02, 2.2], [length, 0.06, 0.2], edge_color, collider=False, lit=False),
@@ -81,26 +86,49 @@ def light(rotation, color, intensity, ambient):
             "components": [{"type": "Light", "color": color, "intensity": intensity, "ambient": ambient}]}
 
 
-def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=None, pitch=20):
+# The sky fades from its colour overhead to a pale horizon, and the far track fades into that
+# horizon with a light distance fog.
+FOG_START, FOG_END, FOG_SHARE = 25, 90, 1
+
+
+def main_camera(position, sky, far_clip, settle_to, settle_seconds, autoplay=None, pitch=20, horizon=None):
     """The perspective camera looking down the track PITCH degrees; its "MainCamera" tween eases
-    it from POSITION down to SETTLE_TO."""
+    it from POSITION down to SETTLE_TO. With HORIZON, the sky fades to it and the distance fogs
+    into it."""
     settle = {"type": "TweenAnimation", "property": "localMove", "endValue": settle_to,
               "duration": settle_seconds, "ease": "OutSine"}
     if autoplay is not None:
         settle["autoplay"] = autoplay
     settle["id"] = "MainCamera"
+    camera = {"type": "Camera", "orthographic": False, "fieldOfView": 60, "backgroundColor": sky,
+              "farClipPlane": far_clip}
+    if horizon:
+        camera.update({"horizonColor": horizon, "fogColor": horizon + "%02X" % round(FOG_SHARE * 255),
+                       "fogStart": FOG_START, "fogEnd": FOG_END})
     return {"name": "Main Camera", "tag": "MainCamera", "position": position, "rotation": [pitch, 90, 0],
-            "components": [{"type": "Camera", "orthographic": False, "fieldOfView": 60,
-                            "backgroundColor": sky, "farClipPlane": far_clip}, settle]}
+            "components": [camera, settle]}
+
+
+def blob_shadow(size, color="#00000047"):
+    """A soft round shadow on the track (y = 0.01) under its object, SIZE half-extents along the
+    track and across it, in the object's own units."""
+    return {"type": "BlobShadow", "size": size, "groundY": 0.01, "color": color}
+
+
+LEVEL_SWITCH = "LevelSwitch"
 
 
 def game_objects():
     """The scene-wide behaviours every runner scene has: the back key (back to the level selection),
-    pointer flag, one finger, buttons."""
+    pointer flag, one finger, buttons, and the level switch the end panel's Next and Replay start
+    the way the level selection does (overlay and alternating interstitial, whose direct AdMob
+    half "AdMobHandler" loads)."""
     return [{"name": "Game", "components": [{"type": "GoBack", "sceneName": "SelectionLevel"},
                                             {"type": "DetermineIsMouseMoving", "threshold": 0},
                                             {"type": "DisableMultitouch"}]},
-            {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]}]
+            {"name": "ButtonManager", "components": [{"type": "ButtonManager"}]},
+            {"name": LEVEL_SWITCH, "components": [{"type": "SelectionLevelManager"}]},
+            {"name": "AdMobHandler", "components": [{"type": "ADMobCalling"}]}]
 
 
 # A burst of bright confetti with a short trickle after it, played when the ring wins.
@@ -129,17 +157,20 @@ def ring_zones(front_bump=None):
             zone("TopCol", [0, 6.4, 0], [1, 0.8, 6]), zone("BottomCol", [0, -3.75, 0], [1, 0.7, 6])]
 
 
-def ring_visible(ring_mesh, decorations, collector, front_bump=None, collector_at=None, collector_size=None):
-    """What the player sees and touches of the ring: its mesh and decorations, the limit zones and
-    the collector (behaviour COLLECTOR) that takes the cubes and the finish: by default the hole on
-    the centre line, else the box COLLECTOR_SIZE at COLLECTOR_AT in the ring's own space."""
+def ring_visible(ring_mesh, decorations, collector, front_bump=None, collector_at=None, collector_size=None,
+                 shadow=(2.5, 6)):
+    """What the player sees and touches of the ring: its mesh and decorations, its shadow on the
+    track (SHADOW half-extents in the ring's own space, so it grows and shrinks with the ring and
+    goes when the ring breaks), the limit zones and the collector (behaviour COLLECTOR) that takes
+    the cubes and the finish: by default the hole on the centre line, else the box COLLECTOR_SIZE
+    at COLLECTOR_AT in the ring's own space."""
     collector_obj = {"name": "Collector", "layer": 8}
     if collector_at is not None:
         collector_obj["position"] = collector_at
     collector_obj["components"] = [{"type": "BoxCollider", "isTrigger": True, "size": collector_size or [1, 5, 5]},
                                    {"type": collector}]
-    return {"name": "Visible", "layer": 8, "children": [ring_mesh] + decorations + ring_zones(front_bump) +
-            [collector_obj]}
+    return {"name": "Visible", "layer": 8, "components": [blob_shadow(list(shadow))],
+            "children": [ring_mesh] + decorations + ring_zones(front_bump) + [collector_obj]}
 
 
 # --- UI ----------------------------------------------------------------------------------
@@ -197,8 +228,13 @@ def coins_canvas(name, width, counter, font_size, sorting_order=None, more=()):
 
 
 def progress_canvas(bar_color):
-    """The bar under the counter that fills from START to FINISH as the ring nears the finish."""
+    """The bar under the counter that fills from START to FINISH as the ring nears the finish, on
+    a badge of its own so its labels stand clear of the scene."""
     return canvas("ProgressCanvas", [
+        {"name": "Badge", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
+                                            anchoredPosition=[0, -158], sizeDelta=[690, 62]),
+                                         {"type": "UIImage", "sprite": "button_blue", "sliced": True,
+                                          "raycastTarget": False}]},
         {"name": "BG", "components": [rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -170],
                                          sizeDelta=[440, 34]),
                                       {"type": "UIImage", "color": "#FFFFFFAA", "raycastTarget": False}],

@@ -35,13 +35,15 @@ protected:
         quick(e);
     }
 
-    // Networks that load in 0.25 s, closable interstitials after 0.2 s, 0.5 s videos.
+    // Networks that load in 0.25 s, closable interstitials after 0.2 s, 0.5 s videos, and
+    // no frequency cap between interstitials.
     static void quick(engine::Engine& en) {
         en.time().setFixedStep(kStep);
         for (const char* n : {"admob", "applovin", "chartboost", "engineads"})
             en.settings().set(std::string("ads.") + n + ".loadDelay", "0.25");
         en.settings().set("ads.closeDelay", "0.2");
         en.settings().set("ads.rewardedLength", "0.5");
+        en.settings().set("ads.interstitialGap", "0");
     }
     void TearDown() override {
         engine::Log::clear();

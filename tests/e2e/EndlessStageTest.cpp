@@ -45,7 +45,7 @@ TEST(EndlessStage, BumpsDoNotEndTheRunWhichEndsAtTheFinishRing) {
         "expect log Bump\n"
         "expect active Ring/Visible true\n"
         "expect active Ring/RingBreakable true\n"
-        "expect text \"CoinsCanvas/Panel/Parent/Container/Text (TMP)\" 2\n"
+        "expect text \"CoinsCanvas/Panel/Parent/Container/Text (TMP)\" 3\n"
         "wait 30\n"
         "expect log \"StageCreater->Track->(132.00, 0.00, 0.00)\"\n"
         "expect active \"EndingRing(Clone)\" true\n"
@@ -56,13 +56,14 @@ TEST(EndlessStage, BumpsDoNotEndTheRunWhichEndsAtTheFinishRing) {
         "expect log PausePlayerAnim\n"
         "expect active EndCanvas/WinningPanel true\n"
         "expect active CoinsCanvas true\n"
-        "expect text \"CoinsCanvas/Panel/Parent/Container/Text (TMP)\" 25\n"
+        "expect text \"CoinsCanvas/Panel/Parent/Container/Text (TMP)\" 26\n"
         "tap EndCanvas/WinningPanel/Replay\n"
-        "wait 0.5\n"
+        "expect active \"LoadingCanvas(Clone)\" true\n"
+        "wait 1.6\n"
         "expect scene EndlessStage\n"
         "expect active EndCanvas/WinningPanel false\n"
-        "expect pref availableCoins 25\n"
-        "expect text \"CoinsCanvas/Panel/Parent/Container/Text (TMP)\" 25\n",
+        "expect pref availableCoins 26\n"
+        "expect text \"CoinsCanvas/Panel/Parent/Container/Text (TMP)\" 26\n",
         kStage);
     EXPECT_EQ(r.status, 0) << r.report();
 }

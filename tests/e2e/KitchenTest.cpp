@@ -44,6 +44,32 @@ TEST(Kitchen, GalleryButtonOpensTheKitchenThroughTheOverlay) {
     EXPECT_EQ(r.status, 0) << r.report();
 }
 
+// The networks cap interstitials at one per 45 s of play (ads.interstitialGap): a visit to the
+// kitchen costs the one on the way in; its Back goes straight to the menu, and an interstitial
+// shows again once the gap has passed.
+TEST(Kitchen, AShortVisitCostsOneInterstitial) {
+    e2e::Game game;
+    ASSERT_EQ(game.storeInt("GDPR", 1).status, 0);
+    auto r = game.script(
+        "wait 3\n"
+        "tap Canvas/ButtonManager/Panel/Gallery\n"
+        "wait 0.3\n"
+        "expect active AdsOverlay/AdInterstitial true\n"
+        "wait 1.4\n"
+        "tap AdsOverlay/AdInterstitial/Card/AdClose\n"
+        "wait 1.5\n"
+        "expect scene MorvelActivities\n"
+        "wait 10\n"
+        "tap KitchenCanvas/Back\n"
+        "wait 1.6\n"
+        "expect scene MainMenu\n"
+        "wait 34\n"
+        "tap Canvas/ButtonManager/Panel/Gallery\n"
+        "wait 0.3\n"
+        "expect active AdsOverlay/AdInterstitial true\n");
+    EXPECT_EQ(r.status, 0) << r.report();
+}
+
 struct Shot {
     std::unique_ptr<engine::Texture> t;
     engine::Pixel32 at(int x, int y) const { return t->pixel32(x, y); }

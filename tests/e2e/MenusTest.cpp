@@ -54,8 +54,8 @@ std::string drag(bool up, int moves, int* frames) {
     return s;
 }
 
-// Level 1 on a first play: the tutorial (grow, then shrink) starts the travel; from there the
-// winning drags (the starting cubes are missed by the ring the tutorial left small).
+// Level 1 on a first play: the tutorial (grow, then shrink) starts the travel with the ring
+// growing back to its starting size; from there the winning drags take all 21 cubes.
 std::string winLevelOne() {
     std::string s = drag(true, 10, nullptr) + "wait 0.3\n" + drag(false, 18, nullptr) + "expect pref FirstPlay 1\n";
     int frame = 0;
@@ -66,7 +66,7 @@ std::string winLevelOne() {
     }
     s += "wait 9\n"
          "expect active EndCanvas/WinningPanel true\n"
-         "expect text EndCanvas/WinningPanel/TxtCoins \"Coins : 17\"\n"
+         "expect text EndCanvas/WinningPanel/TxtCoins \"Coins : 21\"\n"
          "expect pref levelUnlockedIndex 2\n";
     return s;
 }
@@ -259,9 +259,11 @@ TEST(Menus, RewardedVideoUnlocksTheRainbowRingForGood) {
                          "expect active " + lock + " false\n"
                          "expect active " + kRings + "Ring4 true\n"
                          "expect pref RainbowRing Unlocked\n"
-                         // Free once unlocked: a tap takes it.
-                         "tap " + kRings + "Ring4\n"
+                         // Owned once unlocked, with no price: a tap chooses it.
+                         "frames 1\n"
+                         "expect active " + kRings + "Ring4/PriceTag false\n"
                          "expect pref ring4 unlocked\n"
+                         "tap " + kRings + "Ring4\n"
                          "expect pref playerIndex 4\n"
                          "expect text " + kCoins + " 0\n");
     ASSERT_EQ(r.status, 0) << r.report();
@@ -285,26 +287,27 @@ TEST(Menus, WholeLoopFromFreshInstallIsRemembered) {
                          "tap EndCanvas/WinningPanel/Levels\n"
                          "frames 1\n"
                          "expect scene SelectionLevel\n" + badges(2) +
-                         "expect text " + kCoins + " 17\n"
+                         "expect text " + kCoins + " 21\n"
                          "tap Canvas/Back\n"
                          "frames 1\n"
                          "expect scene MainMenu\n"
-                         "expect text " + kCoins + " 17\n"
+                         "expect text " + kCoins + " 21\n"
                          "tap Canvas/BtnRings\nframes 1\n"
                          "tap " + kRings + "Ring3\n"
                          "expect active " + kNoCoins + " true\n"
                          "tap " + kNoCoins + "/Close\n"
                          "tap " + kRings + "Ring1\n"
-                         "expect text " + kCoins + " 2\n"
+                         "expect text " + kCoins + " 6\n"
                          "expect pref playerIndex 1\n"
                          "tap SkinsCanvas/RingsPanel/Close\n" +
-                         kPlay + "wait 2.5\n" + switchToLevel(2, 0) +
+                         // Past the networks' 45 s gap after the first level's interstitial.
+                         kPlay + "wait 16\n" + switchToLevel(2, 0) +
                          "expect log \"HandleAdOpened event received\"\n"
                          "expect active " + kRing1InLevel + " true\n");
     ASSERT_EQ(r.status, 0) << r.report();
 
     auto next = game.script(std::string(kStartToMenu) +
-                            "expect text " + kCoins + " 2\n"
+                            "expect text " + kCoins + " 6\n"
                             "tap Canvas/BtnRings\nframes 1\n"
                             "expect active " + kRings + "Ring1/PriceTag false\n"
                             "expect active " + kRings + "Ring2/PriceTag true\n"

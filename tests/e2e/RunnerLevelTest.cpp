@@ -29,7 +29,7 @@ struct Level {
     double finish = 0;
     double speed = 0;
     int cubes = 0;
-    int midCubes = 0;  // taken at the starting size only
+    int margin = 0;  // the margin run resizes the level's way until this resize, then in the middle
     std::vector<Hurdle> hurdles;
     std::string scene() const { return "CusLevel_" + std::to_string(number); }
 };
@@ -44,10 +44,8 @@ std::vector<Level> readLevels() {
         l.target = entry.at("target").get<int>();
         l.finish = entry.at("finish").get<double>();
         l.speed = entry.at("speed").get<double>();
-        for (const auto& run : entry.at("cubes")) {
-            l.cubes += run.at(1).get<int>();
-            if (run.at(3) == "mid") l.midCubes += run.at(1).get<int>();
-        }
+        l.margin = entry.at("margin").get<int>();
+        for (const auto& run : entry.at("cubes")) l.cubes += run.at(1).get<int>();
         for (const auto& h : entry.at("hurdles"))
             l.hurdles.push_back({h.at(0).get<std::string>() == "block", h.at(1).get<double>()});
         levels.push_back(l);
@@ -81,26 +79,31 @@ int frameAt(const Level& l, double x) { return static_cast<int>(std::lround(x / 
 // kind (from this far after a block or a gate to this far before one); the first resize starts
 // at x = 6.5, after the starting cubes. Resizing in the middle of each stretch takes every cube
 // and wins; resizing as early or as late as the hurdles allow misses the cubes of one size
-// and reaches the finish short of the target.
+// and reaches the finish short of the target. The margin run resizes early (odd levels) or late
+// (even levels) until the level's "margin" resize, then in the middle: it misses cubes and
+// still wins, within the margin the target leaves.
 enum class When { Early, Middle, Late };
 
 double clearAfter(const Hurdle& h) { return h.block ? 1.65 : 0.65; }
 double reachBefore(const Hurdle& h) { return h.block ? 1.25 : 0.65; }
 constexpr double kFirstDragX = 6.5;
 
-// From the frame the travel starts, with a ring that starts small (after the tutorial) or at
-// its starting size: the drags of the run, then on to the finish and the end panel's second.
-std::string run(const Level& l, When when, bool startsSmall = false) {
+// From the frame the travel starts, with the ring at its starting size: the drags of the run
+// (WHEN until resize UNTIL, in the middle from there), then on to the finish and the end
+// panel's second.
+std::string run(const Level& l, When when, int until = 1 << 30) {
     std::string s;
     int frame = 0;
-    int size = startsSmall ? -1 : 0;  // -1 small, 0 starting size, 1 big
+    int size = 0;  // -1 small, 0 starting size, 1 big
+    int resize = 0;
     double freeFrom = kFirstDragX;
     bool first = true;
     for (const Hurdle& h : l.hurdles) {
         const int needed = h.block ? 1 : -1;
         if (size != needed) {
             const double to = h.x - reachBefore(h), length = l.speed * kDragFrames / 60;
-            const When w = first ? When::Early : when;
+            const When w = first ? When::Early : resize < until ? when : When::Middle;
+            ++resize;
             const double x = w == When::Early ? freeFrom : w == When::Late ? to - length : (freeFrom + to) / 2 - length / 2;
             const int start = frameAt(l, x);
             EXPECT_GE(start, frame) << l.scene() << ": no room for the drag before the hurdle at " << h.x;
@@ -129,8 +132,17 @@ std::string won(const Level& l, int shown) {
            counterReads(l, shown) + "expect log \"You Win\"\n";
 }
 
-std::string winningRun(const Level& l, bool startsSmall = false) {
-    return run(l, When::Middle, startsSmall) + won(l, l.cubes - 1 - (startsSmall ? l.midCubes : 0));
+// Every cube counts: resizing in the middle shows them all.
+std::string winningRun(const Level& l) { return run(l, When::Middle) + won(l, l.cubes); }
+
+When marginWay(const Level& l) { return l.number % 2 ? When::Early : When::Late; }
+
+// The margin run: fewer cubes than the level holds, and a win.
+std::string marginRun(const Level& l) {
+    return run(l, marginWay(l), l.margin) +
+           "expect active EndCanvas/WinningPanel true\n"
+           "expect active EndCanvas/LosingPanel false\n"
+           "expect log \"You Win\"\n";
 }
 
 std::vector<std::string> args(const Level& l) { return {"--scene", l.scene()}; }
@@ -168,8 +180,9 @@ std::string skinsShown(Skins skins) {
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-// A win raises the unlock keys, and Next leads on to the next level (from the last one, to
-// the level selection).
+// The margin run wins: a win raises the unlock keys, and Next leads on to the next level the
+// way the level selection does, through the overlay with the alternating interstitial (from
+// the last level, straight to the level selection).
 TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
     const Level& l = level(GetParam());
     e2e::Game game;
@@ -178,11 +191,16 @@ TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
     const std::string next = l.number < 15 ? "CusLevel_" + std::to_string(l.number + 1) : "SelectionLevel";
     auto r = game.script("frames 1\n"
                          "expect active HintCanvas false\n" +
-                             skinsShown(skins) + winningRun(l) +
+                             skinsShown(skins) + marginRun(l) +
                              "expect pref levelUnlockedIndex " + std::to_string(l.number + 1) + "\n"
                              "expect pref Last_levelUnlockedIndex " + std::to_string(l.number) + "\n"
-                             "tap EndCanvas/WinningPanel/Next\n"
-                             "frames 2\n"
+                             "tap EndCanvas/WinningPanel/Next\n" +
+                             (l.number < 15 ? "expect active \"LoadingCanvas(Clone)\" true\n"
+                                              "wait 1.4\n"
+                                              "expect pref switchAd 1\n"
+                                              "expect scene " + l.scene() + "\n"
+                                            : "") +
+                             "wait 0.2\n"
                              "expect scene " + next + "\n",
                          args(l));
     EXPECT_EQ(r.status, 0) << r.report();
@@ -197,7 +215,7 @@ size_t linesReading(const std::string& file, const std::string& text) {
 }
 
 // No drags: the ring at its starting size hits the first hurdle head on, once (one loss, one
-// break, whatever parts of the wall meet the ring); Replay starts over.
+// break, whatever parts of the wall meet the ring); Replay starts over through the overlay.
 TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
     const Level& l = level(GetParam());
     e2e::Game game;
@@ -217,7 +235,8 @@ TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
                              "expect pref levelUnlockedIndex 0\n"
                              "expect pref Last_levelUnlockedIndex 0\n"
                              "tap EndCanvas/LosingPanel/Replay\n"
-                             "frames 2\n"
+                             "expect active \"LoadingCanvas(Clone)\" true\n"
+                             "wait 1.6\n"
                              "expect scene " + l.scene() + "\n"
                              "expect active EndCanvas/LosingPanel false\n"
                              "expect active " + ring + "/Visible true\n",
@@ -238,7 +257,7 @@ TEST_P(EveryLevel, ResizingTooEarlyOrTooLateLosesForTooFewCubes) {
     const std::string log = game.dir().file("game.log");
     std::vector<std::string> extra = args(l);
     extra.insert(extra.end(), {"--log", log});
-    auto r = game.script("frames 1\n" + run(l, l.number % 2 ? When::Early : When::Late) +
+    auto r = game.script("frames 1\n" + run(l, marginWay(l)) +
                              "expect active EndCanvas/LosingPanel true\n"
                              "expect active EndCanvas/WinningPanel false\n"
                              "expect log \"You Lose\"\n"
@@ -254,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(RunnerLevel, EveryLevel, ::testing::Range(1, 16),
                          [](const ::testing::TestParamInfo<int>& info) { return "CusLevel_" + std::to_string(info.param); });
 
 // A fresh store: the tutorial (grow past 0.22, then shrink to 0.07) starts the travel with
-// the default ring and hurdles.
+// the default ring and hurdles, the ring growing back to its starting size, so the run takes
+// every cube of the level, the first ones too.
 TEST(RunnerLevel, TutorialThenWinningRunUnlocksLevelTwo) {
     e2e::Game game;
     const Level& l = level(1);
@@ -272,7 +292,7 @@ TEST(RunnerLevel, TutorialThenWinningRunUnlocksLevelTwo) {
         "expect active HintCanvas false\n"
         "expect pref FirstPlay 1\n"
         "expect log PlayerAnim\n" +
-        winningRun(l, true) +
+        winningRun(l) +
         "expect pref levelUnlockedIndex 2\n"
         "expect pref Last_levelUnlockedIndex 1\n";
     auto r = game.script(script, args(l));
@@ -311,7 +331,7 @@ TEST(RunnerLevel, EndPanelButtonsLeadWhereTheySay) {
         SCOPED_TRACE(c.button);
         e2e::Game game;
         seed(game, {0, 0});
-        auto r = game.script(c.run + "tap " + c.button + "\nframes 2\nexpect scene " + c.scene + "\n" + c.after,
+        auto r = game.script(c.run + "tap " + c.button + "\nwait 1.6\nexpect scene " + c.scene + "\n" + c.after,
                              args(l));
         EXPECT_EQ(r.status, 0) << r.report();
     }

@@ -93,4 +93,35 @@ TEST(Settings, ConsentIsReviewedAndTakenBackWithOneTap) {
     EXPECT_EQ(next.status, 0) << next.report();
 }
 
+// Reached from the settings card, the consent screen goes back to the menu on the back key with
+// the consent as it was, given or not; at the first start the back key quits (StartupFlowTest).
+TEST(Settings, BackFromTheReviewedConsentReturnsToTheMenu) {
+    for (int consent : {1, 0}) {
+        SCOPED_TRACE("stored consent " + std::to_string(consent));
+        e2e::Game game;
+        ASSERT_EQ(game.storeInt("GDPR", 1).status, 0);
+        std::string withdraw = consent ? "" :
+            "tap Canvas/BtnSettings\n"
+            "tap " + kRows + "Consent\n"
+            "wait 2\n"
+            "tap NoThanks\n"
+            "frames 2\n"
+            "expect scene MainMenu\n";
+        auto r = game.script("wait 3\n"
+                             "expect scene MainMenu\n" + withdraw +
+                             "tap Canvas/BtnSettings\n"
+                             "tap " + kRows + "Consent\n"
+                             "wait 2\n"
+                             "expect scene \"GDPR Consent\"\n"
+                             "key back\n"
+                             "expect active \"LoadingCanvas(Clone)\" true\n"
+                             "wait 2\n"
+                             "expect scene MainMenu\n"
+                             "expect pref GDPR " + std::to_string(consent) + "\n"
+                             "key back\n"
+                             "expect quit\n");
+        EXPECT_EQ(r.status, 0) << r.report();
+    }
+}
+
 }  // namespace

@@ -189,6 +189,26 @@ TEST_F(Shop, PurchaseNeedsTheCounterToShowAtLeastThePrice) {
     }
 }
 
+// A free item (the ring a rewarded video reveals) shows as owned from its first frame, with no
+// "0" price, and a tap chooses it; an item another feature made inert stays inert.
+TEST_F(Shop, AFreeItemIsOwnedAsSoonAsItShows) {
+    open(12, {{"ring4", 0}, {"ring1", 15}});
+    const Item& free = items[0];
+    EXPECT_TRUE(free.looksBought());
+    EXPECT_EQ(e.prefs().getString("ring4"), "unlocked");
+    EXPECT_TRUE(items[1].looksUnbought());
+    free.tap();
+    ASSERT_EQ(receiver->calls.size(), 1u);
+    EXPECT_EQ(receiver->calls[0], std::make_pair(std::string("SelectRing"), std::string("ring4")));
+    EXPECT_EQ(counter->text, "12");
+    EXPECT_EQ(countLines("Item Purshed Already Do "), 1u);
+
+    e.prefs().setString("ring4", "locked");
+    open(12, {{"ring4", 0}});
+    EXPECT_TRUE(items[0].looksUnbought());
+    EXPECT_EQ(e.prefs().getString("ring4"), "locked");
+}
+
 TEST_F(Shop, BoughtItemTapsSelectOnlyAndTheBalanceReachesTheStoreAtSceneEnd) {
     open(30, {{"ring3", 30}});
     const Item& item = items[0];

@@ -101,7 +101,7 @@ TEST(LevelEndless, CubesPayTheRunningBalanceToTheWallet) {
     s.e.step(0);
     EXPECT_EQ(s.manager->initScore, 40);
     for (int i = 0; i < 3; ++i) s.collector->onTriggerEnter(s.other("Cube"));
-    EXPECT_EQ(text->text, "42");
+    EXPECT_EQ(text->text, "43");  // a coin for every cube
     EXPECT_EQ(s.manager->progressScore, 3);
 }
 

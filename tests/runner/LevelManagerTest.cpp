@@ -11,7 +11,7 @@ using namespace engine;
 namespace leveltest {
 namespace {
 
-TEST(LevelManager, FirstCubeShowsZeroAndEachLaterCubeACoin) {
+TEST(LevelManager, EveryCubeIsAPointAndACoin) {
     World w;
     w.e.prefs().setInt("FirstPlay", 1);
     w.e.prefs().setInt("availableCoins", 100);
@@ -22,20 +22,20 @@ TEST(LevelManager, FirstCubeShowsZeroAndEachLaterCubeACoin) {
     EXPECT_EQ(w.lv.manager->initScore, 100);
 
     w.collect(1);
-    EXPECT_EQ(w.lv.counter->text, "0/ Target : 10");
+    EXPECT_EQ(w.lv.counter->text, "1/ Target : 10");
     EXPECT_TRUE(Log::contains("cusPlayerColliderController->Cube"));
     w.collect(2);
-    EXPECT_EQ(w.lv.counter->text, "2/ Target : 10");
+    EXPECT_EQ(w.lv.counter->text, "3/ Target : 10");
     EXPECT_EQ(w.lv.manager->progressScore, 3);
     EXPECT_EQ(w.lv.manager->initScore, 103);
     EXPECT_EQ(w.e.device().vibrations(), (std::vector<int>{20, 20, 20}));
     EXPECT_EQ(w.lv.sound->efxSource->clip, w.lv.popup);
     EXPECT_EQ(w.lv.sound->efxSource->playCount(), 3);
 
-    // The wallet keeps start + cubes - 1 and stores it when the level ends.
+    // The wallet keeps start + cubes and stores it when the level ends.
     w.e.destroy(w.e.find("LocalCoinsCanvas"));
     w.e.step(0);
-    EXPECT_EQ(w.e.prefs().getInt("availableCoins"), 102);
+    EXPECT_EQ(w.e.prefs().getInt("availableCoins"), 103);
 }
 
 TEST(LevelManager, CubeNamesAreMatchedByTheirFirstWord) {
@@ -62,13 +62,13 @@ TEST(LevelManager, CubeNamesAreMatchedByTheirFirstWord) {
     EXPECT_TRUE(Log::contains("cusPlayerColliderController->Cubes"));
 }
 
-TEST(LevelManager, FinishWinsOnlyWithMoreCubesThanTheTarget) {
+TEST(LevelManager, FinishWinsOnceTheCubesReachTheTarget) {
     struct Case {
         int target;
         int cubes;
         bool win;
     };
-    const Case cases[] = {{3, 3, false}, {3, 4, true}, {3, 0, false}, {0, 0, true}, {0, 1, true}, {1, 5, true}};
+    const Case cases[] = {{3, 2, false}, {3, 3, true}, {3, 0, false}, {0, 0, true}, {1, 0, false}, {1, 5, true}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("target " + std::to_string(c.target) + ", cubes " + std::to_string(c.cubes));
@@ -93,11 +93,36 @@ TEST(LevelManager, FinishWinsOnlyWithMoreCubesThanTheTarget) {
         GameObject* shown = c.win ? w.lv.winningPanel : w.lv.losingPanel;
         EXPECT_TRUE(shown->activeSelf());
         EXPECT_FALSE((c.win ? w.lv.losingPanel : w.lv.winningPanel)->activeSelf());
-        const int shownScore = c.cubes > 0 ? c.cubes - 1 : 0;
-        EXPECT_EQ(shown->findChild("TxtCoins")->getComponent<UIText>()->text, "Coins : " + std::to_string(shownScore));
+        EXPECT_EQ(shown->findChild("TxtCoins")->getComponent<UIText>()->text, "Coins : " + std::to_string(c.cubes));
         EXPECT_FALSE(w.lv.control->enabled());
         EXPECT_FALSE(w.lv.progressCanvas->activeSelf());
-        EXPECT_EQ(Log::contains("PausePlayerAnim"), c.win);
+        EXPECT_TRUE(Log::contains("PausePlayerAnim"));  // the ring stops at the finish either way
+    }
+}
+
+// A loss stops the world: a frontal hit stops the ring's travel and the camera at once, a
+// loss at the finish stops the ring when the panel shows, and the panel shows over a still
+// scene.
+TEST(LevelManager, ALossStopsTheRingAndTheCamera) {
+    for (bool frontal : {true, false}) {
+        SCOPED_TRACE(frontal ? "frontal hit" : "too few cubes at the finish");
+        World w;
+        w.e.prefs().setInt("FirstPlay", 1);
+        w.openLevel("CusLevel_4", 3);
+        w.e.step(0);
+        advance(w.e, 0.5f);
+        ASSERT_GT(w.lv.ring->position().x, 1.f);  // travelling at 2.5 a second
+        if (frontal) w.lv.front->onTriggerEnter(w.thing("Hurdle"));
+        else w.reachFinish();
+        EXPECT_FALSE(w.lv.cameraTween->tween().isPlaying());
+        const float hitAt = w.lv.ring->position().x;
+        advance(w.e, 1.1f);
+        ASSERT_TRUE(w.lv.losingPanel->activeSelf());
+        const float shownAt = w.lv.ring->position().x;
+        if (frontal) EXPECT_FLOAT_EQ(shownAt, hitAt);
+        else EXPECT_NEAR(shownAt, hitAt + 2.5f, 0.1f);  // a second on, like a win
+        advance(w.e, 2);
+        EXPECT_FLOAT_EQ(w.lv.ring->position().x, shownAt);
     }
 }
 

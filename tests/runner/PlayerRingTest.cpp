@@ -168,9 +168,14 @@ TEST(PlayerRing, TutorialGrowsToTheHintThenShrinksToStart) {
     const float atHint = scaleOf(w);
     f.move({100, y += 5});  // up is locked now
     EXPECT_FLOAT_EQ(scaleOf(w), atHint);
-    while (w.e.prefs().getInt("FirstPlay") == 0 && scaleOf(w) > 0.05f) f.move({100, y -= 5});
-    EXPECT_LE(scaleOf(w), 0.0701f);
-    EXPECT_GE(scaleOf(w), 0.0599f);
+    float before = scaleOf(w);
+    while (w.e.prefs().getInt("FirstPlay") == 0 && scaleOf(w) > 0.05f) {
+        before = scaleOf(w);
+        f.move({100, y -= 5});
+    }
+    EXPECT_LE(before - PlayerController::kStep, 0.0701f);  // the step that started the game
+    EXPECT_GE(before - PlayerController::kStep, 0.0599f);
+    EXPECT_LT(scaleOf(w), 0.09f);  // growing back from there
     EXPECT_EQ(w.logCount("Start the game"), 1u);
     EXPECT_EQ(w.e.prefs().getInt("FirstPlay"), 1);
     EXPECT_TRUE(w.lv.control->isScaleUp);
@@ -179,8 +184,14 @@ TEST(PlayerRing, TutorialGrowsToTheHintThenShrinksToStart) {
     EXPECT_TRUE(w.lv.cameraTween->tween().isPlaying());
     f.release();
     // Travel began in the frame that started the game: one second is 60 frames from it.
-    advance(w.e, 1 - 2 * kStep);
+    advance(w.e, 0.25f);
+    EXPECT_GT(scaleOf(w), 0.09f);
+    EXPECT_LT(scaleOf(w), 0.15f);
+    advance(w.e, 0.75f - 2 * kStep);
     EXPECT_NEAR(w.lv.ring->localPosition().x, 2, 1e-3f);
+    // Back at its starting size, which the level's first cubes ask for.
+    EXPECT_FLOAT_EQ(scaleOf(w), 0.15f);
+    EXPECT_FLOAT_EQ(w.lv.ring->localScale().z, 0.15f);
 }
 
 TEST(PlayerRing, ShatterBreaksTheCopyAndHidesTheRing) {

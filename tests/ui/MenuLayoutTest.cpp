@@ -76,7 +76,8 @@ std::vector<LayoutCase> cases() {
          "SettingsCanvas/SettingsPanel/Confirm/Card"},
         {"consent screen", "GDPR Consent", {}, {"Canvas/Card", "Canvas/LetPlay", "Canvas/NoThanks"}, ""},
         {"consent card", "GDPR Consent", {},
-         {"Canvas/Card/Title", "Canvas/Card/Message", "Canvas/Card/PrivacyPolicy", "Canvas/Card/Terms"},
+         {"Canvas/Card/Title", "Canvas/Card/Logo", "Canvas/Card/Message", "Canvas/Card/PrivacyPolicy",
+          "Canvas/Card/Terms"},
          "Canvas/Card"},
         {"level selection", "SelectionLevel", {}, levelSelection(), ""},
         {"how to play", "SelectionLevel", {"PanelCanvas/HowToPlay"},
@@ -151,6 +152,61 @@ TEST_P(MenuLayoutTest, NothingOverlapsAndEverythingStaysOnScreen) {
                 EXPECT_FALSE(overlap(r, rects[j].second))
                     << name << " " << show(r) << " overlaps " << rects[j].first << " " << show(rects[j].second);
         }
+    }
+}
+
+Rect rectOf(Engine& e, const std::string& path) {
+    GameObject* o = realgame::at(e, path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->getComponent<RectTransform>()->screenRect() : Rect{};
+}
+
+// In landscape the main menu has a layout of its own: the title on the left, the buttons on
+// the right, and the play button a good part of the screen's height, not the portrait layout
+// shrunk into the middle; turned back to portrait it is the portrait layout again.
+TEST(MenuLandscape, TitleLeftButtonsRightAndLarge) {
+    Log::clear();
+    Engine e;
+    GameData data;
+    realgame::load(e, data);
+    const char* const buttons[] = {"Canvas/BtnPlay", "Canvas/BtnRings", "Canvas/BtnHurdles",
+                                   "Canvas/ButtonManager/Panel/RateUs", "Canvas/ButtonManager/Panel/Gallery",
+                                   "Canvas/ButtonManager/Panel/Privacy"};
+    for (const Screen s : {Screen{1280, 720}, Screen{1920, 1080}, Screen{2400, 1080}, Screen{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        e.setScreenSize(s.w, s.h);
+        ASSERT_TRUE(e.loadSceneNow("MainMenu"));
+        const float middle = s.w / 2.f;
+        const Rect title = rectOf(e, "Canvas/Title");
+        EXPECT_LE(title.x + title.width, middle) << show(title);
+        for (const char* b : buttons) EXPECT_GE(rectOf(e, b).x, middle) << b << " " << show(rectOf(e, b));
+        EXPECT_GE(rectOf(e, "Canvas/BtnPlay").height, 0.18f * s.h);
+        EXPECT_GE(title.height, 0.3f * s.h);
+    }
+    // Turned to portrait in play: back in the middle, one above the other.
+    e.setScreenSize(720, 1280);
+    e.step(1.f / 60);
+    const Rect title = rectOf(e, "Canvas/Title"), play = rectOf(e, "Canvas/BtnPlay");
+    EXPECT_NEAR(title.x + title.width / 2, 360, 1);
+    EXPECT_NEAR(play.x + play.width / 2, 360, 1);
+    EXPECT_NEAR(play.height, 182, 10);  // its pulse aside
+}
+
+// The consent card's title sits on the card's pink band (the top 134 of its 860 units).
+TEST(ConsentCard, TitleSitsOnTheBand) {
+    Log::clear();
+    Engine e;
+    GameData data;
+    realgame::load(e, data);
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        e.setScreenSize(s.w, s.h);
+        ASSERT_TRUE(e.loadSceneNow("GDPR Consent"));
+        const Rect card = rectOf(e, "Canvas/Card"), title = rectOf(e, "Canvas/Card/Title");
+        const float bandTop = card.y + card.height, bandBottom = bandTop - card.height * 134 / 860;
+        // Screen rects run from the bottom up.
+        EXPECT_GE(title.y + 0.5f, bandBottom) << show(title) << " in " << show(card);
+        EXPECT_LE(title.y + title.height, bandTop + 0.5f) << show(title) << " in " << show(card);
     }
 }
 

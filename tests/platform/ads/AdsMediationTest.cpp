@@ -94,6 +94,53 @@ TEST_F(AdsMediationTest, ShownAdIsSpentAndThePackageLoadsANewOne) {
     EXPECT_TRUE(m.isInterstitialAvailable());
 }
 
+// The networks' frequency cap: for ads.interstitialGap seconds of game time after an
+// interstitial showed, none has one to show, through the package or directly; the time behind
+// an ad, when the game stands still, does not count. Rewarded videos are not capped.
+TEST_F(AdsMediationTest, NoNetworkFillsAnInterstitialWithinTheGapAfterTheLastOne) {
+    for (const char* gap : {"", "10"}) {
+        SCOPED_TRACE(*gap ? gap : "the default gap");
+        Engine e;
+        e.time().setFixedStep(1.f / 60);
+        if (*gap) e.settings().set("ads.interstitialGap", gap);
+        const double seconds = *gap ? 10 : 45;
+        auto& med = AdsMediation::instance();
+        med.initialize();
+        EngineAdNetwork::instance().initialize("game", false);
+        auto direct = AdMobInterstitial::create("unit");
+        direct->load();
+        testkit::advance(e, 2.5f);
+        ASSERT_TRUE(med.isInterstitialAvailable());
+        med.showInterstitial();
+        ASSERT_TRUE(e.ads().adShowing());
+        const double shownAt = e.time().time();
+        testkit::advance(e, 8);  // the ad stays up 8 s: the game's clock stands still
+        ASSERT_TRUE(e.ads().closeShownAd());
+        EXPECT_DOUBLE_EQ(e.time().time(), shownAt);
+
+        testkit::advance(e, static_cast<float>(seconds) - 0.1f);  // every network has loaded again
+        EXPECT_TRUE(e.ads().interstitialCapped());
+        EXPECT_FALSE(med.isInterstitialAvailable());
+        for (const auto& entry : med.interstitialAdvertisers())
+            EXPECT_FALSE(entry.adapter().isInterstitialAvailable()) << entry.networkName();
+        EXPECT_FALSE(Chartboost::instance().hasInterstitial());
+        EXPECT_FALSE(AppLovin::instance().hasPreloadedInterstitial());
+        EXPECT_FALSE(EngineAdNetwork::instance().isReady());
+        EXPECT_TRUE(EngineAdNetwork::instance().isReady(EngineAdNetwork::kRewardedPlacement));
+        med.showInterstitial();
+        ASSERT_TRUE(direct->isLoaded());
+        direct->show();  // the loaded ad waits for the gap
+        EXPECT_FALSE(e.ads().adShowing());
+        EXPECT_TRUE(direct->isLoaded());
+
+        testkit::advance(e, 0.2f);
+        EXPECT_FALSE(e.ads().interstitialCapped());
+        EXPECT_TRUE(med.isInterstitialAvailable());
+        direct->show();
+        EXPECT_EQ(e.ads().showingNetwork(), "Admob");
+    }
+}
+
 TEST_F(AdsMediationTest, PackageKeepsTryingANetworkThatDidNotFill) {
     e.settings().set("ads.mediation.interstitial", "Chartboost");
     e.settings().set("ads.chartboost.fillRate", "0");

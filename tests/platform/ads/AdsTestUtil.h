@@ -37,6 +37,7 @@ public:
         for (const char* n : {"admob", "applovin", "chartboost", "engineads"})
             e.settings().set(std::string("ads.") + n + ".loadDelay", "1");
         e.settings().set("ads.mediation.order", "Admob,AppLovin,Chartboost,EngineAds");
+        e.settings().set("ads.interstitialGap", "0");  // the cap has a test of its own
     }
 
     void run(double seconds) { testkit::advance(e, static_cast<float>(seconds)); }

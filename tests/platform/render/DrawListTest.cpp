@@ -297,3 +297,169 @@ TEST_F(DrawListTest, OpaqueMeshTrianglesOverlapTheirNeighbours) {
         mr->setEnabled(false);
     }
 }
+
+namespace {
+
+// Distance fog: a mesh's colour fades towards the fog colour from fogStart to fogEnd along
+// the view, by up to the fog colour's alpha.
+TEST_F(DrawListTest, FogFadesMeshesWithTheirDistance) {
+    camera->fogColor = {0, 0, 1, 1};
+    camera->fogStart = 5;
+    camera->fogEnd = 15;
+    struct Case {
+        float depth, fogAlpha;
+        int r, b;
+    } cases[] = {{3, 1, 255, 255}, {5, 1, 255, 255}, {10, 1, 128, 255}, {20, 1, 0, 255}, {20, 0.5f, 128, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth) + ", fog alpha " + std::to_string(c.fogAlpha));
+        camera->fogColor.a = c.fogAlpha;
+        GameObject* o = e.createObject("Wall");
+        o->setPosition({0, 0, -10 + c.depth});
+        auto* mr = o->addComponent<MeshRenderer>();
+        mr->mesh = "Quad";
+        mr->lit = false;
+        build();
+        ASSERT_FALSE(list.vertices().empty());
+        for (const DrawVertex& v : list.vertices()) {
+            EXPECT_NEAR(v.r, c.r, 1);
+            EXPECT_EQ(v.b, c.b);
+        }
+        e.destroy(o);
+        e.step(0);
+    }
+}
+
+// A floor reaching far into the fog is drawn in pieces, each corner fogged for its own
+// distance, so the fog deepens evenly along it rather than between its far-apart corners.
+TEST_F(DrawListTest, FogDeepensEvenlyAlongALongFloor) {
+    camera->fogColor = {0, 0, 0, 1};
+    camera->fogStart = 20;
+    camera->fogEnd = 50;
+    GameObject* o = e.createObject("Floor");
+    o->setPosition({0, 0, 25});
+    o->setRotation(Quaternion::euler({-60, 0, 0}));
+    o->setLocalScale({2, 20, 1});  // y from -5 to 5 and depth from 26.3 to 43.7
+    auto* mr = o->addComponent<MeshRenderer>();
+    mr->mesh = "Quad";
+    mr->lit = false;
+    build();
+    const auto& v = list.vertices();
+    ASSERT_GT(v.size(), 6u * 2) << "cut into pieces";
+    for (const DrawVertex& p : v) {
+        const float worldY = (640 - p.y) / 100;                      // 100 pixels a unit
+        const float depth = 35 - worldY * std::sqrt(3.f);  // along the floor, tilted 60° towards the camera
+        const float fog = std::clamp((depth - 20) / 30, 0.f, 1.f);
+        EXPECT_NEAR(p.r, 255 * (1 - fog), 4) << "at screen y " << p.y;
+    }
+}
+
+// The sky: behind every mesh, the background colour at the top of the view fading to the
+// horizon colour at the horizon (here the middle of the screen), that colour below it.
+TEST_F(DrawListTest, SkyFadesToTheHorizonBehindTheMeshes) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    camera->horizonColor = {1, 1, 1, 1};
+    GameObject* o = e.createObject("Block");
+    auto* mr = o->addComponent<MeshRenderer>();
+    mr->mesh = "Quad";
+    mr->lit = false;
+    mr->color = {1, 0, 0, 1};
+    build();
+    const auto& v = list.vertices();
+    const size_t withSky = v.size();
+    ASSERT_GE(withSky, 12u + 6u);
+    for (size_t i = 0; i < 12; ++i) {
+        SCOPED_TRACE("sky vertex " + std::to_string(i));
+        if (v[i].y < 1) EXPECT_EQ(std::vector<int>({v[i].r, v[i].g, v[i].b}), std::vector<int>({0, 0, 255}));
+        else EXPECT_EQ(std::vector<int>({v[i].r, v[i].g, v[i].b}), std::vector<int>({255, 255, 255}));
+        EXPECT_TRUE(v[i].y < 1 || std::abs(v[i].y - 640) < 1 || v[i].y > 1279) << v[i].y;
+    }
+    for (size_t i = 12; i < v.size(); ++i) {  // the block over it
+        EXPECT_EQ(v[i].r, 255);
+        EXPECT_EQ(v[i].g, 0);
+    }
+
+    camera->horizonColor.a = 0;  // no sky: the meshes alone
+    build();
+    EXPECT_EQ(list.vertices().size(), withSky - 12);
+}
+
+// A blob shadow: a soft ellipse on the ground under its object, its colour at the centre and
+// clear at the rim, sized by the object's scale, drawn before what stands above it and faded
+// with the fog.
+TEST_F(DrawListTest, BlobShadowLiesSoftlyUnderItsObject) {
+    GameObject* o = e.createObject("Ring");
+    o->setPosition({1, 2, 0});
+    o->setLocalScale({2, 2, 2});
+    auto* shadow = o->addComponent<BlobShadow>();
+    shadow->size = {0.5f, 0.25f};
+    shadow->groundY = -1;
+    GameObject* cube = e.createObject("Cube");
+    cube->setPosition({1, 0, -1});
+    cube->setLocalScale({0.2f, 0.2f, 0.2f});
+    auto* mr = cube->addComponent<MeshRenderer>();
+    mr->lit = false;
+    mr->color = {1, 0, 0, 1};
+    for (float fog : {0.f, 0.5f}) {
+        SCOPED_TRACE("fog " + std::to_string(fog));
+        camera->fogColor = {1, 1, 1, fog};
+        camera->fogStart = 0;
+        camera->fogEnd = 10;  // the shadow's centre is 10 along the view: all the fog's share
+        build();
+        const auto& v = list.vertices();
+        float left = 1e9f, right = -1e9f;
+        size_t shadowVertices = 0, lastShadow = 0, firstCube = v.size();
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i].a == 255) {  // the cube, opaque
+                firstCube = std::min(firstCube, i);
+                continue;
+            }
+            ++shadowVertices;
+            lastShadow = i;
+            left = std::min(left, v[i].x);
+            right = std::max(right, v[i].x);
+            EXPECT_NEAR(v[i].y, 740, 1);  // ground y = -1
+            // Each triangle of the fan starts at the centre (460, 740), dark; the rim is clear.
+            if (i % 3 == 0) EXPECT_EQ(v[i].a, static_cast<int>(std::lround(0.35f * (1 - fog) * 255)));
+            else EXPECT_EQ(v[i].a, 0);
+        }
+        EXPECT_EQ(shadowVertices, 3u * 20u);
+        EXPECT_NEAR(left, 360, 0.5f);  // 0.5 x scale 2 either side of x = 1
+        EXPECT_NEAR(right, 560, 0.5f);
+        EXPECT_LT(lastShadow, firstCube);  // the shadow first, the cube above it after
+    }
+    shadow->setEnabled(false);
+    build();
+    for (const DrawVertex& v : list.vertices()) EXPECT_EQ(v.r, 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The bevelled cube: the unit cube with its edges and corners cut off, closed, every facet
+// facing out, so the light and the culling treat it as the solid it is.
+TEST(UnitMeshes, BevelCubeIsAClosedBoxWithCutEdges) {
+    const Mesh m = makeUnitMesh("BevelCube");
+    ASSERT_EQ(m.indices.size(), 3u * (6 * 2 + 12 * 2 + 8));
+    float volume = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vector3 a = m.vertices[static_cast<size_t>(m.indices[t])].position,
+                      b = m.vertices[static_cast<size_t>(m.indices[t + 1])].position,
+                      c = m.vertices[static_cast<size_t>(m.indices[t + 2])].position;
+        const Vector3 face = cross(b - a, c - a);
+        EXPECT_GT(dot(face, (a + b + c) * (1.f / 3)), 0) << "triangle " << t / 3 << " faces in";
+        volume += dot(a, cross(b, c)) / 6;
+    }
+    for (const MeshVertex& v : m.vertices) {
+        const Vector3 p = v.position;
+        EXPECT_LE(std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}), 0.5f + 1e-6f);
+        // No corner of the plain cube is left: at most one coordinate reaches a face.
+        const int onFaces = (std::abs(p.x) > 0.4999f) + (std::abs(p.y) > 0.4999f) + (std::abs(p.z) > 0.4999f);
+        EXPECT_EQ(onFaces, 1);
+    }
+    EXPECT_GT(volume, 0.95f);  // closed: a hole would lose its share of the volume
+    EXPECT_LT(volume, 1.f);
+    EXPECT_TRUE(MeshRenderer::knownMesh("BevelCube"));
+}
+
+}  // namespace
