@@ -89,13 +89,15 @@ TEST_F(FrameAllocations, EveryKitchenStationAfterItsFirstFrame) {
     for (size_t k = 0; k < made.size(); ++k) EXPECT_EQ(made[k], 0u) << "station " << k + 1;
 }
 
-// CusLevel_1 played with the first of its winning drags, then played again as the replay button does:
-// the first play, undrawn, warms the engine up (its lists grow to what the level needs). In the
-// second, every frame after the level's first allocates nothing, the ring's travel, its
-// stretching and squeezing and the cubes' bursts included, but for the frames in which the
-// scene's pool of burst pieces grows: pieces are objects made in play, made until the pool
-// holds the most alive at once (runner/PiecePool.h). Frames that hand pieces back to the
-// pool and take them again are among those counted.
+// CusLevel_1 played with its winning drags, then played again as the replay button does,
+// frames undrawn as a scripted headless run plays them (the draw list is held to its room by
+// the kitchen's test above and by its benchmark). The first play warms the engine up (its
+// lists grow to what the level needs). In the second, every frame after the level's first
+// allocates nothing, the ring's travel, its stretching and squeezing and the cubes' bursts
+// included, but for the frames in which the scene's pool of burst pieces grows: pieces are
+// objects made in play, made until the pool holds the most alive at once
+// (runner/PiecePool.h). Frames that hand pieces back to the pool and take them again are
+// among those counted.
 TEST_F(FrameAllocations, ARunnerLevelPlayedAgainWithItsDragsAndBursts) {
     e.prefs().setInt("setPlayerIndexOnceOnly", 1);
     e.prefs().setInt("playerIndex", -1);
@@ -109,15 +111,13 @@ TEST_F(FrameAllocations, ARunnerLevelPlayedAgainWithItsDragsAndBursts) {
         auto next = [&] {
             const size_t pieces = pool.liveCount() + pool.idleCount(), idle = pool.idleCount();
             uint64_t here = 0;
-            frame(&here, round == 1);
+            frame(&here, false);
             if (round == 0 || pool.liveCount() + pool.idleCount() > pieces) return;  // warming up, or grown
             made += here;
             ++counted;
             reused += pool.idleCount() < idle;
         };
-        // Its first three drags: the ring stretched, squeezed and stretched again, and the
-        // cubes on the way.
-        levelone::playDrags(e.input(), next, 3);
+        levelone::playDrags(e.input(), next);
     }
     EXPECT_EQ(made, 0u) << "over " << counted << " frames";
     EXPECT_GT(reused, 0) << "no burst took pieces back from the pool";
