@@ -1,5 +1,8 @@
 #include "platform/ads/AdNetworks.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/ads/AdsInternal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -204,17 +207,21 @@ void AppLovin::showRewardedVideo(std::function<void(bool)> onDone) {
 void AdMobEvent::add(AdMobHandler handler, const Object* owner) {
     Entry entry{std::move(handler), {}, owner != nullptr};
     if (owner) entry.owner = owner->lifeToken();
-    handlers_.push_back(std::move(entry));
+    (raising_ ? added_ : handlers_).push_back(std::move(entry));
 }
 
 void AdMobEvent::raise(AdMobInterstitial& sender, const AdEventArgs& args) {
-    std::vector<Entry> now = handlers_;  // handlers may add handlers
-    for (auto& h : now) {
+    ++raising_;
+    for (Entry& h : handlers_) {
         if (h.owned) {
             auto token = h.owner.lock();
             if (!token || !token->object) continue;
         }
         h.handler(sender, args);
+    }
+    if (--raising_ == 0 && !added_.empty()) {
+        std::move(added_.begin(), added_.end(), std::back_inserter(handlers_));
+        added_.clear();
     }
 }
 

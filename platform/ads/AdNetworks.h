@@ -111,6 +111,10 @@ private:
         bool owned;
     };
     std::vector<Entry> handlers_;
+    // Handlers added while the event is raised wait here, so the list being walked never
+    // moves and a raise in steady play copies nothing.
+    std::vector<Entry> added_;
+    int raising_ = 0;
 };
 
 // An interstitial for one ad unit. It loads only when asked (load), and is spent once

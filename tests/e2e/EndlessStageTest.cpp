@@ -58,8 +58,7 @@ TEST(EndlessStage, BumpsDoNotEndTheRunWhichEndsAtTheFinishRing) {
         "expect active CoinsCanvas true\n"
         "expect text \"CoinsCanvas/Panel/Parent/Container/Text (TMP)\" 26\n"
         "tap EndCanvas/WinningPanel/Replay\n"
-        "expect active \"LoadingCanvas(Clone)\" true\n"
-        "wait 1.6\n"
+        "expect active \"LoadingCanvas(Clone)\" true\n" + e2e::kThroughInterstitial +
         "expect scene EndlessStage\n"
         "expect active EndCanvas/WinningPanel false\n"
         "expect pref availableCoins 26\n"

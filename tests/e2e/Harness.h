@@ -33,6 +33,15 @@ inline const std::string kPrefsSet = PELVANO_BINARY_DIR "/tests/prefs_set";
 // Generous: a debug build under the sanitizers draws slowly. Never a measure of speed.
 constexpr int kTimeoutSeconds = 300;
 
+// Script lines for a switch that shows an interstitial on its way (a level's Next or Replay):
+// the ad shows 0.1 s in, its close button 1.5 s after, and the scene opens 1.4 s after it closes.
+inline const std::string kThroughInterstitial =
+    "wait 0.2\n"
+    "expect active AdsOverlay/AdInterstitial true\n"
+    "wait 1.5\n"
+    "tap AdsOverlay/AdInterstitial/Card/AdClose\n"
+    "wait 1.6\n";
+
 struct Result {
     int status = -1;       // exit status; -1 when the child died of a signal or ran out of time
     int signal = 0;

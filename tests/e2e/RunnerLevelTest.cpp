@@ -195,12 +195,9 @@ TEST_P(EveryLevel, DragsBeforeEachHurdleWin) {
                              "expect pref levelUnlockedIndex " + std::to_string(l.number + 1) + "\n"
                              "expect pref Last_levelUnlockedIndex " + std::to_string(l.number) + "\n"
                              "tap EndCanvas/WinningPanel/Next\n" +
-                             (l.number < 15 ? "expect active \"LoadingCanvas(Clone)\" true\n"
-                                              "wait 1.4\n"
-                                              "expect pref switchAd 1\n"
-                                              "expect scene " + l.scene() + "\n"
-                                            : "") +
-                             "wait 0.2\n"
+                             (l.number < 15 ? "expect active \"LoadingCanvas(Clone)\" true\n" +
+                                                  e2e::kThroughInterstitial + "expect pref switchAd 1\n"
+                                            : std::string("wait 0.2\n")) +
                              "expect scene " + next + "\n",
                          args(l));
     EXPECT_EQ(r.status, 0) << r.report();
@@ -235,8 +232,7 @@ TEST_P(EveryLevel, NoDragsBreaksTheRingOnTheFirstHurdle) {
                              "expect pref levelUnlockedIndex 0\n"
                              "expect pref Last_levelUnlockedIndex 0\n"
                              "tap EndCanvas/LosingPanel/Replay\n"
-                             "expect active \"LoadingCanvas(Clone)\" true\n"
-                             "wait 1.6\n"
+                             "expect active \"LoadingCanvas(Clone)\" true\n" + e2e::kThroughInterstitial +
                              "expect scene " + l.scene() + "\n"
                              "expect active EndCanvas/LosingPanel false\n"
                              "expect active " + ring + "/Visible true\n",
@@ -319,19 +315,20 @@ TEST(RunnerLevel, EndPanelButtonsLeadWhereTheySay) {
     const std::string lose = "frames " + std::to_string(frameAt(l, l.hurdles.front().x) + 150) + "\n";
     const std::string win = "frames 1\n" + winningRun(l);
     struct Case {
-        std::string run, button, scene, after;
+        std::string run, button, scene, after, through = "wait 1.6\n";
     } cases[] = {
         {lose, "EndCanvas/LosingPanel/Levels", "SelectionLevel", ""},
         {lose, "EndCanvas/LosingPanel/Menu", "MainMenu", ""},
         {win, "EndCanvas/WinningPanel/Levels", "SelectionLevel", ""},
         {win, "EndCanvas/WinningPanel/Menu", "MainMenu", ""},
-        {win, "EndCanvas/WinningPanel/Replay", "CusLevel_1", "expect active EndCanvas/WinningPanel false\n"},
+        {win, "EndCanvas/WinningPanel/Replay", "CusLevel_1", "expect active EndCanvas/WinningPanel false\n",
+         e2e::kThroughInterstitial},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         e2e::Game game;
         seed(game, {0, 0});
-        auto r = game.script(c.run + "tap " + c.button + "\nwait 1.6\nexpect scene " + c.scene + "\n" + c.after,
+        auto r = game.script(c.run + "tap " + c.button + "\n" + c.through + "expect scene " + c.scene + "\n" + c.after,
                              args(l));
         EXPECT_EQ(r.status, 0) << r.report();
     }
