@@ -45,12 +45,12 @@ void BM_SpatulaRubbingOneSpot(benchmark::State& state) {
         }
         // The spatula's centre at screen (450, 550) puts its blade over the cake's top left.
         engine::Input& in = e.input();
-        in.setPointerPosition({630, 662});
+        in.setPointerPosition({675, 492});  // the spatula at rest
         in.setButton(0, true);
         g.frame();
         for (int i = 1; i <= 12; ++i) {
             const float t = static_cast<float>(i) / 12;
-            in.setPointerPosition({630 + (450 - 630) * t, 662 + (550 - 662) * t});
+            in.setPointerPosition({675 + (450 - 675) * t, 492 + (550 - 492) * t});
             g.frame();
         }
         // Warm: the first moves' dabs made, then to and fro over the one spot.
