@@ -419,14 +419,15 @@ def oven():
     station = {"name": "OvenStation", "components": [
         entrance([8, 0, 0], previous=["FondantStation"], arrived=("OvenStation/Oven", "Instantiate")),
         {"type": "AudioSource", "clip": "oven_hum", "loop": True}, run],
-        "children": [body, tray, bar]}
+        # The counter's front drawn over the door as it opens downwards; it leaves with the oven,
+        # so nothing on the counter after it is cut by it.
+        "children": [body, tray, bar, sprite("CounterFront", "kitchen_counter_front", [0, -4.6, 0], [7.2, 3.6], 9)]}
     # The tap hint: the fingertip (0.48 left of and 0.58 above the hand's centre) on the door.
     hand = {"name": "OvenHand", "position": [-0.32, -1.02, 0], "components": [
         {"type": "SpriteRenderer", "sprite": "hint_hand", "size": [1.4, 1.6], "sortingOrder": 40,
          "color": [1, 1, 1, 0]},
         {"type": "HandHint", "swipeHandToPos": [-0.32, -1.02, 0], "time": 1}]}
-    front = sprite("CounterFront", "kitchen_counter_front", [0, -4.6, 0], [7.2, 3.6], 9)
-    return [station, hand, front]
+    return [station, hand]
 
 
 # The middle tin of the tray, where it stands on the rack in the oven (0.02 right of and 0.12
@@ -641,7 +642,7 @@ def cream():
         {"type": "ActivateOnCall", "activate": [ref("CreamStation/CreamRub")]}],
         "children": [
             # Its rim ends at the counter's front edge (world y -2.8), in front of it.
-            sprite("Plate", "cake_plate", [0, -2.38, 0], [4.4, 0.84], 2),
+            sprite("Plate", "cake_plate", [0, -2.3, 0], [4.4, 1.0], 2),
             sprite("Cake", "baked_cake", cake_at, [3.6, 2.4], 3),
             # Only the top takes the finger's cream: an ellipse over the top's picture.
             layer("Cream", "cake_cream", 4, extra=[{"type": "PolygonCollider2D", "offset": [0, 0.4],
