@@ -23,8 +23,8 @@ from scene_parts import SCENES, write
 BOWL = [0, -1.4, 0]  # feet on the counter top (world y -2.6); its rim is 0.4 above the centre
 # Where the tools rest, each on a surface of the kitchen: the flour spoon on the jar's lid, the
 # batter jug on the right shelf, the knife and the spatula on the counter at its right end.
-SPOON_HOME = [1.9, 0.45, 0]
-JUG_HOME = [2.75, 3.41, 0]
+SPOON_HOME = [0.8, -0.05, 0]  # its scoop over the bowl, the end of its handle on the jar
+JUG_HOME = [2.7, 3.35, 0]
 KNIFE_HOME = [2.85, -1.3, 0]
 SPATULA_HOME = [3.15, -1.48, 0]
 
@@ -287,15 +287,15 @@ def tins():
         entrance([8, 0, 0], previous=["Bowl", "Cocoa"], arrived=("Jug", "InitiateObject"))],
                "children": [tin(k) for k in range(3)] + [
                    corners("TinArea", [0, TIN_Y, 0], [-3.4, -0.7], [3.4, 2.4])]}
-    # Tilted 50 degrees the jug's spout (0.72 left, 0.67 up at 0.8 size) sits 0.9 left and
+    # Tilted 50 degrees the jug's spout (0.675 left of and 0.63 above its centre) sits 0.9 left and
     # level with its centre; each pour puts the spout 0.75 above a tin.
     pours = [[x + 0.9, TIN_Y + 0.75, 0] for x in TINS_X]
-    drops = {"name": "Drops", "position": [-0.72, 0.67, 0], "rotation": [0, 0, 130], "components": [
+    drops = {"name": "Drops", "position": [-0.675, 0.63, 0], "rotation": [0, 0, 130], "components": [
         {"type": "ParticleSystem", "loop": True, "duration": 1, "rate": 30, "lifetime": 0.45, "speed": 1.4,
          "spread": 8, "gravity": 0.4, "size": 0.12, "startColor": "#5A2E14", "endColor": "#7A4424",
          "maxParticles": 40, "inSpriteOrder": True, "sortingOrder": 1}]}
     jug = {"name": "Jug", "position": JUG_HOME, "components": [
-        {"type": "BoxCollider2D", "size": [1.6, 1.92]},
+        {"type": "BoxCollider2D", "size": [1.5, 1.8]},
         {"type": "DragMultipleObjs", "oldPos": JUG_HOME, "area": ref("TinStation/TinArea"),
          "targetRotation": [0, 0, 50], "targetPosition": pours,
          "targetMaterial": [ref("TinStation/Tin%d/Batter" % (k + 1)) for k in range(3)],
@@ -303,7 +303,7 @@ def tins():
          "nextTool": ref("FondantStation"), "nextToolEvent": "InitiateObject", "turn": 2, "Type": 2,
          "particles": ref("Jug/Drops"), "audioClip": "batter_pour"},
         entrance([8, 0, 0])],
-        "children": [sprite("Picture", "batter_jug", [0, 0, 0], [1.6, 1.92], 28), drops]}
+        "children": [sprite("Picture", "batter_jug", [0, 0, 0], [1.5, 1.8], 28), drops]}
     return [station, jug]
 
 

@@ -219,6 +219,65 @@ TEST_F(KitchenScene, HintsShowWhereAPlayerWouldGuess) {
     EXPECT_EQ(find("ToppingCanvas/Bar/FruitPanel")->getComponent<engine::RectTransform>()->anchoredPosition.x, 0.f);
 }
 
+// Where the tools wait and work: in view, off the window and the clock (resting on the
+// kitchen's surfaces), the jug's third pour inside the screen; and nothing of the oven's
+// counter front left to cut the cakes that come after it.
+TEST_F(KitchenScene, NothingCutOffOrFloating) {
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    const Box window{-1.85f, 1.8f, 1.85f, 5.7f}, clock{2.35f, 0.05f, 3.25f, 0.95f};
+    auto tilt = [](const GameObject* o) {
+        return std::fabs(std::remainder(o->rotation().eulerAngles().z, 360.f));
+    };
+    auto drawn = [&](const char* path) {
+        GameObject* o = find(path);
+        auto* r = o->getComponent<engine::SpriteRenderer>();
+        if (!r) r = o->findChild("Picture")->getComponent<engine::SpriteRenderer>();
+        const engine::Vector3 at = r->gameObject()->position(), scale = r->gameObject()->lossyScale();
+        // Turned, a box's reach is its half diagonal.
+        const bool turned = tilt(r->gameObject()) > 1;
+        const float hx = turned ? std::hypot(r->size.x * scale.x, r->size.y * scale.y) / 2 : r->size.x * scale.x / 2;
+        const float hy = turned ? hx : r->size.y * scale.y / 2;
+        return Box{at.x - hx, at.y - hy, at.x + hx, at.y + hy};
+    };
+    struct Tool {
+        const char* station;
+        const char* tool;
+    } tools[] = {{"FlourStation", "FlourStation/Spoon"},   {"TinStation", "Jug"},
+                 {"FondantStation", "FondantStation/Knife"}, {"ChocolateStation", "ChocolateStation/Spatula"}};
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.tool);
+        call(t.station);
+        if (std::string(t.tool) == "ChocolateStation/Spatula") call(t.tool);
+        testkit::advance(e, 1.5f);  // the stations before leave, the tool comes after its station
+        const Box b = drawn(t.tool);
+        EXPECT_GE(b.x0, -3.6f);
+        EXPECT_LE(b.x1, 3.6f);
+        EXPECT_FALSE(b.meets(window));
+        EXPECT_FALSE(b.meets(clock));
+    }
+    // The third pour, the jug tilted over the right tin.
+    const engine::Vector3 jug = find("Jug")->position();
+    press(jug.x, jug.y);
+    const engine::Vector3 tin = find("TinStation/Tin3")->position();
+    for (int i = 1; i <= 20; ++i) hold(jug.x + (tin.x - jug.x) * i / 20.f, jug.y + (tin.y - jug.y) * i / 20.f);
+    release(tin.x, tin.y);
+    float right = 0;
+    int tilted = 0;
+    for (int i = 0; i < 240; ++i) {
+        testkit::frames(e, 1);
+        if (tilt(find("Jug")) < 1) continue;  // before the pour, and flying off after it
+        ++tilted;
+        right = std::max(right, drawn("Jug").x1);
+    }
+    EXPECT_GT(tilted, 30);
+    EXPECT_LE(right, 3.6f);
+    call("CreamStation");
+    EXPECT_GE(find("OvenStation/CounterFront")->position().x, 7.f);
+}
+
 // The seven toppings' landing spots (their pictures' feet, about the top's middle) lie on
 // the top, spread over most of its width, each clear of the others.
 TEST(KitchenSceneData, ToppingsSpreadOverTheTop) {
