@@ -800,7 +800,8 @@ def toppings():
     bar = {"name": "Bar", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
          "anchoredPosition": [0, -420], "sizeDelta": [560, 360]},
-        {"type": "UIImage", "sprite": "panel", "sliced": True},
+        # Its panels slide in and out inside its card only.
+        {"type": "UIImage", "sprite": "panel", "sliced": True, "clipsChildren": True},
         {"type": "HorizonBarManager", "barInY": 16, "barOutY": -420},
         {"type": "SlideOutHandOver", "nextTool": ref(AFTER_TOPPINGS), "nextToolEvent": "InitiateObject",
          "delay": 0.5}],
