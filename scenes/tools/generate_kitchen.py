@@ -684,6 +684,11 @@ def taste():
             sprite("Plate", "cake_plate", [0, -2.45, 0], [2.6, 0.77], 2),
             cupcake,
             {"name": "Bites"},
+            # What the last bite leaves goes with it: a mask over the whole cupcake, switched on
+            # as the plate is called.
+            {"name": "AllEaten", "active": False, "position": [0, -1.4, 0], "scale": [3, 3, 1], "components": [
+                {"type": "SpriteMask", "sprite": "bite_mask", "isCustomRangeActive": True,
+                 "backSortingOrder": 6, "frontSortingOrder": 7}]},
             {"name": "Eater", "components": [
                 {"component": "CreateEatingMasks", "type": 1, "mask": {"template": "CupcakeBite"},
                  "maskParent": ref("TasteStation/Bites"), "hint": ref("TasteHand"), "efxSounds": "chop",
@@ -701,7 +706,8 @@ def plate():
     secondary button wipes paint away again. The Done button that comes with it ends the
     chain as it stands."""
     station = {"name": "PlateStation", "components": [
-        entrance([8, 0, 0], previous=["TasteStation"], arrived=("KitchenCanvas/Done", "InitiateObject"))],
+        entrance([8, 0, 0], previous=["TasteStation"], arrived=("KitchenCanvas/Done", "InitiateObject")),
+        {"type": "ActivateOnCall", "activate": [ref("TasteStation/AllEaten")]}],
         "children": [
             sprite("BigPlate", "big_plate", [0, 0.6, 0], [5.6, 5.6], 2),
             {"name": "Pattern", "position": [0, 0.6, 0], "components": [

@@ -170,7 +170,7 @@ TEST_F(KitchenScene, BerriesCountWhenLetGoOnTheCake) {
     EXPECT_EQ(logCount("ToppingStation comes on stage"), 1u);
 }
 
-// A tap where the cupcake is already eaten takes no bite.
+// A tap where the cupcake is already eaten takes no bite; the taste ends with the cupcake gone.
 TEST_F(KitchenScene, ABiteNeedsCakeLeft) {
     call("TasteStation");
     const Vector2 taps[] = {{340, 530}, {345, 528}, {338, 535}, {420, 470}, {424, 474}};
@@ -182,6 +182,16 @@ TEST_F(KitchenScene, ABiteNeedsCakeLeft) {
         EXPECT_EQ(childCount("TasteStation/Bites"), bites[k]);
     }
     EXPECT_EQ(logCount("2"), 1u);
+    EXPECT_FALSE(find("TasteStation/AllEaten")->activeSelf());
+    // Five more bites elsewhere: the seventh ends the taste, and what is left goes with it.
+    const Vector2 more[] = {{300, 470}, {360, 470}, {330, 420}, {400, 420}, {380, 530}};
+    for (const Vector2& at : more) {
+        pointer::press(e, at);
+        pointer::release(e, at);
+    }
+    EXPECT_EQ(childCount("TasteStation/Bites"), 7u);
+    EXPECT_EQ(logCount("PlateStation comes on stage"), 1u);
+    EXPECT_TRUE(find("TasteStation/AllEaten")->activeSelf());
 }
 
 // A hand shows the first-time player what to do where the tool has no hint of its own, and
