@@ -19,6 +19,7 @@
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "bench/Figures.h"
+#include "bench/ResidentMemory.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -29,13 +30,6 @@ namespace {
 // The warm-up fills the log's ring of recent lines, which then stays as big.
 constexpr int kWarmUpCycles = 200;
 constexpr int kMeasuredCycles = 1000;
-
-double residentMb() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Level 1 is lost at its first hurdle (the ring is never resized); the losing panel's menu
 // button leads home.
@@ -98,7 +92,7 @@ void BM_SessionMenuLevelCycles(benchmark::State& state) {
         bool failed = false;
         for (int i = 0; i < kWarmUpCycles + kMeasuredCycles && !failed; ++i) {
             if (i == kWarmUpCycles) {
-                before = residentMb();
+                before = bench::residentMb();
                 linesBefore = engine::Log::written();
             }
             if (auto f = script::run(host, cycle)) {
@@ -122,7 +116,7 @@ void BM_SessionMenuLevelCycles(benchmark::State& state) {
             }
         }
         if (failed) break;
-        growthMb = (residentMb() - before) * 1000.0 / kMeasuredCycles;
+        growthMb = (bench::residentMb() - before) * 1000.0 / kMeasuredCycles;
         linesPerCycle = static_cast<double>(engine::Log::written() - linesBefore) / kMeasuredCycles;
     }
     std::error_code ec;

@@ -2,12 +2,11 @@
 // earlier dab covers takes no new one, so the dabs and the memory stay as they were after
 // the first few frames: figure spatula_rss_growth_mb_per_100000_frames (goal under 5 MB).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "bench/Figures.h"
+#include "bench/ResidentMemory.h"
 #include "bench/GameSession.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -15,13 +14,6 @@
 namespace {
 
 constexpr int kMovedFrames = 100000;
-
-double residentMb() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 void BM_SpatulaRubbingOneSpot(benchmark::State& state) {
     double growthMb = 0, dabs = 0;
@@ -45,12 +37,12 @@ void BM_SpatulaRubbingOneSpot(benchmark::State& state) {
         }
         // The spatula's centre at screen (450, 550) puts its blade over the cake's top left.
         engine::Input& in = e.input();
-        in.setPointerPosition({630, 662});
+        in.setPointerPosition({675, 492});  // the spatula at rest
         in.setButton(0, true);
         g.frame();
         for (int i = 1; i <= 12; ++i) {
             const float t = static_cast<float>(i) / 12;
-            in.setPointerPosition({630 + (450 - 630) * t, 662 + (550 - 662) * t});
+            in.setPointerPosition({675 + (450 - 675) * t, 492 + (550 - 492) * t});
             g.frame();
         }
         // Warm: the first moves' dabs made, then to and fro over the one spot.
@@ -62,9 +54,9 @@ void BM_SpatulaRubbingOneSpot(benchmark::State& state) {
             }
         };
         rub(1000);
-        const double before = residentMb();
+        const double before = bench::residentMb();
         rub(kMovedFrames);
-        growthMb = residentMb() - before;
+        growthMb = bench::residentMb() - before;
         dabs = static_cast<double>(dabParent->childCount());
         in.setButton(0, false);
         g.frame();

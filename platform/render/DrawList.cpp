@@ -775,6 +775,15 @@ const RectTransform* rectOf(const GameObject* o) {
     return rt;
 }
 
+// The rectangle of the nearest image above O that clips its children (a bar its sliding
+// panels stay inside), or null.
+const RectTransform* clipOf(const GameObject* o) {
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        if (const UIImage* image = p->getComponent<UIImage>(); image && image->enabled() && image->clipsChildren)
+            return p->getComponent<RectTransform>();
+    return nullptr;
+}
+
 }  // namespace
 
 namespace {
@@ -840,7 +849,7 @@ void DrawList::addImage(const UIImage& image, const GameObject* o) {
     item.source = o;
     item.opaqueSource = !texture || texture->opaque();
     DrawRect fill{x, y, w, h};
-    const bool filled = image.fillMethod == "horizontal" || image.fillMethod == "vertical";
+    bool filled = image.fillMethod == "horizontal" || image.fillMethod == "vertical";
     if (filled) {
         float amount = clamp01(image.fillAmount);
         if (amount <= 0) return;
@@ -850,6 +859,14 @@ void DrawList::addImage(const UIImage& image, const GameObject* o) {
             fill.h = h * amount;
             fill.y = y + h - fill.h;
         }
+    }
+    if (const RectTransform* clip = clipOf(o)) {
+        const Rect c = clip->screenRect();
+        const float cx = std::max(fill.x, c.x), cy = std::max(fill.y, height_ - c.y - c.height);
+        const float cx1 = std::min(fill.x + fill.w, c.x + c.width), cy1 = std::min(fill.y + fill.h, height_ - c.y);
+        if (cx1 <= cx || cy1 <= cy) return;
+        fill = {cx, cy, cx1 - cx, cy1 - cy};
+        filled = true;
     }
     if (sliced) {
         // Borders are sprite pixels at 100 per canvas unit, in screen pixels here.

@@ -19,6 +19,7 @@ public:
     bool preserveAspect = false;          // the whole sprite shows at its aspect, centred in the rectangle
     bool envelope = false;                // the sprite covers the rectangle at its aspect, centred, its overflow cut off
     bool raycastTarget = true;            // takes the pointer (and keeps it from the world below)
+    bool clipsChildren = false;           // the images under it show only inside its rectangle
 
     static void describe(TypeBuilder<UIImage>& b) {
         b.name("UIImage")
@@ -29,7 +30,8 @@ public:
             .field("sliced", &UIImage::sliced)
             .field("preserveAspect", &UIImage::preserveAspect)
             .field("envelope", &UIImage::envelope)
-            .field("raycastTarget", &UIImage::raycastTarget);
+            .field("raycastTarget", &UIImage::raycastTarget)
+            .field("clipsChildren", &UIImage::clipsChildren);
     }
 };
 

@@ -21,6 +21,12 @@ import os
 from scene_parts import SCENES, write
 
 BOWL = [0, -1.4, 0]  # feet on the counter top (world y -2.6); its rim is 0.4 above the centre
+# Where the tools rest, each on a surface of the kitchen: the flour spoon on the jar's lid, the
+# batter jug on the right shelf, the knife and the spatula on the counter at its right end.
+SPOON_HOME = [0.8, -0.05, 0]  # its scoop over the bowl, the end of its handle on the jar
+JUG_HOME = [2.7, 3.35, 0]
+KNIFE_HOME = [2.85, -1.3, 0]
+SPATULA_HOME = [3.15, -1.48, 0]
 
 # The hand-overs between stations that are not built in order: each is the one place to
 # reroute when a station comes in between.
@@ -172,9 +178,9 @@ def egg():
 
 def flour():
     """Station 2: three scoops from the jar into the bowl, a hand showing the swipe."""
-    spoon = {"name": "Spoon", "position": [0.2, 2.3, 0], "components": [
+    spoon = {"name": "Spoon", "position": SPOON_HOME, "components": [
         {"type": "BoxCollider2D", "size": [3.0, 1.2]},
-        {"type": "DragForFlourSpoon", "isDragWork": True, "oldPosInScene": [0.2, 2.3, 0],
+        {"type": "DragForFlourSpoon", "isDragWork": True, "oldPosInScene": SPOON_HOME,
          "bowlPostionParent": ref("Bowl/BowlArea"), "matInSpoon": ref("FlourStation/Spoon/Scoop"),
          "matInBowl": ref("Bowl/Mixture/Contents/FlourInBowl"),
          "matPosStepsInBowl": [[0, -0.35, 0], [0, -0.15, 0], [0, 0, 0]],
@@ -188,7 +194,8 @@ def flour():
             # The heap shrinks into the scoop's opening, 0.68 left of the spoon's centre.
             {"name": "Scoop", "position": [-0.68, 0, 0],
              "children": [sprite("Heap", "flour_in_spoon", [0.68, 0, 0], [3.0, 1.2], 27)]}]}
-    jar = {"name": "Jar", "position": [2.4, 1.0, 0], "children": [
+    # The jar stands on the counter behind the bowl's right rim; the spoon leans on its lid.
+    jar = {"name": "Jar", "position": [2.65, -1.1, 0], "children": [
         sprite("Picture", "flour_jar", [0, 0, 0], [1.92, 2.4], 6),
         sprite("Flour", "flour_in_jar", [0, 0, 0], [1.92, 2.4], 5)]}
     return {"name": "FlourStation", "components": [entrance([8, 0, 0], arrived=("FlourHand", "ShowSwipeHint"))],
@@ -263,7 +270,7 @@ def chef():
         eye("LookLeft", -0.22), eye("LookRight", 0.22)]}
 
 
-TINS_X = [-2.1, 0, 2.1]
+TINS_X = [-2.3, -0.45, 1.4]  # side by side, with room for the jug tilted over the right one
 TIN_Y = -1.4  # the tins' bases on the counter
 
 
@@ -281,23 +288,23 @@ def tins():
         entrance([8, 0, 0], previous=["Bowl", "Cocoa"], arrived=("Jug", "InitiateObject"))],
                "children": [tin(k) for k in range(3)] + [
                    corners("TinArea", [0, TIN_Y, 0], [-3.4, -0.7], [3.4, 2.4])]}
-    # Tilted 50 degrees the jug's spout (0.72 left, 0.67 up at 0.8 size) sits 0.9 left and
+    # Tilted 50 degrees the jug's spout (0.675 left of and 0.63 above its centre) sits 0.9 left and
     # level with its centre; each pour puts the spout 0.75 above a tin.
     pours = [[x + 0.9, TIN_Y + 0.75, 0] for x in TINS_X]
-    drops = {"name": "Drops", "position": [-0.72, 0.67, 0], "rotation": [0, 0, 130], "components": [
+    drops = {"name": "Drops", "position": [-0.675, 0.63, 0], "rotation": [0, 0, 130], "components": [
         {"type": "ParticleSystem", "loop": True, "duration": 1, "rate": 30, "lifetime": 0.45, "speed": 1.4,
          "spread": 8, "gravity": 0.4, "size": 0.12, "startColor": "#5A2E14", "endColor": "#7A4424",
          "maxParticles": 40, "inSpriteOrder": True, "sortingOrder": 1}]}
-    jug = {"name": "Jug", "position": [2.3, 1.5, 0], "components": [
-        {"type": "BoxCollider2D", "size": [1.6, 1.92]},
-        {"type": "DragMultipleObjs", "oldPos": [2.3, 1.5, 0], "area": ref("TinStation/TinArea"),
+    jug = {"name": "Jug", "position": JUG_HOME, "components": [
+        {"type": "BoxCollider2D", "size": [1.5, 1.8]},
+        {"type": "DragMultipleObjs", "oldPos": JUG_HOME, "area": ref("TinStation/TinArea"),
          "targetRotation": [0, 0, 50], "targetPosition": pours,
          "targetMaterial": [ref("TinStation/Tin%d/Batter" % (k + 1)) for k in range(3)],
          "targetMaterialScale": [1, 1, 1], "targetMaterialScaleTime": 1.5, "IsDragWork": False,
          "nextTool": ref("FondantStation"), "nextToolEvent": "InitiateObject", "turn": "Middle", "Type": "Type3",
          "particles": ref("Jug/Drops"), "audioClip": "batter_pour"},
         entrance([8, 0, 0])],
-        "children": [sprite("Picture", "batter_jug", [0, 0, 0], [1.6, 1.92], 28), drops]}
+        "children": [sprite("Picture", "batter_jug", [0, 0, 0], [1.5, 1.8], 28), drops]}
     return [station, jug]
 
 
@@ -340,9 +347,9 @@ def fondant():
         entrance([0, 8, 0], clip=None, on_stage=True), hint_once("PinHand", "FondantStation/Pin")],
         "children": [sprite("Picture", "rolling_pin", [0, 0, 0], [3.8, 0.8], 26)]}
     # The knife's point is 1.22 below its centre: the cut runs while the point is over the round.
-    knife = {"name": "Knife", "position": [2.4, 1.5, 0], "components": [
+    knife = {"name": "Knife", "position": KNIFE_HOME, "components": [
         {"type": "BoxCollider2D", "size": [0.7, 2.6]},
-        {"type": "DragKnife", "oldPos": [2.4, 1.5, 0], "area": ref("FondantStation/CutArea"),
+        {"type": "DragKnife", "oldPos": KNIFE_HOME, "area": ref("FondantStation/CutArea"),
          "targetMaterial": ref("FondantStation/Cut"), "isInstantiate": False, "triggerName": "Cut",
          "IsDragWork": False},
         entrance([8, 0, 0], clip=None, on_stage=True, previous=["FondantStation/Pin"])],
@@ -413,14 +420,15 @@ def oven():
     station = {"name": "OvenStation", "components": [
         entrance([8, 0, 0], previous=["FondantStation"], arrived=("OvenStation/Oven", "Instantiate")),
         {"type": "AudioSource", "clip": "oven_hum", "loop": True}, run],
-        "children": [body, tray, bar]}
+        # The counter's front drawn over the door as it opens downwards; it leaves with the oven,
+        # so nothing on the counter after it is cut by it.
+        "children": [body, tray, bar, sprite("CounterFront", "kitchen_counter_front", [0, -4.6, 0], [7.2, 3.6], 9)]}
     # The tap hint: the fingertip (0.48 left of and 0.58 above the hand's centre) on the door.
     hand = {"name": "OvenHand", "position": [-0.32, -1.02, 0], "components": [
         {"type": "SpriteRenderer", "sprite": "hint_hand", "size": [1.4, 1.6], "sortingOrder": 40,
          "color": [1, 1, 1, 0]},
         {"type": "HandHint", "swipeHandToPos": [-0.32, -1.02, 0], "time": 1}]}
-    front = sprite("CounterFront", "kitchen_counter_front", [0, -4.6, 0], [7.2, 3.6], 9)
-    return [station, hand, front]
+    return [station, hand]
 
 
 # The middle tin of the tray, where it stands on the rack in the oven (0.02 right of and 0.12
@@ -515,7 +523,7 @@ def chocolate():
         "children": [{"name": "Chocolate", "components": [
             {"type": "SpriteRenderer", "sprite": "cake_chocolate", "size": [3.6, 2.4], "sortingOrder": 12,
              "maskInteraction": "VisibleInsideMask"}]}]}
-    spatula = {"name": "Spatula", "position": [CAKE[0] + 1.2, CAKE[1] + 2.0, 0], "scale": [S9, S9, 1], "components": [
+    spatula = {"name": "Spatula", "position": SPATULA_HOME, "scale": [S9, S9, 1], "components": [
         {"type": "BoxCollider2D", "size": [0.8, 2.8]},
         {"type": "SimpleDrag3D", "raycastObject": ref("ChocolateStation/Spatula/Blade"), "targetName": "Cake",
          "mask": {"template": "ChocolateDab"}, "maskParent": ref("ChocolateStation/Dabs"),
@@ -634,7 +642,8 @@ def cream():
         entrance([8, 0, 0], previous=[BEFORE_CREAM], arrived=("CreamHand", "ShowSwipeHint")),
         {"type": "ActivateOnCall", "activate": [ref("CreamStation/CreamRub")]}],
         "children": [
-            sprite("Plate", "cake_plate", [0, -2.45, 0], [4.4, 1.3], 2),
+            # Its rim ends at the counter's front edge (world y -2.8), in front of it.
+            sprite("Plate", "cake_plate", [0, -2.3, 0], [4.4, 1.0], 2),
             sprite("Cake", "baked_cake", cake_at, [3.6, 2.4], 3),
             # Only the top takes the finger's cream: an ellipse over the top's picture.
             layer("Cream", "cake_cream", 4, extra=[{"type": "PolygonCollider2D", "offset": [0, 0.4],
@@ -676,6 +685,11 @@ def taste():
             sprite("Plate", "cake_plate", [0, -2.45, 0], [2.6, 0.77], 2),
             cupcake,
             {"name": "Bites"},
+            # What the last bite leaves goes with it: a mask over the whole cupcake, switched on
+            # as the plate is called.
+            {"name": "AllEaten", "active": False, "position": [0, -1.4, 0], "scale": [3, 3, 1], "components": [
+                {"type": "SpriteMask", "sprite": "bite_mask", "isCustomRangeActive": True,
+                 "backSortingOrder": 6, "frontSortingOrder": 7}]},
             {"name": "Eater", "components": [
                 {"component": "CreateEatingMasks", "type": "Eating", "mask": {"template": "CupcakeBite"},
                  "maskParent": ref("TasteStation/Bites"), "hint": ref("TasteHand"), "efxSounds": "chop",
@@ -693,7 +707,8 @@ def plate():
     secondary button wipes paint away again. The Done button that comes with it ends the
     chain as it stands."""
     station = {"name": "PlateStation", "components": [
-        entrance([8, 0, 0], previous=["TasteStation"], arrived=("KitchenCanvas/Done", "InitiateObject"))],
+        entrance([8, 0, 0], previous=["TasteStation"], arrived=("KitchenCanvas/Done", "InitiateObject")),
+        {"type": "ActivateOnCall", "activate": [ref("TasteStation/AllEaten")]}],
         "children": [
             sprite("BigPlate", "big_plate", [0, 0.6, 0], [5.6, 5.6], 2),
             {"name": "Pattern", "position": [0, 0.6, 0], "components": [
@@ -792,7 +807,8 @@ def toppings():
     bar = {"name": "Bar", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
          "anchoredPosition": [0, -420], "sizeDelta": [560, 360]},
-        {"type": "UIImage", "sprite": "panel", "sliced": True},
+        # Its panels slide in and out inside its card only.
+        {"type": "UIImage", "sprite": "panel", "sliced": True, "clipsChildren": True},
         {"type": "HorizonBarManager", "barInY": 16, "barOutY": -420},
         {"type": "SlideOutHandOver", "nextTool": ref(AFTER_TOPPINGS), "nextToolEvent": "InitiateObject",
          "delay": 0.5}],
@@ -887,7 +903,7 @@ def scene():
         egg(),
         flour(),
         # The fingertip (0.48 left of and 0.58 above the hand's centre) goes from the scoop to the bowl.
-        hand("FlourHand", [0.0, 1.72, 0], [0.48, -1.18, 0], 1.0),
+        hand("FlourHand", [SPOON_HOME[0] - 0.68 + 0.48, SPOON_HOME[1] - 0.58, 0], [0.48, -1.18, 0], 1.0),
         # From the egg's and the containers' place to the bowl; from the pin down onto the
         # fondant; from the burner to its spot under the pan; along the plate's garland.
         hand("ToolHand", [-1.72, 0.32, 0], [0.48, -1.58, 0], 1.0),

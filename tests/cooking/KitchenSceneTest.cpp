@@ -170,7 +170,7 @@ TEST_F(KitchenScene, BerriesCountWhenLetGoOnTheCake) {
     EXPECT_EQ(logCount("ToppingStation comes on stage"), 1u);
 }
 
-// A tap where the cupcake is already eaten takes no bite.
+// A tap where the cupcake is already eaten takes no bite; the taste ends with the cupcake gone.
 TEST_F(KitchenScene, ABiteNeedsCakeLeft) {
     call("TasteStation");
     const Vector2 taps[] = {{340, 530}, {345, 528}, {338, 535}, {420, 470}, {424, 474}};
@@ -182,6 +182,16 @@ TEST_F(KitchenScene, ABiteNeedsCakeLeft) {
         EXPECT_EQ(childCount("TasteStation/Bites"), bites[k]);
     }
     EXPECT_EQ(logCount("2"), 1u);
+    EXPECT_FALSE(find("TasteStation/AllEaten")->activeSelf());
+    // Five more bites elsewhere: the seventh ends the taste, and what is left goes with it.
+    const Vector2 more[] = {{300, 470}, {360, 470}, {330, 420}, {400, 420}, {380, 530}};
+    for (const Vector2& at : more) {
+        pointer::press(e, at);
+        pointer::release(e, at);
+    }
+    EXPECT_EQ(childCount("TasteStation/Bites"), 7u);
+    EXPECT_EQ(logCount("PlateStation comes on stage"), 1u);
+    EXPECT_TRUE(find("TasteStation/AllEaten")->activeSelf());
 }
 
 // A hand shows the first-time player what to do where the tool has no hint of its own, and
@@ -217,6 +227,65 @@ TEST_F(KitchenScene, HintsShowWhereAPlayerWouldGuess) {
     call("ToppingStation");
     testkit::advance(e, 1);
     EXPECT_EQ(find("ToppingCanvas/Bar/FruitPanel")->getComponent<engine::RectTransform>()->anchoredPosition.x, 0.f);
+}
+
+// Where the tools wait and work: in view, off the window and the clock (resting on the
+// kitchen's surfaces), the jug's third pour inside the screen; and nothing of the oven's
+// counter front left to cut the cakes that come after it.
+TEST_F(KitchenScene, NothingCutOffOrFloating) {
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    const Box window{-1.85f, 1.8f, 1.85f, 5.7f}, clock{2.35f, 0.05f, 3.25f, 0.95f};
+    auto tilt = [](const GameObject* o) {
+        return std::fabs(std::remainder(o->rotation().eulerAngles().z, 360.f));
+    };
+    auto drawn = [&](const char* path) {
+        GameObject* o = find(path);
+        auto* r = o->getComponent<engine::SpriteRenderer>();
+        if (!r) r = o->findChild("Picture")->getComponent<engine::SpriteRenderer>();
+        const engine::Vector3 at = r->gameObject()->position(), scale = r->gameObject()->lossyScale();
+        // Turned, a box's reach is its half diagonal.
+        const bool turned = tilt(r->gameObject()) > 1;
+        const float hx = turned ? std::hypot(r->size.x * scale.x, r->size.y * scale.y) / 2 : r->size.x * scale.x / 2;
+        const float hy = turned ? hx : r->size.y * scale.y / 2;
+        return Box{at.x - hx, at.y - hy, at.x + hx, at.y + hy};
+    };
+    struct Tool {
+        const char* station;
+        const char* tool;
+    } tools[] = {{"FlourStation", "FlourStation/Spoon"},   {"TinStation", "Jug"},
+                 {"FondantStation", "FondantStation/Knife"}, {"ChocolateStation", "ChocolateStation/Spatula"}};
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.tool);
+        call(t.station);
+        if (std::string(t.tool) == "ChocolateStation/Spatula") call(t.tool);
+        testkit::advance(e, 1.5f);  // the stations before leave, the tool comes after its station
+        const Box b = drawn(t.tool);
+        EXPECT_GE(b.x0, -3.6f);
+        EXPECT_LE(b.x1, 3.6f);
+        EXPECT_FALSE(b.meets(window));
+        EXPECT_FALSE(b.meets(clock));
+    }
+    // The third pour, the jug tilted over the right tin.
+    const engine::Vector3 jug = find("Jug")->position();
+    press(jug.x, jug.y);
+    const engine::Vector3 tin = find("TinStation/Tin3")->position();
+    for (int i = 1; i <= 20; ++i) hold(jug.x + (tin.x - jug.x) * i / 20.f, jug.y + (tin.y - jug.y) * i / 20.f);
+    release(tin.x, tin.y);
+    float right = 0;
+    int tilted = 0;
+    for (int i = 0; i < 240; ++i) {
+        testkit::frames(e, 1);
+        if (tilt(find("Jug")) < 1) continue;  // before the pour, and flying off after it
+        ++tilted;
+        right = std::max(right, drawn("Jug").x1);
+    }
+    EXPECT_GT(tilted, 30);
+    EXPECT_LE(right, 3.6f);
+    call("CreamStation");
+    EXPECT_GE(find("OvenStation/CounterFront")->position().x, 7.f);
 }
 
 // The seven toppings' landing spots (their pictures' feet, about the top's middle) lie on

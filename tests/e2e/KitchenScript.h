@@ -71,9 +71,9 @@ inline std::vector<std::string> stations() {
     for (int i = 0; i < 30; ++i) *s += "move 360 " + std::to_string(730 - 7 * i) + "\n";
     for (int i = 0; i < 200; ++i) *s += "move " + std::to_string(360 + 120 * std::sin(i * 0.15)) + " 520\n";
     *s += "release 360 520\nwait 0.5\nexpect log \"In Area\"\n";
-    *s += "press 600 790\n";
+    *s += "press 645 510\n";  // the knife resting on the counter's right end
     for (int i = 0; i < 30; ++i)
-        *s += "move " + std::to_string(600 - 240 * i / 29.f) + " " + std::to_string(790 - 230 * i / 29.f) + "\n";
+        *s += "move " + std::to_string(645 - 285 * i / 29.f) + " " + std::to_string(510 + 50 * i / 29.f) + "\n";
     for (int i = 0; i < 100; ++i) *s += "move " + std::to_string(360 + 40 * std::sin(i * 0.2)) + " 560\n";
     *s += "release 360 560\nwait 1.5\n";
     s = &stations[6];
@@ -129,8 +129,8 @@ inline std::vector<std::string> stations() {
          "expect log \"ChocolateStation/Spatula comes on stage\"\n"
          "wait 0.8\n";
     // The spatula's centre over each quarter's area (screen points), in turn.
-    const float path[][2] = {{630, 662}, {450, 550}, {570, 550}, {570, 486}, {450, 486}};
-    *s += "press 630 662\n";
+    const float path[][2] = {{675, 492}, {450, 550}, {570, 550}, {570, 486}, {450, 486}};
+    *s += "press 675 492\n";  // the spatula resting on the counter's right end
     for (int k = 1; k < 5; ++k)
         for (int i = 1; i <= 12; ++i) {
             const float t = static_cast<float>(i) / 12;

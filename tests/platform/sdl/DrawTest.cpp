@@ -266,6 +266,29 @@ TEST_F(DrawTest, ImagesFillSliceTintAndKeepTheirAspect) {
     EXPECT_EQ(Log::count(LogLevel::Warning), 0u);
 }
 
+// A bar that clips its children: a panel sliding past its edge shows only inside it, and one
+// wholly outside not at all; an image beside the bar is not clipped.
+TEST_F(DrawTest, ImagesUnderAClippingImageShowOnlyInsideIt) {
+    open();
+    camera();
+    solid("white", {255, 255, 255, 255});
+    GameObject* ui = canvas();
+    UIImage* bar = image(ui, {100, 100, 300, 200}, Color(1, 0, 0));
+    bar->clipsChildren = true;
+    // Placed from the bar's corner: x 200..500 (half out to the right), and wholly outside.
+    image(bar->gameObject(), {100, 50, 300, 100}, Color(0, 1, 0), "white");
+    image(bar->gameObject(), {400, 300, 100, 100}, Color(0, 1, 0));
+    image(ui, {450, 600, 100, 100}, Color(0, 1, 0));                          // not under the bar
+    draw();
+    EXPECT_TRUE(at(300, 200, kGreen));
+    EXPECT_TRUE(at(395, 200, kGreen));
+    EXPECT_TRUE(at(405, 200, kBlue));
+    EXPECT_TRUE(at(450, 200, kBlue));
+    EXPECT_TRUE(at(150, 120, kRed));
+    EXPECT_TRUE(at(550, 450, kBlue));
+    EXPECT_TRUE(at(500, 650, kGreen));
+}
+
 // On a landscape screen the canvas scales by 0.5625, so a sliced image's cells meet at
 // fractions of a pixel; they must still meet without a hairline of what lies behind.
 TEST_F(DrawTest, SlicedUIAtAFractionalScaleLeavesNoGapsBetweenCells) {
