@@ -14,6 +14,8 @@ struct Options {
     std::string logTarget;  // "" = pelvano.log in the data folder, "-" = stdout, else a file
     bool checkScenes = false;
     std::string checkDir;
+    bool listTypes = false;
+    std::string listType;  // "" = every type
     int frames = -1;  // stop after this many frames (headless runs)
     bool help = false;
     bool version = false;
