@@ -275,7 +275,6 @@ struct FieldTraits<E> {
     static std::string show(E f) { return textValue(enumName(f)); }
 };
 
-
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static FieldType type() {
