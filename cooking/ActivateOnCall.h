@@ -4,8 +4,6 @@
 // and deactivates `deactivate`; Leave (an entrance sending the station off stage)
 // deactivates `activate` again. It lets a behaviour that works from its first frame, such
 // as the finger's peeling, wait for its station and stop when the station is done.
-//
-// Scene keys: activate (objects, none by default), deactivate (objects, none by default).
 #include <vector>
 
 #include "platform/core/Component.h"

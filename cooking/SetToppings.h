@@ -7,8 +7,7 @@
 // N"). The seventh topping, or Next (OnClickBtnNext), slides the panel out sideways and
 // `mainToppingBar` out; later toppings are placed but slide nothing. Every tap clicks.
 //
-// Scene keys: toppingTemplate, toppingParent, mainToppingBar (an object with a slide
-// behaviour answering SetOut); each panel answers SetInX and SetOutX.
+// Each panel answers SetInX and SetOutX.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -16,6 +15,7 @@ class SetToppings : public engine::Behaviour {
 public:
     engine::GameObject* toppingTemplate = nullptr;
     engine::GameObject* toppingParent = nullptr;
+    // An object with a slide behaviour answering SetOut.
     engine::GameObject* mainToppingBar = nullptr;
 
     void OnClickShowPanel(engine::GameObject* panel);

@@ -8,10 +8,6 @@
 // the start (`onStage`) only ever leaves. On a UI element (an object with a
 // RectTransform) the anchored position moves instead, since the layout places UI by it.
 // The debug log says "PATH comes on stage" as it starts.
-//
-// Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s), clip
-// (none), onStage (false), previous (none: the stations to send "Leave"), arrivedTarget /
-// arrivedEvent (none).
 #include <string>
 #include <vector>
 
@@ -26,10 +22,13 @@ class TweenHandle;
 
 class ToolEntrance : public engine::Behaviour {
 public:
+    // The default is off the right edge.
     engine::Vector3 fromOffset{8, 0, 0};
+    // Seconds.
     float time = 0.6f;
     engine::AudioClip* clip = nullptr;
     bool onStage = false;
+    // The stations to send "Leave".
     std::vector<engine::GameObject*> previous;
     engine::GameObject* arrivedTarget = nullptr;
     std::string arrivedEvent;

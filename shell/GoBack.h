@@ -4,11 +4,6 @@
 // topmost first, then the screen's own back button if it has one. With none of them on
 // screen it leaves for `sceneName` through the loading overlay (no ad is asked for); with
 // no `sceneName` the app quits, as ExitGame does.
-//
-// Scene keys and defaults:
-//   buttons     []    objects carrying a UIButton, in the order they are tried
-//   sceneName   ""    where the back key leads when no button takes it ("": quit)
-//
 // Scenes whose back key only quits carry ExitGame instead.
 #include <string>
 #include <vector>
@@ -22,7 +17,9 @@ class GameObject;
 
 class GoBack : public engine::Behaviour {
 public:
+    // Objects carrying a UIButton, in the order they are tried.
     std::vector<engine::GameObject*> buttons;
+    // Where the back key leads when no button takes it ("": quit).
     std::string sceneName;
 
     void onUpdate() override;

@@ -6,12 +6,7 @@
 // pressed event; `pressedWaitTime` later it rests again. Everything runs in real time, so
 // it answers while the game's time scale is 0.
 //
-// Scene keys (defaults): viewCamera (its own or an ancestor's camera, else the kit camera,
-// else the main camera), buttonDownSprite ("button_down"), buttonUpSprite ("button_up"),
-// buttonPressedSprite ("button_up"), buttonDownSound, buttonUpSound, buttonPressedSound,
-// targetObject, messageName (""), messageParam ("-1"), targetScale (1.1; 1 = no scale
-// animation), scaleTime (0.05), pressedWaitTime (0.3). Without a collider it gets a box the
-// size of its sprite, 0.2 deep.
+// Without a collider it gets a box the size of its sprite, 0.2 deep.
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +26,7 @@ class SpriteButton : public engine::Behaviour {
 public:
     using ButtonHandlerDelegate = std::function<void(SpriteButton*)>;
 
+    // None: its own or an ancestor's camera, else the kit camera, else the main camera.
     engine::Camera* viewCamera = nullptr;
     std::string buttonDownSprite = "button_down";
     std::string buttonUpSprite = "button_up";
@@ -41,6 +37,7 @@ public:
     engine::GameObject* targetObject = nullptr;
     std::string messageName;
     std::string messageParam = "-1";
+    // 1: no scale animation.
     float targetScale = 1.1f;
     float scaleTime = 0.05f;
     float pressedWaitTime = 0.3f;
