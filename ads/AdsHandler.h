@@ -18,12 +18,6 @@
 // Every operation that talks to the package or an SDK catches its failures, writes one
 // line starting with the operation's prefix and returns; nobody is told whether an ad
 // was shown.
-//
-// Scene keys and defaults:
-//   EngineAndroid       ""      engine ad network game id, read by LoadEngineAD
-//   EngineIOS           ""      kept for the iOS build; nothing reads it here
-//   bannerPositionTop   false   ShowBanner places the banner at the top when true
-//   TestMode            false   test mode handed to the engine ad network
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,9 +57,13 @@ public:
     template <class T>
     using Callback = std::function<void(T)>;
 
+    // The engine ad network's game id, read by LoadEngineAD.
     std::string EngineAndroid;
+    // Kept for the iOS build; nothing reads it here.
     std::string EngineIOS;
+    // ShowBanner places the banner at the top when true.
     bool bannerPositionTop = false;
+    // Test mode, handed to the engine ad network.
     bool TestMode = false;
 
     // Runs when a rewarded video of ShowRewardedVideoEngine finishes; other code attaches to it.

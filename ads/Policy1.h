@@ -1,10 +1,6 @@
 #pragma once
 // A privacy-policy button for one publisher account: opens that account's page, the
 // setting "links.accountPolicy.<account name>" (an http or https address).
-//
-// Scene keys and defaults:
-//   account   "None" (opens nothing), or an account: "Aldrena", "Brimoss", "Corvitt",
-//             "Dunmere", "Estrova", "Fallowick", "Gantrel"
 #include <span>
 #include <string_view>
 
@@ -20,6 +16,7 @@ public:
         return names;
     }
 
+    // None opens nothing.
     Acount account = Acount::None;
 
     void PrivacyPolicy();

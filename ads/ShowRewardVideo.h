@@ -3,10 +3,6 @@
 // ad network to the end. The behaviour's object is the lock; `ToActivate` is the item shown
 // once unlocked. The unlock is stored as "Unlocked" under `itemName`, so later starts of
 // the scene open the lock at once. A scene control starts the video (PlayEngineVideoAdLocal).
-//
-// Scene keys and defaults:
-//   ToActivate   none   the item that becomes active once unlocked
-//   itemName     ""     the item's name and its preferences key
 #include <string>
 
 #include "platform/ads/AdTypes.h"
@@ -19,7 +15,9 @@ class GameObject;
 
 class ShowRewardVideo : public engine::Behaviour {
 public:
+    // The item that becomes active once unlocked.
     engine::GameObject* ToActivate = nullptr;
+    // The item's name and its preferences key.
     std::string itemName;
 
     void onStart() override;

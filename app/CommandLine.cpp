@@ -21,8 +21,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* usageText() {
     return "usage: pelvano [--scene NAME] [--data-dir DIR] [--size WxH] [--headless] [--script FILE]\n"
-           "               [--log FILE|-] [--frames N] [--seed N] [--check-scenes [DIR]] [--help]\n"
-           "               [--version]\n";
+           "               [--log FILE|-] [--frames N] [--seed N] [--check-scenes [DIR]]
+"
+           "               [--list-types [TYPE]] [--help] [--version]
+";
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -83,12 +85,13 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.seed = seed;
-        } else if (a == "--check-scenes") {
-            o.checkScenes = true;
+        } else if (a == "--check-scenes" || a == "--list-types") {
+            const bool check = a == "--check-scenes";
+            (check ? o.checkScenes : o.listTypes) = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                auto v = value("a folder");
+                auto v = value(check ? "a folder" : "a type name");
                 if (!v) return std::nullopt;
-                o.checkDir = *v;
+                (check ? o.checkDir : o.listType) = *v;
             }
         } else if (a == "--help" || a == "-h") {
             o.help = true;

@@ -15,6 +15,8 @@ struct Options {
     std::string logTarget;  // "" = pelvano.log in the data folder, "-" = stdout, else a file
     bool checkScenes = false;
     std::string checkDir;
+    bool listTypes = false;
+    std::string listType;  // "" = every type
     int frames = -1;  // stop after this many frames (headless runs)
     std::optional<uint32_t> seed;  // the random generator's; else kScriptSeed or the system's
     bool help = false;

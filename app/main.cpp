@@ -1,4 +1,5 @@
-// pelvano: the game. Parses the command line, then plays, runs a script or checks scenes.
+// pelvano: the game. Parses the command line, then plays, runs a script, checks scenes or
+// lists the types scenes may use.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameTypes.h"
 #include "app/Script.h"
+#include "app/TypeListing.h"
 #include "app/ScriptRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -47,7 +49,7 @@ int checkScenes(const std::string& dir) {
 }
 
 // Where the debug log goes: --log - to stdout, --log FILE to that file, else to pelvano.log
-// in the data folder (none for --check-scenes). A file is replaced at each start and never
+// in the data folder (none for --check-scenes and --list-types). A file is replaced at each start and never
 // written through a link or as anything but a regular file; while the log is in a file, the
 // terminal shows its warnings and errors. Returns false (after saying why) when a file
 // named by --log cannot be written.
@@ -60,7 +62,7 @@ bool setUpLog(const Options& opt) {
     Log::echoProblemsToStderr(true);
     std::string path = opt.logTarget;
     if (path.empty()) {
-        if (opt.checkScenes) {
+        if (opt.checkScenes || opt.listTypes) {
             Log::silence();
             return true;
         }
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     }
     if (!setUpLog(opt)) return 2;
     if (opt.checkScenes) return checkScenes(opt.checkDir);
+    if (opt.listTypes) return listTypes(opt.listType);
 
     script::Parsed steps;
     if (!opt.script.empty())

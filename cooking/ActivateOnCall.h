@@ -5,8 +5,6 @@
 // deactivates `activate` again. It lets a behaviour that works from its first frame, such
 // as the finger's peeling, wait for its station and stop when the station is done. Like
 // every hand-over it ends the finger's press under way (Engine::endPointerHold).
-//
-// Scene keys: activate (objects, none by default), deactivate (objects, none by default).
 #include <vector>
 
 #include "platform/core/Component.h"

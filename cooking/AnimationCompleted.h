@@ -2,8 +2,6 @@
 // The hand-over of a step that ends with an animation (stirring, rolling, cutting): the
 // animation data calls OnAnimationCompleted at the clip's end, which stops the object's
 // animator, leaves the object on `lastSprite` and sends `nextToolEvent` to `nextTool`.
-//
-// Scene keys: lastSprite (sprite name), nextTool, nextToolEvent (empty: no hand-over).
 #include <string>
 
 #include "platform/core/Component.h"
@@ -13,6 +11,7 @@ class AnimationCompleted : public engine::Behaviour {
 public:
     std::string lastSprite;
     engine::GameObject* nextTool = nullptr;
+    // Empty: no hand-over.
     std::string nextToolEvent;
 
     void OnAnimationCompleted();

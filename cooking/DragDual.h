@@ -8,9 +8,6 @@
 // the pointer moved, at depth 4, and its pulse (the shared integer id 1) stops on the first
 // frame the finger moves from where it pressed: a press held still keeps it pulsing. The
 // task count is never reset.
-//
-// Scene keys: IsDragWork (true), oldPos, toopupPos, toopupScale, nextTool,
-// firstTaskCompleteEvent, secondTaskCompleteEvent, area1Parent, area2Parent ("BL"/"TR").
 #include <string>
 
 #include "cooking/DragTool.h"
@@ -26,6 +23,7 @@ public:
     engine::GameObject* nextTool = nullptr;
     std::string firstTaskCompleteEvent;
     std::string secondTaskCompleteEvent;
+    // The drop areas: their children "BL" and "TR" are the corners.
     engine::GameObject* area1Parent = nullptr;
     engine::GameObject* area2Parent = nullptr;
     InitDelegate initDelegate;

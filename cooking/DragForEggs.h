@@ -3,12 +3,6 @@
 // to `toolUpBowlPos` (1 s), cracks through its `eggLayers` (0.2 s each), its contents
 // `materialInBowl` grow to full size while it goes home (0.5 s), then it hands over to
 // `nextTool` (unless `isThisLast`) and flies out of view to (50, 50, 50).
-//
-// Scene keys: isDragWork (false: the gate), bowlPostionParent (the drop area, corners
-// "BL"/"TR" decide), oldPosInScene (home local position), nextTool, nextToolEvent,
-// isIAmFirst (starts itself on its first frame), materialInBowl, toolUpBowlPos,
-// eggLayers (at least three crack frames), isThisLast.
-//
 // Drag depth 4; the gate covers movement and the drop. Its pulse carries the text id
 // "salt", apart from the other tools' shared integer id.
 #include <string>
@@ -21,15 +15,20 @@ public:
     static constexpr const char* kPulseId = "salt";
     static constexpr float kDragDepth = 4;
 
+    // The gate.
     bool isDragWork = false;
+    // The drop area: its children "BL" and "TR" are the corners.
     engine::GameObject* bowlPostionParent = nullptr;
+    // Home, a local position.
     engine::Vector3 oldPosInScene;
     InitDelegate initDelegate;
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
+    // Starts itself on its first frame.
     bool isIAmFirst = false;
     engine::GameObject* materialInBowl = nullptr;
     engine::Vector3 toolUpBowlPos;
+    // At least three crack frames.
     std::vector<engine::GameObject*> eggLayers;
     bool isThisLast = false;
 

@@ -6,13 +6,7 @@
 // gate opens again; after the last it rests at home and sends `nextToolEvent` to
 // `nextTool`. Its hint is the swipe of the hand hint `handHint`, hidden on every press.
 //
-// Scene keys: isDragWork (true), oldPosInScene, bowlPostionParent, matInSpoon, matInBowl,
-// matPosStepsInBowl (its length is the number of scoops), matofSpoonBowl,
-// matPosStepsofSpoonBowl (indexed by scoops taken; entry 0 unused), toolUpSpoonPosition,
-// toolUpSpoonRotation (added about the spoon's own axes), particleSystem, audioClip,
-// isPlayMusicAndParticles (false: silent, no particles), nextTool, nextToolEvent,
-// handHint (optional). Drag depth 4. There is no InitiateObject: ResetCount restarts the
-// count only.
+// Drag depth 4. There is no InitiateObject: ResetCount restarts the count only.
 #include <string>
 #include <vector>
 
@@ -33,16 +27,21 @@ public:
     engine::GameObject* bowlPostionParent = nullptr;
     engine::GameObject* matInSpoon = nullptr;
     engine::GameObject* matInBowl = nullptr;
+    // Its length is the number of scoops.
     std::vector<engine::Vector3> matPosStepsInBowl;
     engine::GameObject* matofSpoonBowl = nullptr;
+    // Indexed by scoops taken; entry 0 unused.
     std::vector<engine::Vector3> matPosStepsofSpoonBowl;
     engine::Vector3 toolUpSpoonPosition;
+    // Added about the spoon's own axes.
     engine::Vector3 toolUpSpoonRotation;
     engine::ParticleSystem* particleSystem = nullptr;
     engine::AudioClip* audioClip = nullptr;
+    // Off: silent, no particles.
     bool isPlayMusicAndParticles = false;
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
+    // May be null.
     HandHint* handHint = nullptr;
 
     // The scoop's steps, each started by the end of the previous tween. TiltObj takes a

@@ -5,9 +5,6 @@
 // the piping tweens (id "idPipebagAnim", authored in the scene; something there plays
 // them). A release always pauses them too. No hint, no drop test, no return; the icing and
 // its hand-over belong to other components.
-//
-// Scene keys: IsDragWork (true), bowlPostionParent ("BL"/"BR"/"TR"/"TL").
-// Operations: InitiateObject, StopPipebagAnim.
 #include "cooking/DragTool.h"
 
 class DragForPipebag : public DragTool {
@@ -17,6 +14,7 @@ public:
     static constexpr engine::Vector3 kWorkingPosition{-1.5f, 0, 0};
 
     bool IsDragWork = true;
+    // The area: its children "BL", "BR", "TR" and "TL" are the corners.
     engine::GameObject* bowlPostionParent = nullptr;
     InitDelegate initDelegate;
 

@@ -8,10 +8,6 @@
 // mixture's animator trigger. The spoon moves at depth 0 within its own `BL`/`TR`
 // markers, has no drop, no hint and no hand-over: the end of the mixture's animation
 // (AnimationCompleted on it) hands over.
-//
-// Scene keys: IsDragWork (true), bowlPostionParent, TR, BL (the markers it is kept
-// between), materialInBowl (entry 0: the mixture, with an Animator and a SpriteWobble),
-// toolUpBowlPos, trigger, audioClip (optional).
 #include <string>
 #include <vector>
 
@@ -27,12 +23,15 @@ class DragForSpoon : public DragTool {
 public:
     bool IsDragWork = true;
     engine::GameObject* bowlPostionParent = nullptr;
+    // The markers it is kept between.
     engine::GameObject* TR = nullptr;
     engine::GameObject* BL = nullptr;
+    // Entry 0: the mixture, with an Animator and a SpriteWobble.
     std::vector<engine::GameObject*> materialInBowl;
     engine::Vector3 toolUpBowlPos;
     std::string trigger;
     InitDelegate initDelegate;
+    // May be null.
     engine::AudioClip* audioClip = nullptr;
 
     void InitiateObject();

@@ -6,8 +6,7 @@
 // home over 0.5 s. No hint, no drop sequence, no hand-over: the dough's AnimationCompleted
 // ends the step.
 //
-// Scene keys: isDragWork (true), bowlPostionParent (the area, "BL"/"TR"), oldPosInScene,
-// material (optional, with an Animator), trigger. It keeps the depth it had at the press.
+// It keeps the depth it had at the press.
 #include <string>
 
 #include "cooking/DragTool.h"
@@ -19,8 +18,10 @@ class Animator;
 class DragForVelna : public DragTool {
 public:
     bool isDragWork = true;
+    // The area: its children "BL" and "TR" are the corners.
     engine::GameObject* bowlPostionParent = nullptr;
     engine::Vector3 oldPosInScene;
+    // With an Animator; may be null.
     engine::GameObject* material = nullptr;
     std::string trigger;
     InitDelegate initDelegate;

@@ -8,10 +8,6 @@
 // (started when the channel is silent; a release stops it); `stages` show the progress: stage k of n is the one active from a share of k/n
 // on. At the goal `doneClip` plays on a source of its own and `nextTool` gets
 // `nextToolEvent`; the goal is reached once.
-//
-// Scene keys (defaults): tool (an object with a kitchen tool behaviour), area ("BL"/"TR"),
-// seconds (0), needsPlaying (none), clip (none), stages (none), doneClip (none), nextTool /
-// nextToolEvent (none: nothing is sent).
 #include <string>
 #include <vector>
 
@@ -28,13 +24,16 @@ class DragTool;
 
 class DragGoal : public engine::Behaviour {
 public:
+    // An object with a kitchen tool behaviour.
     engine::GameObject* tool = nullptr;
+    // Its children "BL" and "TR" are the corners.
     engine::GameObject* area = nullptr;
     float seconds = 0;
     engine::ParticleSystem* needsPlaying = nullptr;
     engine::AudioClip* clip = nullptr;
     std::vector<engine::GameObject*> stages;
     engine::AudioClip* doneClip = nullptr;
+    // None: nothing is sent.
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
 

@@ -5,10 +5,6 @@
 // IsDragWork covers all three handlers, events included; it never raises ActionUpEvent.
 // Drag depth 15; its hint pulse carries the shared integer id 1. No hand-over: the
 // target's AnimationCompleted ends the step.
-//
-// Scene keys: oldPos, area ("BL"/"TR"), targetMaterial (with an Animator), isInstantiate
-// (starts itself on its first frame), triggerName (empty: the cut never starts),
-// IsDragWork (false).
 #include <string>
 
 #include "cooking/DragTool.h"
@@ -22,9 +18,13 @@ public:
     static constexpr float kDragDepth = 15;
 
     engine::Vector3 oldPos;
+    // Its children "BL" and "TR" are the corners.
     engine::GameObject* area = nullptr;
+    // With an Animator.
     engine::GameObject* targetMaterial = nullptr;
+    // Starts itself on its first frame.
     bool isInstantiate = false;
+    // Empty: the cut never starts.
     std::string triggerName;
     bool IsDragWork = false;
     InitDelegate initDelegate;

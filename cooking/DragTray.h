@@ -4,10 +4,6 @@
 // `nextTool` with `nextToolEvent`, its own scene object as the argument. A drop anywhere
 // else sends it home over 0.5 s. No hint. It moves only when the pointer moved, at depth 4;
 // the area's "BL" and "TR" are looked up afresh at every release.
-//
-// Scene keys: IsDragWork (true), oldPos, toopupPos, toopupScale, toopupRotation (Euler
-// degrees), nextTool, nextToolEvent, bowlPostionParent, turn ("AmIFirst", "AmILast" (no
-// effect), "Middle").
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,11 +23,13 @@ public:
     engine::Vector3 oldPos;
     engine::Vector3 toopupPos;
     engine::Vector3 toopupScale;
+    // Euler angles in degrees.
     engine::Vector3 toopupRotation;
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
     engine::GameObject* bowlPostionParent = nullptr;
     InitDelegate initDelegate;
+    // AmILast has no effect.
     Turn turn = Turn::Middle;
 
     void InitiateObject();

@@ -3,9 +3,6 @@
 // among the parent's children (the first child takes spots[0], the next spots[1], ...,
 // round again lifted by `lift` each time round), reached over `time` with a bounce. The
 // toppings use it, so each lands on the cake beside or on top of the ones before.
-//
-// Scene keys (defaults): spots ([(0, 0, 0)]: local positions under the parent), lift
-// ((0, 0.15, 0)), time (0.6).
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -14,6 +11,7 @@
 
 class FallToSpot : public engine::Behaviour {
 public:
+    // Local positions under the parent.
     std::vector<engine::Vector3> spots{engine::Vector3{}};
     engine::Vector3 lift{0, 0.15f, 0};
     float time = 0.6f;

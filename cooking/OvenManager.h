@@ -6,9 +6,7 @@
 // raises opendoorEvent, or logs "Open Door Event is NULL" when nobody listens. OpenDoor
 // and OnClickCloseDoor only move the door.
 //
-// Scene keys: ovenDoor, ovenHint (an object with a HandHint), posOpenOvenDoor,
-// posCloseOvenDoor. The oven's own object carries the BoxCollider2D, disabled in the scene
-// until Instantiate.
+// The oven's own object carries the BoxCollider2D, disabled in the scene until Instantiate.
 #include "cooking/DragTool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

@@ -6,13 +6,6 @@
 // baking bar, lighting its stars a third at a time; the bar full, the oven dings, the door
 // opens, what shows the raw cake gives way to what shows it baked, and the next tool is
 // told. The bake runs once.
-//
-// Scene keys: oven (its OvenManager), tray (sent "InitiateObject" when the door opens),
-// dial (its BoxCollider2D is enabled by TrayIn), bar (a ProgressBarManager), flickerLight
-// (sent "ChangeIntensity" every 0.12 s while baking), bakeLight (activated while baking),
-// stars (lit one by one), starLit (their lit sprite), hum (an AudioSource playing while
-// baking), doneClip, rawLook / bakedLook (objects deactivated / activated as the bake
-// ends; none by default), nextTool / nextToolEvent.
 #include <string>
 #include <vector>
 
@@ -33,15 +26,22 @@ public:
     static constexpr float kFlickerInterval = 0.12f;
 
     OvenManager* oven = nullptr;
+    // Sent "InitiateObject" when the door opens.
     engine::GameObject* tray = nullptr;
+    // Its BoxCollider2D is enabled by TrayIn.
     engine::GameObject* dial = nullptr;
     ProgressBarManager* bar = nullptr;
+    // Sent "ChangeIntensity" every kFlickerInterval seconds while baking.
     engine::GameObject* flickerLight = nullptr;
+    // Active while baking.
     engine::GameObject* bakeLight = nullptr;
+    // Lit one by one, with the sprite starLit.
     std::vector<engine::SpriteRenderer*> stars;
     std::string starLit;
+    // Plays while baking.
     engine::AudioSource* hum = nullptr;
     engine::AudioClip* doneClip = nullptr;
+    // Deactivated (rawLook) and activated (bakedLook) as the bake ends.
     std::vector<engine::GameObject*> rawLook;
     std::vector<engine::GameObject*> bakedLook;
     engine::GameObject* nextTool = nullptr;

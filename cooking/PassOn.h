@@ -2,8 +2,6 @@
 // Passes a hand-over on: `PassOn` sends `nextToolEvent` to `nextTool`. For a tool whose
 // messages all go to one receiver (the baked tin's two tasks) when each should start
 // something else: the receiver's own behaviours take one message, this one the other.
-//
-// Scene keys: nextTool, nextToolEvent.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -3,8 +3,6 @@
 // on every drag frame in which the object stands inside `area` (strictly between its "BL"
 // and "TR"). It only ever plays them: the piping bag beside it pauses them outside the
 // area and on release, so the piping runs exactly while the bag is worked over the cake.
-//
-// Scene keys: area ("BL"/"TR"), tweenId.
 #include <string>
 
 #include "platform/core/Component.h"

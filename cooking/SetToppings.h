@@ -9,9 +9,7 @@
 // tab of the panel already shown leaves it shown. ShowBar (the bar's turn) slides
 // `mainToppingBar` in (SetIn) with `firstPanel` open, so a tab is open from the start.
 //
-// Scene keys: toppingTemplate, toppingParent, mainToppingBar (an object with a slide
-// behaviour answering SetIn and SetOut), firstPanel (may be empty); each panel answers
-// SetInX and SetOutX.
+// Each panel answers SetInX and SetOutX.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -19,8 +17,9 @@ class SetToppings : public engine::Behaviour {
 public:
     engine::GameObject* toppingTemplate = nullptr;
     engine::GameObject* toppingParent = nullptr;
+    // An object with a slide behaviour answering SetIn and SetOut.
     engine::GameObject* mainToppingBar = nullptr;
-    engine::GameObject* firstPanel = nullptr;
+    engine::GameObject* firstPanel = nullptr;  // may be none
 
     void ShowBar();
     void OnClickShowPanel(engine::GameObject* panel);

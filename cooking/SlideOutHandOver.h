@@ -3,8 +3,6 @@
 // slide behaviours' out messages (SetOut, SetOutX, BtnOut) sent to its object and, `delay`
 // seconds later (the slide's time), sends `nextToolEvent` to `nextTool`, once. The toppings
 // bar uses it, since both its seventh topping and its Next button end in the bar sliding out.
-//
-// Scene keys (defaults): nextTool, nextToolEvent ("InitiateObject"), delay (0.5).
 #include <string>
 
 #include "platform/core/Component.h"

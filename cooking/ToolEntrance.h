@@ -11,10 +11,6 @@
 // press (Engine::endPointerHold: the finished tool gets its release and goes home or off
 // with its station, and the rest of that press reaches no tool), and a station that sends
 // others off comes once they have left (after their slide's time).
-//
-// Scene keys (defaults): fromOffset ((8, 0, 0): off the right edge), time (0.6 s), clip
-// (none), onStage (false), previous (none: the stations to send "Leave"), arrivedTarget /
-// arrivedEvent (none).
 #include <string>
 #include <vector>
 
@@ -29,10 +25,13 @@ class TweenHandle;
 
 class ToolEntrance : public engine::Behaviour {
 public:
+    // The default is off the right edge.
     engine::Vector3 fromOffset{8, 0, 0};
+    // Seconds.
     float time = 0.6f;
     engine::AudioClip* clip = nullptr;
     bool onStage = false;
+    // The stations to send "Leave".
     std::vector<engine::GameObject*> previous;
     engine::GameObject* arrivedTarget = nullptr;
     std::string arrivedEvent;

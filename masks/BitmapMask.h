@@ -9,8 +9,6 @@
 //
 // The pixel under the pointer is found in the object's own frame (its position, rotation
 // and scale followed), pixel (0, 0) at the picture's bottom-left corner.
-//
-// Scene keys: spriteTexture, maskedTexture (sprite names, same size), diameter (50).
 #include <memory>
 #include <string>
 #include <vector>

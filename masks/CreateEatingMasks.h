@@ -12,11 +12,6 @@
 // PeelingTool: every held frame puts `tool` on the collider under it (at depth 0) and stamps
 // there, with the sound played only when the effects channel is idle; nothing is counted.
 // A release stops the effects channel.
-//
-// Scene keys: mask (template), maskParent, hint (may be empty), efxSounds (may be empty),
-// totalMask, tool (PeelingTool), type ("None", "Eating", "Peeling", "PeelingTool";
-// default None), nextTool (may be empty), nextToolEvent.
-// Operations: MaskingCompleted.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,14 +32,17 @@ public:
     }
     static constexpr const char* kFoodName = "EatingParent";
 
+    // A template.
     engine::GameObject* mask = nullptr;
     engine::GameObject* maskParent = nullptr;
+    // May be null, as may efxSounds and nextTool.
     HandHint* hint = nullptr;
     engine::AudioClip* efxSounds = nullptr;
     engine::Vector3 currentMousePosition;
     engine::Vector3 previousMousePosition;
     int maskingCount = 0;
     int totalMask = 0;
+    // For PeelingTool.
     engine::GameObject* tool = nullptr;
     Type type = Type::None;
     engine::GameObject* nextTool = nullptr;

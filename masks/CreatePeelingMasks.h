@@ -9,11 +9,6 @@
 // hands over (MaskingCompleted), after which counting starts again. PeelingTool stamps on
 // every held frame over any collider and counts nothing. A release logs "mouse up" and stops
 // the effects channel when `efxSounds` is set; a press hides the swipe hint.
-//
-// Scene keys: mask (template), maskParent, handHint (may be empty), efxSounds (may be empty),
-// totalMask, tool (PeelingTool), type ("None", "Peeling", "PeelingTool"; default None),
-// nextTool (may be empty), nextToolEvent.
-// Operations: MaskingCompleted, ResetPeeling (count to 0, every stamp destroyed).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,20 +28,24 @@ public:
         return names;
     }
 
+    // A template.
     engine::GameObject* mask = nullptr;
     engine::GameObject* maskParent = nullptr;
+    // May be null, as may efxSounds and nextTool.
     HandHint* handHint = nullptr;
     engine::AudioClip* efxSounds = nullptr;
     engine::Vector3 currentMousePosition;
     engine::Vector3 previousMousePosition;
     int maskingCount = 0;
     int totalMask = 0;
+    // For PeelingTool.
     engine::GameObject* tool = nullptr;
     Type type = Type::None;
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
 
     void MaskingCompleted();
+    // The count back to 0, every stamp destroyed.
     void ResetPeeling();
 
     void onCreate() override;

@@ -3,14 +3,13 @@
 // screen pixels since the previous sampled frame while the primary button is held. Readers
 // call MouseIsMoving() and need no detector of their own; the flag outlives the detector
 // and keeps its value while the button is up, so readers test the button themselves.
-//
-// Scene keys: threshold (float, default 0; the test is strictly greater than).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 
 class DetermineIsMouseMoving : public engine::Behaviour {
 public:
+    // The travel must be strictly greater.
     float threshold = 0;
 
     static bool isMouseMoving;

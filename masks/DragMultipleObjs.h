@@ -8,19 +8,15 @@
 // these differences: no shadow, ActionUpEvent on every release (before the drop test), no
 // message as a drop is accepted, the target always grows, and Type3 grows `bowlMaterial`
 // by `bowlMaterialScale` at every pour.
-//
-// Scene keys: oldPos, area, targetRotation, targetPosition (one per target, at least as
-// many as targetMaterial), targetScale, targetMaterial (one or more), targetMaterialScale,
-// targetMaterialScaleTime, IsDragWork (false), nextTool, nextToolEvent, bowlMaterial,
-// bowlMaterialScale, turn ("AmIFirst", "AmILast", "Middle"), Type ("Type1", "Type2",
-// "Type3", "None"), toolSprite, particles, TESTMODE, audioClip.
 #include <vector>
 
 #include "masks/PourTool.h"
 
 class DragMultipleObjs : public PourTool {
 public:
+    // One per target, at least as many as targetMaterial.
     std::vector<engine::Vector3> targetPosition;
+    // One or more.
     std::vector<engine::GameObject*> targetMaterial;
     engine::Vector3 bowlMaterialScale;
 

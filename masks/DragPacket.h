@@ -12,15 +12,6 @@
 // The gate IsDragWork covers all three pointer handlers; drag depth 15. Its hint pulse
 // carries the shared integer id 1 and shows the descendant "Parent/Shadow" when there is
 // one. ActionUpEvent is raised when the pour starts, not on release.
-//
-// Scene keys: oldPos, area, targetRotation, targetPosition, targetScale, isTrgtMatMove,
-// targetMaterial (required), targetMaterialScale, targetMaterialScaleTime,
-// targetMaterialPos, IsDragWork (false), nextTool, nextToolEvent, bowlMaterial,
-// bowlMaterialMove, turn ("AmIFirst", "AmILast", "Middle"), Type ("Type1", "Type2",
-// "Type3", "None"), toolSprite, particles, TESTMODE (no particles, no sound), audioClip,
-// comPosition ("oldPos", "newPos": home after the pour is oldPosNew), oldPosNew,
-// EventJustBeforeDrag, justBeforeDrag_EventObj, justBeforeDrag_EventName (a message sent
-// the moment a drop is accepted).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,11 +28,14 @@ public:
 
     engine::Vector3 targetPosition;
     bool isTrgtMatMove = false;
+    // Required.
     engine::GameObject* targetMaterial = nullptr;
     engine::Vector3 targetMaterialPos;
     engine::Vector3 bowlMaterialMove;
+    // newPos: home after the pour is oldPosNew.
     ComPosition comPosition = ComPosition::oldPos;
     engine::Vector3 oldPosNew;
+    // A message sent the moment a drop is accepted.
     bool EventJustBeforeDrag = false;
     engine::GameObject* justBeforeDrag_EventObj = nullptr;
     std::string justBeforeDrag_EventName;

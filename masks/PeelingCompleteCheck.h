@@ -4,9 +4,6 @@
 // has that box collider disabled (so it cannot enter again) and counts once; when the count
 // reaches the length of `collionCheckObjs` the hand-over message goes out, once. Any
 // object counts, listed or not; an empty list never hands over.
-//
-// Scene keys: nextTool (may be empty), nextToolEvent, collionCheckObjs (only its length is
-// used).
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@ class PeelingCompleteCheck : public engine::Behaviour {
 public:
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
+    // Only its length is used.
     std::vector<engine::GameObject*> collionCheckObjs;
     int collisionCount = 0;
 

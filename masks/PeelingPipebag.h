@@ -8,10 +8,6 @@
 // "Mouse is Still". The stamp so lands one frame behind the finger, at most one a frame.
 // Then it follows the pointer at depth 4. InitiateObject slides it to local (-1.5, 0, 0)
 // over 0.5 s and opens the gate.
-//
-// Scene keys: IsDragWork (true), mask (template), maskParent, hint (may be empty), totalMask,
-// nextTool (may be empty), nextToolEvent.
-// Operations: InitiateObject, MaskingCompleted.
 #include <string>
 
 #include "cooking/DragTool.h"
@@ -22,8 +18,10 @@ public:
     static constexpr engine::Vector3 kWorkingPosition{-1.5f, 0, 0};
 
     bool IsDragWork = true;
+    // A template.
     engine::GameObject* mask = nullptr;
     engine::GameObject* maskParent = nullptr;
+    // May be null, as may nextTool.
     HandHint* hint = nullptr;
     int totalMask = 0;
     engine::GameObject* nextTool = nullptr;

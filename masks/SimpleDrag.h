@@ -6,8 +6,6 @@
 //                   where it stood before each move, so the flame follows one frame late);
 //   "Spoon1Parent"  stops the effects channel when let go (while its gate is open).
 // No drop test, no return, no hint, no hand-over; every handler raises its event.
-//
-// Scene keys: IsDragWork (true), area ("BL"/"TR"; only for "Fire_Burner").
 #include "cooking/DragTool.h"
 
 class SimpleDrag : public DragTool {
@@ -16,6 +14,7 @@ public:
     static constexpr float kBurnerMinY = 0.36f, kBurnerMaxY = 2.0f;
 
     bool IsDragWork = true;
+    // Only for "Fire_Burner": its children "BL" and "TR" are the corners.
     engine::GameObject* area = nullptr;
 
     void onCreate() override;

@@ -7,10 +7,6 @@
 // it casts a 3D ray from `raycastObject` against that marker's forward axis and stamps a
 // clone of `mask` under `maskParent` where the ray meets an object named `targetName`,
 // unless an earlier stamp (one carrying a 2D collider) already covers that point.
-//
-// Scene keys: IsDragWork (true), raycastObject, targetName, mask (a template), maskParent,
-// nextTool (may be empty), nextToolEvent, listCompltedAreas (one to five areas, each with
-// "BL"/"TR").
 #include <string>
 #include <vector>
 
@@ -24,10 +20,13 @@ public:
     bool IsDragWork = true;
     engine::GameObject* raycastObject = nullptr;
     std::string targetName;
+    // A template.
     engine::GameObject* mask = nullptr;
     engine::GameObject* maskParent = nullptr;
+    // May be null.
     engine::GameObject* nextTool = nullptr;
     std::string nextToolEvent;
+    // One to five areas, each with children "BL" and "TR".
     std::vector<engine::GameObject*> listCompltedAreas;
 
     void MaskingCompleted();

@@ -1,8 +1,6 @@
 #pragma once
 // Scatters clones of a template on a circle around its object on the first frame: numObjects
 // clones at random angles, radius away in the object's x/y plane, each facing the centre.
-//
-// Scene keys: numObjects (10), radius (5), templateObject (a template).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -15,6 +13,7 @@ class CreateLevel : public engine::Behaviour {
 public:
     int numObjects = 10;
     float radius = 5;
+    // A template.
     engine::GameObject* templateObject = nullptr;
 
     void onStart() override;

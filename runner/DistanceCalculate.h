@@ -2,9 +2,6 @@
 // Feeds the progress bar with how far the object has come towards destinationPoint: the
 // distance along the first chosen axis at the start is the whole way, and every frame the
 // fill is |1 - remaining distance ÷ that way|.
-//
-// Scene keys: destinationPoint (an object), directionX, directionY, directionZ (false; the
-// first one set, in that order, picks the axis; none set is an error and nothing is fed).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -15,6 +12,8 @@ class GameObject;
 class DistanceCalculate : public engine::Behaviour {
 public:
     engine::GameObject* destinationPoint = nullptr;
+    // The first one set, in the order X, Y, Z, picks the axis; none set is an error and nothing
+    // is fed.
     bool directionX = false;
     bool directionY = false;
     bool directionZ = false;

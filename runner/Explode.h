@@ -1,21 +1,21 @@
 #pragma once
 // Blows the children of its object apart on its first frame, and breaks its own mesh into
 // flying fragments when the named message "Explode" reaches it (the ring's breakable copy).
-//
-// Scene keys: minForce, maxForce, radius (the children's blast: a random strength between the
-// two, centred on this object, falling off to nothing at radius). The fragments: fragments
-// (24: pieces around a ring mesh; other meshes break into a grid of about that many cubes),
-// fragmentSpeed (3: world units per second outwards), fragmentLife (1.5 s).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
 class Explode : public engine::Behaviour {
 public:
+    // The children's blast: a random strength between minForce and maxForce, centred on this
+    // object, falling off to nothing at radius.
     float minForce = 0;
     float maxForce = 0;
     float radius = 0;
+    // Pieces around a ring mesh; other meshes break into a grid of about that many cubes.
     int fragments = 24;
+    // World units per second outwards.
     float fragmentSpeed = 3;
+    // Seconds.
     float fragmentLife = 1.5f;
 
     void ExplodeALL();

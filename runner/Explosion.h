@@ -2,11 +2,6 @@
 // The burst of a collectible cube: when the ring collects the cube, or the cube touches the
 // object named "Floor", the cube disappears and a grid of cubesInRow³ pieces of edge cubeSize
 // takes its place, thrown apart by an explosion force, gone 2 s later.
-//
-// Scene keys (defaults): cubeSize (0.2: edge, spacing and mass of a piece), cubesInRow (5),
-// explosionForce (50), explosionRadius (4), explosionUpward (0.4), specialObject (none:
-// sphere pieces; else a template cloned for each piece), customMat (none: pieces are flat
-// blue (0, 169, 255); else the mesh renderer whose colour and lighting the pieces take).
 #include "platform/core/ComponentFieldTraits.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -22,6 +17,7 @@ class Explosion : public engine::Behaviour {
 public:
     static constexpr float kPieceLife = 2;
 
+    // Edge, spacing and mass of a piece.
     float cubeSize = 0.2f;
     int cubesInRow = 5;
     float cubesPivotDistance = 0;  // half the grid's extent, computed on the first frame
@@ -29,7 +25,10 @@ public:
     float explosionForce = 50;
     float explosionRadius = 4;
     float explosionUpward = 0.4f;
+    // None: sphere pieces; else a template cloned for each piece.
     engine::GameObject* specialObject = nullptr;
+    // None: pieces are flat blue (0, 169, 255); else the mesh renderer whose colour and
+    // lighting the pieces take.
     engine::MeshRenderer* customMat = nullptr;
 
     // Bursts the cube now. Called by the ring's collectors and by Shatter.

@@ -1,14 +1,13 @@
 #pragma once
 // Throws its own object on its first frame: a push along its own axes, a quick random tilt
 // about Z, and removal 2 s later.
-//
-// Scene keys: force (Vector3, in the object's axes), mass.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 
 class ExplosionCustomized : public engine::Behaviour {
 public:
+    // In the object's axes.
     engine::Vector3 force;
     float mass = 1;
 

@@ -2,14 +2,6 @@
 // A shop item of the main menu: a button bought once with coins, then tapped to select it.
 // Selection is the named message `nextEvent` ("SelectRing" or "SelectHardle") with the
 // item's id, so one behaviour serves ring and hurdle items alike.
-//
-// Scene keys:
-//   price             price in coins
-//   avialableCoins    the UIText of the wallet's counter; its text is the working balance
-//   uniqueID          the item's id, the store key of its bought flag and the selection argument
-//   nextSceneObject   receiver of the selection message (the menu manager); may be empty
-//   nextEvent         the selection operation's name
-//
 // The item object carries a UIButton; child 0 is the picture (UIImage, tinted while
 // unbought), child 2 the price tag with the price text (UIText) at its child 1.
 //
@@ -31,10 +23,15 @@ class UIButton;
 
 class ItemsToBuy : public engine::Behaviour {
 public:
+    // In coins.
     int price = 0;
+    // The wallet's counter; its text is the working balance.
     engine::UIText* avialableCoins = nullptr;
+    // The item's id, the store key of its bought flag and the selection argument.
     std::string uniqueID;
+    // Receives the selection message (the menu manager); may be null.
     engine::GameObject* nextSceneObject = nullptr;
+    // The selection operation's name.
     std::string nextEvent;
 
     ItemsToBuy() = default;

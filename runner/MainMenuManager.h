@@ -2,11 +2,6 @@
 // The main menu: its music, the play button, panels, and the ring and hurdle skin choice
 // with its tick marks. The shop items select a skin by the named messages SelectRing and
 // SelectHardle with the item's id.
-//
-// Scene keys:
-//   ringsTickImages     4 objects, rings "ring1" to "ring4"; child 3 of each carries the tick image
-//   hurdlesTickImages   4 objects, hurdles "hair", "spring", "triangle", "candy"; child 3 carries the tick
-//
 // A hurdle choice also swaps the sound manager's cube sound (`popup`) for the hurdle's own
 // ("candy" has none and takes the one the sound manager came with), for the rest of the run
 // only: it is not stored.
@@ -22,7 +17,9 @@ class GameObject;
 
 class MainMenuManager : public engine::Behaviour {
 public:
+    // 4 objects, rings "ring1" to "ring4"; child 3 of each carries the tick image.
     std::vector<engine::GameObject*> ringsTickImages;
+    // 4 objects, hurdles "hair", "spring", "triangle", "candy"; child 3 carries the tick.
     std::vector<engine::GameObject*> hurdlesTickImages;
 
     void onStart() override;

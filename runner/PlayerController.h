@@ -8,9 +8,6 @@
 //
 // Children: 0 the visible ring, 1 a breakable copy (mesh renderer off) that bursts on the
 // named message "Explode".
-//
-// Scene keys: minSize, maxSize (X scale limits; the test precedes the step, so the scale
-// may end one step beyond them), isScaleUp, isScaleDown (true), speed, direction (unused).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -22,10 +19,12 @@ public:
     static constexpr float kStartScale = 0.07f;
     static constexpr float kRestoreSeconds = 0.5f;
 
+    // speed and direction are unused.
     float speed = 0;
     float direction = 0;
     bool isScaleUp = true;
     bool isScaleDown = true;
+    // X scale limits; the test precedes the step, so the scale may end one step beyond them.
     float minSize = 0;
     float maxSize = 0;
     engine::Vector3 oldPosition;  // pointer position of the previous scaling frame (pixels)

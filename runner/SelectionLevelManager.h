@@ -1,11 +1,6 @@
 #pragma once
 // The level-selection screen ("SelectionLevel"): one button per runner level, lock badges
 // from the stored unlock count, and the level switch.
-//
-// Scene keys:
-//   items   the level buttons in level order (items[0] is level 1), each with a child
-//           "BtnLock", its lock badge
-//
 // First frame: the badges of the first "levelUnlockedIndex" buttons are removed; the code
 // never adds one, so later buttons keep the badge the scene gives them.
 //
@@ -27,6 +22,8 @@ class GameObject;
 
 class SelectionLevelManager : public engine::Behaviour {
 public:
+    // The level buttons in level order (items[0] is level 1), each with a child "BtnLock", its
+    // lock badge.
     std::vector<engine::GameObject*> items;
 
     void onStart() override;

@@ -1,8 +1,6 @@
 #pragma once
 // The endless stage's tile trigger: when the ring enters it, the next tile is laid where the
 // tile just entered ends (its child "SecondPoint"), through the stage's Level1Manager.
-//
-// Scene keys: pipeInitIndexForPositionAdjustment (int, 0; kept for the scenes, unused).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -12,6 +10,7 @@ class Collider;
 
 class StageCreater : public engine::Behaviour {
 public:
+    // Kept for the scenes, unused.
     int pipeInitIndexForPositionAdjustment = 0;
 
     void onTriggerEnter(engine::Collider* other) override;

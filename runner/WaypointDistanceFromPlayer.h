@@ -1,9 +1,5 @@
 #pragma once
 // Feeds the progress bar with the ring's world X over the finish ring's world X, every frame.
-//
-// Scene keys: player, vectoryRing (objects); totalDis (text), reachedwaypoint (false) and
-// absoluteEndingValue (0) are kept for the scenes; nothing changes or reads them but the
-// feeding stops while reachedwaypoint is true.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,6 +13,8 @@ class WaypointDistanceFromPlayer : public engine::Behaviour {
 public:
     engine::GameObject* player = nullptr;
     engine::GameObject* vectoryRing = nullptr;
+    // totalDis, reachedwaypoint and absoluteEndingValue are kept for the scenes; nothing
+    // changes or reads them, but the feeding stops while reachedwaypoint is true.
     std::string totalDis;
     bool reachedwaypoint = false;
     float absoluteEndingValue = 0;

@@ -2,8 +2,6 @@
 // A camera follower: every frame it swings (spherical interpolation) from the target's X and
 // Y at depth -4.25 towards where it is, by FollowSpeed × frame time, so with a small factor
 // it sits almost on the target.
-//
-// Scene keys: FollowSpeed (2), Target (an object).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"

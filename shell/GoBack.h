@@ -7,12 +7,6 @@
 // consent screen: at the first start, and from the main menu's settings card) names in
 // `openedFrom` the scene it goes back to: opened from there, the back key leads to
 // `sceneName`; opened from anywhere else, it quits.
-//
-// Scene keys and defaults:
-//   buttons     []    objects carrying a UIButton, in the order they are tried
-//   sceneName   ""    where the back key leads when no button takes it ("": quit)
-//   openedFrom  ""    when set, sceneName holds only when the scene was opened from this one
-//
 // Scenes whose back key only quits carry ExitGame instead.
 #include <string>
 #include <vector>
@@ -26,7 +20,9 @@ class GameObject;
 
 class GoBack : public engine::Behaviour {
 public:
+    // Objects carrying a UIButton, in the order they are tried.
     std::vector<engine::GameObject*> buttons;
+    // Where the back key leads when no button takes it ("": quit).
     std::string sceneName;
     std::string openedFrom;
 

@@ -2,8 +2,6 @@
 // Plays a scene's own background music: on the scene's first frame the persistent sound
 // manager switches its music to `clip` (a scene without a sound manager stays silent and
 // says so in the log).
-//
-// Scene keys: clip.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 

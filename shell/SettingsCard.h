@@ -5,12 +5,6 @@
 //
 // Each switch object shows its state by its children "On" and "Off" (one active), refreshed
 // whenever the card is shown and after each flip.
-//
-// Scene keys and defaults:
-//   musicSwitch, effectsSwitch, vibrationSwitch   null   the switch objects
-//   confirmPanel    null            the "are you sure" panel ResetProgress shows
-//   consentScene    "GDPR Consent"  opened again by ReviewConsent (through the overlay)
-//   menuScene       "MainMenu"      reopened after a reset, so everything shows fresh state
 #include <string>
 #include <string_view>
 
@@ -26,8 +20,11 @@ public:
     engine::GameObject* musicSwitch = nullptr;
     engine::GameObject* effectsSwitch = nullptr;
     engine::GameObject* vibrationSwitch = nullptr;
+    // The "are you sure" panel ResetProgress shows.
     engine::GameObject* confirmPanel = nullptr;
+    // Opened again by ReviewConsent (through the overlay).
     std::string consentScene = "GDPR Consent";
+    // Reopened after a reset, so everything shows fresh state.
     std::string menuScene = "MainMenu";
 
     void ToggleMusic();

@@ -1,7 +1,5 @@
 #pragma once
 // An element that slides between two local positions on request, over 0.5 s each way.
-//
-// Scene keys: BtnInPos, BtnOutPos.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"

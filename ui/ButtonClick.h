@@ -4,9 +4,6 @@
 // while this behaviour is enabled and a collider lies under the pointer. "-1" as a
 // parameter means: no argument for the down message, this button's own object for the up
 // message; any other text is sent as text.
-//
-// Scene keys (defaults): TargetObject, ActionUpMethodCall (""), ActionDownMethodCall (""),
-// ItemDownParam ("-1"), ItemUpParam ("-1").
 #include <string>
 
 #include "platform/core/Component.h"

@@ -3,13 +3,12 @@
 // fitted the kitchen's width, this raises the orthographic size of the Camera (and the
 // KitCamera) on its object to at least `minOrthographicSize`, so on screens wider than the
 // kitchen (tablets, landscape) its full height still shows. Put it after the fitters.
-//
-// Scene keys (defaults): minOrthographicSize (6.4: the kitchen's 12.8 units of height).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
 class CameraKeepsHeight : public engine::Behaviour {
 public:
+    // The kitchen's 12.8 units of height.
     float minOrthographicSize = 6.4f;
 
     void onUpdate() override;

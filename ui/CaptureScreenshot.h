@@ -8,8 +8,6 @@
 // for the file. A screen that cannot be
 // read is logged and the switch still happens; the hidden objects stay hidden (the switch
 // replaces them).
-//
-// Scene keys: objsToHide ([]).
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,8 +4,7 @@
 // Shown and hidden by fading the sprite's colour. Driven by other behaviours (the oven,
 // the flour spoon, the masks) through its four operations.
 //
-// Scene keys: swipeHandToPos (local position the swipe slides to), time (seconds of one
-// slide; 0 makes every slide instantaneous). Needs a SpriteRenderer on its object.
+// Needs a SpriteRenderer on its object.
 //
 // Tween ids: the click pulse carries kClickPulseId (1), the same id as the drag tools'
 // hint pulse, so showing or hiding the click hint pauses and rewinds those too; the swipe
@@ -24,7 +23,9 @@ public:
     static constexpr int kClickPulseId = 1;
     static constexpr int kSwipeLoopId = 2;
 
+    // The local position the swipe slides to.
     engine::Vector3 swipeHandToPos;
+    // Seconds of one slide; 0 makes every slide instantaneous.
     float time = 0;
 
     void ShowClickHint();

@@ -3,7 +3,7 @@
 // MeshRenderer on and off; otherwise as HandHint, with the pulse's size `scale` (default
 // 0.1) over 0.2 s and a 1 s swipe. The same tween ids as HandHint.
 //
-// Scene keys: swipeHandToPos, scale (0.1). Needs a MeshRenderer on its object.
+// Needs a MeshRenderer on its object.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"

@@ -2,8 +2,6 @@
 // A menu element's entrance: on its first frame it is pushed 1000 units to one side and,
 // after `delay`, jumps back onto its place in one arc 500 high within 1 s.
 // MoveFromToOrignalPos jumps it onto wherever it is at that moment.
-//
-// Scene keys (defaults): isMoveRight (false: pushed left), delay (1), jumpForce (10, unused).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -14,8 +12,10 @@ class RectTransform;
 
 class HelperPreTween : public engine::Behaviour {
 public:
+    // False: pushed left.
     bool isMoveRight = false;
     float delay = 1;
+    // Unused.
     float jumpForce = 10;
 
     void MoveFromToOrignalPos();

@@ -2,9 +2,6 @@
 // A world object's entrance: on its first frame it is pushed 50 units the way `direction`
 // says (none for `empty`) and, after `delay`, slides back onto its place over `time`.
 // MoveFromToOrignalPos slides it onto wherever it is at that moment.
-//
-// Scene keys (defaults): direction ("empty"; "right", "left", "up", "down"), delay (1),
-// time (1), jumpForce (10, unused).
 #include <span>
 
 #include "platform/core/Component.h"
@@ -22,6 +19,7 @@ public:
     Direction direction = Direction::empty;
     float delay = 1;
     float time = 1;
+    // Unused.
     float jumpForce = 10;
 
     void MoveFromToOrignalPos();

@@ -2,8 +2,6 @@
 // A bar or panel that slides in and out on request, along Y (SetIn, SetOut) or along X
 // (SetInX, SetOutX), each over 0.5 s. A UI element (one with a UIImage) moves its anchored
 // position, anything else its local position; the two "in" moves log "SetIn".
-//
-// Scene keys: barInY, barOutY, barInX, barOutX.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 

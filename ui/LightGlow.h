@@ -1,8 +1,6 @@
 #pragma once
 // Shows a light on flat art: every frame the SpriteRenderer on this object takes an alpha
 // of the Light's intensity over `fullIntensity`, so a flickering light flickers its glow.
-//
-// Scene keys: light (the Light; default: the one on this object), fullIntensity (3).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -12,6 +10,7 @@ class Light;
 
 class LightGlow : public engine::Behaviour {
 public:
+    // None: the Light on this object.
     engine::Light* light = nullptr;
     float fullIntensity = 3;
 

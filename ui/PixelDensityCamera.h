@@ -1,8 +1,6 @@
 #pragma once
 // Keeps the main camera's orthographic size at screen height / pixelsToUnits / 2, so one
 // world unit shows pixelsToUnits pixels whatever the screen.
-//
-// Scene keys (defaults): pixelsToUnits (100).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 

@@ -5,9 +5,6 @@
 // and raises onCompleteProgressBarEvent. ResetProgressbar dims its three stars, the direct
 // children "Star (1)" to "Star (3)", and empties the bar, which then completes at the
 // width it had at the reset.
-//
-// Scene keys: progressbar (a SpriteRenderer), timeToReachTarget, destinyValues (read by
-// nothing), currentWidth, currentHieght.
 #include <functional>
 #include <vector>
 
@@ -42,6 +39,7 @@ public:
 
     engine::SpriteRenderer* progressbar = nullptr;
     float timeToReachTarget = 0;
+    // Read by nothing.
     std::vector<float> destinyValues;
     float currentWidth = 0;
     float currentHieght = 0;

@@ -4,9 +4,6 @@
 // `CompleteRotation` it logs "Complete", snaps to `TargetRotate`, loses its box collider
 // and this behaviour (it can no longer be touched) and sends `MethodName` to
 // `reciverObject`. Angles in degrees, about the world z axis.
-//
-// Scene keys: TargetRotate (negative), CompleteRotation (between TargetRotate and 0),
-// reciverObject, MethodName.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -15,7 +12,9 @@
 
 class RotateCircle : public engine::Behaviour {
 public:
+    // Negative.
     float TargetRotate = 0;
+    // Between TargetRotate and 0.
     float CompleteRotation = 0;
     engine::GameObject* reciverObject = nullptr;
     std::string MethodName;

@@ -2,8 +2,6 @@
 // Keeps the Camera on its own object as wide as targetWidth pixels at pixelsToUnits a
 // world unit, whatever the screen: the screen's height scaled to that width (rounded,
 // halves to even) over pixelsToUnits, halved, every frame.
-//
-// Scene keys (defaults): targetWidth (640), pixelsToUnits (100).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 

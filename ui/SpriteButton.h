@@ -6,15 +6,11 @@
 // pressed event; `pressedWaitTime` later it rests again. Everything runs in real time, so
 // it answers while the game's time scale is 0.
 //
-// Scene keys (defaults): viewCamera (its own or an ancestor's camera, else the kit camera,
-// else the main camera), buttonDownSprite ("button_down"), buttonUpSprite ("button_up"),
-// buttonPressedSprite ("button_up"), buttonDownSound, buttonUpSound, buttonPressedSound,
-// targetObject, messageName (""), messageParam ("-1"), targetScale (1.1; 1 = no scale
-// animation), scaleTime (0.05), pressedWaitTime (0.3). Without a collider it gets a box the
-// size of its sprite, 0.2 deep. Its sounds are one-shots: each plays once on an audio source
-// of the button that is free (it adds up to kVoices), so a sound never cuts off the one
-// before. A press is its only where nothing covers it: a UI graphic taking the pointer
-// there, or a 3D collider nearer on its ray (flat 2D colliders do not cover it).
+// Without a collider it gets a box the size of its sprite, 0.2 deep. Its sounds are
+// one-shots: each plays once on an audio source of the button that is free (it adds up to
+// kVoices), so a sound never cuts off the one before. A press is its only where nothing
+// covers it: a UI graphic taking the pointer there, or a 3D collider nearer on its ray (flat
+// 2D colliders do not cover it).
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +31,7 @@ public:
     using ButtonHandlerDelegate = std::function<void(SpriteButton*)>;
     static constexpr size_t kVoices = 3;  // a down, an up and a pressed sound at once
 
+    // None: its own or an ancestor's camera, else the kit camera, else the main camera.
     engine::Camera* viewCamera = nullptr;
     std::string buttonDownSprite = "button_down";
     std::string buttonUpSprite = "button_up";
@@ -45,6 +42,7 @@ public:
     engine::GameObject* targetObject = nullptr;
     std::string messageName;
     std::string messageParam = "-1";
+    // 1: no scale animation.
     float targetScale = 1.1f;
     float scaleTime = 0.05f;
     float pressedWaitTime = 0.3f;

@@ -1,7 +1,5 @@
 #pragma once
 // ScaleWithCamera's size, written every frame into the sprite kit camera's settings.
-//
-// Scene keys (defaults): targetWidth (640), pixelsToUnits (100).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 

@@ -62,6 +62,7 @@ struct FieldTraits<AudioClip*> {
         f = static_cast<AudioClip*>(v.asset);
         return "";
     }
+    static std::string show(const AudioClip* f) { return f ? textValue(f->name) : "null"; }
 };
 
 class AudioSource : public Component {

@@ -32,6 +32,7 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         f = c;
         return "";
     }
+    static std::string show(const T* f) { return f ? textValue(f->gameObject()->path()) : "null"; }
     static void remap(T*& f, const std::function<GameObject*(GameObject*)>& map) {
         if (!f) return;
         GameObject* from = f->gameObject();

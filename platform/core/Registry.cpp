@@ -95,15 +95,32 @@ std::string joinedNames(std::span<const char* const> names) {
     return out;
 }
 
-namespace {
-// A bound or a value as data writes it: whole numbers without a fraction.
 std::string numberText(double d) {
+    if (std::isnan(d)) return "unset";  // data never holds NaN: a default that means "not given"
     char buffer[32];
     if (std::fabs(d) < 1e15 && d == std::floor(d)) std::snprintf(buffer, sizeof buffer, "%.0f", d);
     else std::snprintf(buffer, sizeof buffer, "%g", d);
     return buffer;
 }
-}  // namespace
+
+std::string textValue(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out.append(1, '\\').append(1, c);
+        else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else out += c;
+    }
+    return out + '"';
+}
+
+std::string listText(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) out.append(i ? ", " : "").append(items[i]);
+    return out + "]";
+}
 
 std::string outsideRange(const FieldValue& v, double lo, double hi) {
     auto check = [lo, hi](double d) {

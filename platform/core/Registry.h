@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,14 +74,29 @@ struct FieldType {
 // The names an enumeration's values take in scene data and messages.
 std::string joinedNames(std::span<const char* const> names);
 
+// Values as scene data writes them, for listing a field's default: a number (whole ones
+// without a fraction), a text in JSON quotes, a list of item texts in brackets.
+std::string numberText(double d);
+std::string textValue(std::string_view s);
+std::string listText(const std::vector<std::string>& items);
+
 struct StructMember {
     std::string name;
     FieldType type;
+    std::string byDefault;  // its value in a default-made struct, as scene data writes it
+};
+
+// The bounds a number field declares with TypeBuilder::range.
+struct FieldRange {
+    double lo, hi;
 };
 
 struct FieldInfo {
     std::string name;
     FieldType type;
+    std::optional<FieldRange> range;
+    // The field's value in a component, as scene data writes it.
+    std::function<std::string(const Component&)> show;
     // Sets the field; returns an empty text or what is wrong with the value.
     std::function<std::string(Component&, const FieldValue&)> set;
     // For clones: when the field refers into the cloned tree, point it at the copy.
@@ -141,6 +157,7 @@ struct FieldTraits<bool> {
         f = v.boolean;
         return "";
     }
+    static std::string show(bool f) { return f ? "true" : "false"; }
 };
 template <>
 struct FieldTraits<int> {
@@ -151,6 +168,7 @@ struct FieldTraits<int> {
         f = static_cast<int>(v.integer);
         return "";
     }
+    static std::string show(int f) { return std::to_string(f); }
 };
 template <>
 struct FieldTraits<float> {
@@ -161,6 +179,7 @@ struct FieldTraits<float> {
         else return "expected a number";
         return "";
     }
+    static std::string show(float f) { return numberText(f); }
 };
 template <>
 struct FieldTraits<std::string> {
@@ -170,6 +189,7 @@ struct FieldTraits<std::string> {
         f = v.text;
         return "";
     }
+    static std::string show(const std::string& f) { return textValue(f); }
 };
 template <>
 struct FieldTraits<Vector2> {
@@ -179,6 +199,7 @@ struct FieldTraits<Vector2> {
         f = {v.vector.x, v.vector.y};
         return "";
     }
+    static std::string show(Vector2 f) { return listText({numberText(f.x), numberText(f.y)}); }
 };
 template <>
 struct FieldTraits<Vector3> {
@@ -188,6 +209,7 @@ struct FieldTraits<Vector3> {
         f = v.vector;
         return "";
     }
+    static std::string show(Vector3 f) { return listText({numberText(f.x), numberText(f.y), numberText(f.z)}); }
 };
 template <>
 struct FieldTraits<Color> {
@@ -196,6 +218,9 @@ struct FieldTraits<Color> {
         if (v.kind != FieldValue::Kind::Color) return "expected a colour";
         f = v.color;
         return "";
+    }
+    static std::string show(Color f) {
+        return listText({numberText(f.r), numberText(f.g), numberText(f.b), numberText(f.a)});
     }
 };
 template <>
@@ -206,6 +231,7 @@ struct FieldTraits<GameObject*> {
         f = v.object;
         return "";
     }
+    static std::string show(const GameObject* f) { return f ? "(an object)" : "null"; }
     static void remap(GameObject*& f, const std::function<GameObject*(GameObject*)>& map) { f = map(f); }
 };
 
@@ -223,6 +249,14 @@ template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {
     { enumNames(e) } -> std::convertible_to<std::span<const char* const>>;
 };
+
+// The name of E's value, or an empty text for a value without one.
+template <NamedEnum E>
+std::string_view enumName(E e) {
+    const std::span<const char* const> names = enumNames(e);
+    const auto i = static_cast<long long>(e);
+    return i >= 0 && static_cast<unsigned long long>(i) < names.size() ? names[static_cast<size_t>(i)] : std::string_view{};
+}
 
 template <class E>
     requires std::is_enum_v<E>
@@ -243,15 +277,8 @@ struct FieldTraits<E> {
             }
         return "unknown name \"" + v.text + "\" (one of " + joinedNames(names) + ")";
     }
+    static std::string show(E f) { return textValue(enumName(f)); }
 };
-
-// The name of E's value, or an empty text for a value without one.
-template <NamedEnum E>
-std::string_view enumName(E e) {
-    const std::span<const char* const> names = enumNames(e);
-    const auto i = static_cast<long long>(e);
-    return i >= 0 && static_cast<unsigned long long>(i) < names.size() ? names[static_cast<size_t>(i)] : std::string_view{};
-}
 
 template <class E>
 struct FieldTraits<std::vector<E>> {
@@ -270,6 +297,11 @@ struct FieldTraits<std::vector<E>> {
         }
         f = std::move(out);
         return "";
+    }
+    static std::string show(const std::vector<E>& f) {
+        std::vector<std::string> items;
+        for (const auto& e : f) items.push_back(FieldTraits<E>::show(e));
+        return listText(items);
     }
     static void remap(std::vector<E>& f, const std::function<GameObject*(GameObject*)>& map)
         requires requires(E& e) { FieldTraits<E>::remap(e, map); }
@@ -302,6 +334,7 @@ template <class S>
 struct StructInfo {
     FieldType type{FieldValue::Kind::Struct, "", nullptr, nullptr};
     std::vector<std::function<std::string(S&, const FieldValue&)>> set;  // by member index
+    std::vector<std::function<std::string(const S&)>> show;             // by member index
     std::vector<std::function<void(S&, const std::function<GameObject*(GameObject*)>&)>> remap;  // non-empty ones
 };
 
@@ -312,8 +345,9 @@ public:
 
     template <class F>
     StructBuilder& field(const char* memberName, F S::*member) {
-        members_.push_back({memberName, FieldTraits<F>::type()});
+        members_.push_back({memberName, FieldTraits<F>::type(), ""});
         info_.set.push_back([member](S& s, const FieldValue& v) { return FieldTraits<F>::set(s.*member, v); });
+        info_.show.push_back([member](const S& s) { return FieldTraits<F>::show(s.*member); });
         if constexpr (requires(F& f, const std::function<GameObject*(GameObject*)>& m) {
                           FieldTraits<F>::remap(f, m);
                       }) {
@@ -342,6 +376,8 @@ const StructInfo<S>& structInfoOf() {
         auto members = std::make_shared<std::vector<StructMember>>();
         StructBuilder<S> b(i, *members);
         S::describe(b);
+        const S made{};
+        for (size_t m = 0; m < members->size(); ++m) (*members)[m].byDefault = i.show[m](made);
         i.type.members = std::move(members);
         return i;
     }();
@@ -372,6 +408,13 @@ struct FieldTraits<S> {
         }
         f = std::move(out);
         return "";
+    }
+    static std::string show(const S& f) {
+        const StructInfo<S>& info = structInfoOf<S>();
+        std::string out = "{";
+        for (size_t i = 0; i < info.show.size(); ++i)
+            out.append(i ? ", " : "").append(textValue((*info.type.members)[i].name)).append(": ").append(info.show[i](f));
+        return out + "}";
     }
     static void remap(S& f, const std::function<GameObject*(GameObject*)>& map) {
         for (const auto& r : structInfoOf<S>().remap) r(f, map);
@@ -415,6 +458,7 @@ public:
         fi.set = [member](Component& c, const FieldValue& v) {
             return FieldTraits<F>::set(static_cast<T&>(c).*member, v);
         };
+        fi.show = [member](const Component& c) { return FieldTraits<F>::show(static_cast<const T&>(c).*member); };
         if constexpr (requires(F& f, const std::function<GameObject*(GameObject*)>& m) {
                           FieldTraits<F>::remap(f, m);
                       }) {
@@ -432,6 +476,7 @@ public:
     TypeBuilder& range(double lo, double hi) {
         if (info_.fields.empty()) return *this;
         FieldInfo& f = info_.fields.back();
+        f.range = FieldRange{lo, hi};
         f.set = [lo, hi, set = std::move(f.set)](Component& c, const FieldValue& v) {
             std::string bad = outsideRange(v, lo, hi);
             return bad.empty() ? set(c, v) : bad;

@@ -1,6 +1,6 @@
 #pragma once
 // A box in its object's local space: position, rotation and scale of the object (and its
-// parents) apply. Scene keys (defaults): center (0,0,0), size (1,1,1), isTrigger.
+// parents) apply.
 #include "platform/physics/Collider.h"
 
 namespace engine {

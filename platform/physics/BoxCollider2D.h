@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle in its object's local x/y, drawn into the world by the object's transform
-// and seen along z. Scene keys (defaults): offset (0,0), size (1,1), isTrigger.
+// and seen along z.
 #include "platform/physics/Collider.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 // A circle around a point in its object's local x/y; the radius scales with the larger of
-// the object's x and y scale. Scene keys (defaults): offset (0,0), radius (0.5), isTrigger.
+// the object's x and y scale.
 #include "platform/physics/Collider.h"
 
 namespace engine {

@@ -13,10 +13,6 @@
 // (offset, size, radius, points) and isTrigger are read at the first query or step after it
 // is enabled (so fields set right after adding it count) and whenever its object moves; code
 // that changes them later on an enabled collider calls reshaped().
-//
-// Scene keys shared by every collider: isTrigger (false). 3D colliders also take
-// bounciness (0: no bounce, 1: keeps all its speed) and friction (0.6); a body's contact
-// uses the mean of its collider's and the obstacle's.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -63,6 +59,8 @@ struct RaycastHit2D {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // 3D colliders only: 0 is no bounce, 1 keeps all its speed. For bounciness and friction a
+    // body's contact uses the mean of its collider's and the obstacle's.
     float bounciness = 0;
     float friction = 0.6f;
 

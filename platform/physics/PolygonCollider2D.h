@@ -2,8 +2,7 @@
 // A polygon in its object's local x/y (corners in order, either way round; concave shapes
 // work, a self-crossing outline counts by the even-odd rule), drawn into the world by the
 // object's transform and seen along z. Fewer than three corners make a shape that contains
-// nothing. Scene keys (defaults): offset (0,0), points (the unit square around the origin),
-// isTrigger.
+// nothing.
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -13,6 +12,7 @@ namespace engine {
 class PolygonCollider2D : public Collider2D {
 public:
     Vector2 offset;
+    // The unit square around the origin by default.
     std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
     void placeShape(Shape2D& out) const override;

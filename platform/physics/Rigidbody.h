@@ -7,9 +7,6 @@
 //
 // Velocities are in world units per second; angular velocity in radians per second about
 // world axes. Forces added between steps act during the next physics step.
-//
-// Scene keys (defaults): mass (1), useGravity (true), isKinematic (false), drag (0),
-// angularDrag (0.05), velocity (0,0,0), angularVelocity (0,0,0).
 #include <cstdint>
 
 #include "platform/core/Component.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A sphere around a point in its object's local space; the radius scales with the largest
-// axis of the object's scale. Scene keys (defaults): center (0,0,0), radius (0.5), isTrigger.
+// axis of the object's scale.
 #include "platform/physics/Collider.h"
 
 namespace engine {

@@ -7,8 +7,7 @@
 // The public operations below are the contract the game's behaviours use; the clip and
 // controller data and their evaluation are the animator's own.
 //
-// Scene keys (defaults): speed (1), controller { entry (""), clips [], states [],
-// transitions [] }; the format, with an example, is in scenes/README.md.
+// The controller's format, with an example, is in scenes/README.md.
 //
 // Each frame, while the component is enabled on an active object:
 //   1. the first transition (in data order) out of the current state, or out of any state,

@@ -10,11 +10,6 @@
 // y up. Viewport points are the same in 0..1. In both, z is the distance in front of the
 // camera along its forward axis. Points behind the camera come out with a negative z and
 // (with perspective) mirrored x and y.
-//
-// Scene keys (defaults): orthographic (false), orthographicSize (5: half the view height in
-// world units), fieldOfView (60: vertical, degrees), nearClipPlane (0.3), farClipPlane
-// (1000), depth (0: cameras draw from low to high depth), backgroundColor, smoothEdges
-// (true: the meshes are drawn supersampled over an opaque background, see SceneDrawer.h).
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -27,12 +22,16 @@ namespace engine {
 class Camera : public Component {
 public:
     bool orthographic = false;
+    // Half the view height in world units.
     float orthographicSize = 5;
+    // Vertical, in degrees.
     float fieldOfView = 60;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // Cameras draw from low to high depth.
     float depth = 0;
     Color backgroundColor = Color::rgba8(38, 52, 74);
+    // The meshes are drawn supersampled over an opaque background (see SceneDrawer.h).
     bool smoothEdges = true;
     // A sky: with horizonColor's alpha above 0 the background fades from backgroundColor at
     // the top of the view to horizonColor at the horizon (eye height, far ahead) and stays

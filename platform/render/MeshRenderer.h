@@ -11,13 +11,10 @@
 
 namespace engine {
 
-// Scene keys (defaults): mesh ("Cube"), color (white), ringThickness (0.2), lit (true),
-// seeThroughNear (0: never), seeThroughAlpha (0.3).
-//
-// seeThroughNear: a mesh whose centre is nearer the camera than this (measured along the
-// view) fades as it comes closer, down to seeThroughAlpha times its colour's alpha at three
-// quarters of that distance, so what stands behind it stays in sight (a wall the camera
-// passes).
+// seeThroughNear (0: never): a mesh whose centre is nearer the camera than this (measured
+// along the view) fades as it comes closer, down to seeThroughAlpha times its colour's alpha
+// at three quarters of that distance, so what stands behind it stays in sight (a wall the
+// camera passes).
 class MeshRenderer : public Component {
 public:
     std::string mesh = "Cube";

@@ -2,29 +2,6 @@
 // A particle effect (the model; drawing is the front end's): small world-space particles
 // thrown out of the object in a cone around its local up, pulled by world gravity, changing
 // colour over their life and shrinking and fading out at its end. Confetti for a win.
-//
-// Scene keys (defaults):
-//   playOnAwake (false)   plays when the object becomes active
-//   loop (false)          emission starts over after each duration, burst included
-//   duration (1)          seconds of emission per play (below 0.01 counts as 0.01)
-//   rate (0)              particles per second while emitting
-//   burst (0)             particles emitted at once when a play (or loop) starts
-//   lifetime (1.5)        seconds each particle lives
-//   speed (5)             launch speed; each particle leaves at 60-100 % of it, so a burst
-//                         fills its cone instead of forming a shell
-//   spread (35)           half-angle of the cone in degrees
-//   gravity (1)           multiple of the physics' world gravity
-//   size (0.15)           edge of a particle in world units
-//   startColor, endColor  a particle's colour moves from the first to the second over its
-//                         life (alpha included), and fades out over the last 30 %
-//   randomHue (false)     each particle takes a bright colour of a random hue instead (with
-//                         startColor's alpha) and keeps it: confetti
-//   maxParticles (300)    particles alive at once; emission beyond is dropped
-//   inSpriteOrder (false) drawn among the sprites by sortingLayer and sortingOrder (a pour
-//                         between a bowl and its contents) instead of among the meshes
-//   sortingLayer (0), sortingOrder (0)  as a sprite renderer's, when inSpriteOrder
-// Named operations: "Play", "Stop" (ends emission; the particles alive finish their life).
-//
 // Particles live in a pool whose memory is taken when the system is made and which is
 // filled at the first play: nothing is allocated per particle or per frame. Everything
 // runs on the game clock, so the effect stands still at time scale 0; directions and hues
@@ -49,20 +26,38 @@ public:
         float angle = 0;   // degrees, in the camera's plane
     };
 
+    // Plays when the object becomes active.
     bool playOnAwake = false;
+    // Emission starts over after each duration, burst included.
     bool loop = false;
+    // Seconds of emission per play (below 0.01 counts as 0.01).
     float duration = 1;
+    // Particles per second while emitting.
     float rate = 0;
+    // Particles emitted at once when a play (or loop) starts.
     int burst = 0;
+    // Seconds each particle lives.
     float lifetime = 1.5f;
+    // Launch speed; each particle leaves at 60-100 % of it, so a burst fills its cone instead
+    // of forming a shell.
     float speed = 5;
+    // Half-angle of the cone in degrees.
     float spread = 35;
+    // A multiple of the physics' world gravity.
     float gravity = 1;
+    // Edge of a particle in world units.
     float size = 0.15f;
+    // A particle's colour moves from startColor to endColor over its life (alpha included), and
+    // fades out over the last 30 %.
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 1};
+    // Each particle takes a bright colour of a random hue instead (with startColor's alpha) and
+    // keeps it: confetti.
     bool randomHue = false;
+    // Particles alive at once; emission beyond is dropped.
     int maxParticles = 300;
+    // Drawn among the sprites by sortingLayer and sortingOrder (as a sprite renderer's; a pour
+    // between a bowl and its contents) instead of among the meshes.
     bool inSpriteOrder = false;
     int sortingLayer = 0;
     int sortingOrder = 0;
@@ -70,6 +65,7 @@ public:
     // Starts a play: the burst now, then rate emission for duration seconds. A play while
     // one runs starts over. Nothing happens on an inactive object or disabled component.
     void Play();
+    // Ends emission; the particles alive finish their life.
     void Stop();
 
     // Emitting, or showing particles of a play that was not stopped.

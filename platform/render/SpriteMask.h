@@ -4,11 +4,9 @@
 // A mask draws nothing itself. Peeling, eating and painting stamp clones of a mask
 // template, so thousands of masks may stand at once.
 //
-// Scene keys (defaults): sprite (none: masks nothing), alphaCutoff (0.2), isCustomRangeActive
-// (false), frontSortingLayer (0), frontSortingOrder (0), backSortingLayer (0),
-// backSortingOrder (0). With the custom range on, a mask applies only to masked renderers
+// With the custom range on (isCustomRangeActive), a mask applies only to masked renderers
 // whose sorting (layer, then order) lies above the back and at or below the front; else
-// it applies to every masked renderer.
+// it applies to every masked renderer. Without a sprite it masks nothing.
 //
 // Coverage is soft: it rises from 0 where the mask's alpha (sampled between texels) is at
 // the cutoff to 1 where it is full, and overlapping masks take the largest coverage. The

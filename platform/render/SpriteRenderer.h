@@ -1,11 +1,6 @@
 #pragma once
 // Draws a sprite in the world (the model; what is drawn and in which order is worked out by
 // the draw list; the front end submits it).
-//
-// Scene keys (defaults): sprite (none: a plain quad of the colour), color (white), size
-// (1,1: world units), sortingLayer (0), sortingOrder (0), sliced (false), maskInteraction
-// ("None", "VisibleInsideMask", "VisibleOutsideMask").
-//
 // Within a camera, sprites (and masked sprites, and particles drawn in sprite order) draw
 // by sorting layer, then sorting order, then farthest first; pointer picking of 2D colliders
 // follows the same order (the one drawn on top takes the press).
@@ -33,6 +28,7 @@ inline std::span<const char* const> enumNames(SpriteMaskInteraction) {
 
 class SpriteRenderer : public Component {
 public:
+    // None: a plain quad of the colour.
     std::string sprite;        // sprite name in the assets
     Color color;               // tint, alpha included
     Vector2 size{1, 1};        // drawn size in world units

@@ -1,10 +1,6 @@
 #pragma once
 // A jelly wobble of the sprite on its object (and the sprites below it), visible while the
-// component is enabled; disabling it puts the plain shape back at once.
-//
-// Scene keys (defaults): amplitude (0.06: the largest stretch, as a fraction of the
-// sprite's size), frequency (3: wobbles per second).
-//
+// component is enabled.
 // The wobble squashes one axis while it stretches the other, with a little shear a quarter
 // turn behind, through each SpriteRenderer's drawScale and drawShear; it runs on game time,
 // so it stands still at time scale 0. Enabled, it grows in over kGrowSeconds of game time.

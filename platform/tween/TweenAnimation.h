@@ -2,31 +2,7 @@
 // A tween authored in scene data (camera moves, pulsing buttons, fades). It animates its
 // own object, or that object's SpriteRenderer or UIImage.
 //
-// Scene keys (defaults):
-//   property       "localMove"  move, localMove, localMoveX, localMoveY, localRotate, localScale,
-//                               punchScale, localJump, spriteColor, spriteFade, spriteSize,
-//                               imageColor, imageFade, imageFill
-//   endValue       (0, 0, 0)    the end (or, relative, the change); X only for localMoveX and
-//                               imageFill, Y only for localMoveY, X and Y for spriteSize, the
-//                               punch for punchScale, Euler angles for localRotate
-//   endColor       white        colour tweens; fades go to its alpha
-//   duration       1            seconds of one loop
-//   ease           "OutQuad"    Linear, InQuad, OutQuad, ... (see Ease.h)
-//   loops          1            plays in all; -1 for ever
-//   loopType       "Restart"    Restart, Yoyo, Incremental
-//   rotateMode     "Shortest"   Shortest, Literal, LocalAxisAdd
-//   id             ""           text id, shared with code (TweenManager::pause("id"))
-//   idIsInt        false        use intId as an integer id instead
-//   intId          0
-//   relative       false
-//   delay          0
-//   autoplay       true         starts in its first frame
-//   jumpPower 1, jumps 1        localJump
-//   vibrato 10, elasticity 1    punchScale
-//   completeMessage ""          operation invoked by name on this object when it completes
-//
-// Operations: Play, Pause, Rewind, Restart. After completing it stays rewindable; Play then
-// plays it again from the start.
+// After completing it stays rewindable; Play then plays it again from the start.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,23 +37,35 @@ std::span<const char* const> enumNames(AnimatedProperty);
 class TweenAnimation : public Behaviour {
 public:
     AnimatedProperty property = AnimatedProperty::LocalMove;
+    // The end (or, relative, the change); X only for localMoveX and imageFill, Y only for
+    // localMoveY, X and Y for spriteSize, the punch for punchScale, Euler angles for
+    // localRotate.
     Vector3 endValue;
+    // For colour tweens; fades go to its alpha.
     Color endColor;
+    // Seconds of one loop.
     float duration = 1;
+    // See Ease.h.
     Ease ease = kDefaultEase;
+    // Plays in all; -1 for ever.
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     RotateMode rotateMode = RotateMode::Shortest;
+    // A text id, shared with code (TweenManager::pause("id")).
     std::string id;
+    // Use intId as an integer id instead.
     bool idIsInt = false;
     int intId = 0;
     bool relative = false;
     float delay = 0;
+    // Starts in its first frame.
     bool autoplay = true;
+    // jumpPower and jumps for localJump; vibrato and elasticity for punchScale.
     float jumpPower = 1;
     int jumps = 1;
     int vibrato = 10;
     float elasticity = 1;
+    // The operation invoked by name on this object when it completes.
     std::string completeMessage;
 
     TweenAnimation() = default;

@@ -2,14 +2,6 @@
 // A UI button: pressed through the UI system (UISystem), it clicks when the pointer goes
 // down and comes up over the same interactable button. A click sends the scene's calls
 // (`onClick`, in order) and then runs the listeners code added.
-//
-// Scene keys and defaults:
-//   interactable   true
-//   targetGraphic  the UIImage tinted while pressed; none = the UIImage on this object
-//   pressedColor   (0.78, 0.78, 0.78, 1), multiplied into the image's colour while pressed
-//   pressedScale   0.95, the object's scale factor while pressed (about its pivot)
-//   onClick        list of {target, method, argument, objectArgument}
-//
 // Press feedback is applied and removed at once, outside game time, so buttons answer
 // while the game is frozen (time scale 0, as during an ad).
 #include <functional>
@@ -42,8 +34,11 @@ struct ButtonCall {
 class UIButton : public Component {
 public:
     bool interactable = true;
+    // The UIImage tinted while pressed; none is the UIImage on this object.
     UIImage* targetGraphic = nullptr;
+    // Multiplied into the image's colour while pressed.
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    // The object's scale factor while pressed (about its pivot).
     float pressedScale = 0.95f;
     std::vector<ButtonCall> onClick;
 

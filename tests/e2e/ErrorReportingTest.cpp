@@ -84,6 +84,7 @@ TEST(CommandLine, BadValuesExitTwoWithAClearMessage) {
         {{"--data-dir", ""}, "--data-dir needs a folder, not an empty one"},
         {{"--scene", ""}, "--scene needs a scene name, not an empty one"},
         {{"--check-scenes", ""}, "--check-scenes needs a folder, not an empty one"},
+        {{"--list-types", ""}, "--list-types needs a type name, not an empty one"},
         {{"--headless", "--data-dir", game.dataDir(), "--script", "/dev/zero"},
          "cannot read the script \"/dev/zero\": not a regular file"},
         {{"--headless", "--data-dir", game.dataDir(), "--script", huge}, "cannot read the script \"" + huge + "\": larger than 1 MiB"},

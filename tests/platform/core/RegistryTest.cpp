@@ -1,6 +1,8 @@
 // The type registry: one meaning per name, and operations overloaded by argument kind.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -108,6 +110,21 @@ TEST(RegistryTest, AMessageReachesTheOverloadItsArgumentFits) {
     EXPECT_TRUE(e.sendMessage(o, "Jump", MessageArg("high")));
     EXPECT_TRUE(p->got.empty()) << "a text fits no overload of Jump";
     EXPECT_TRUE(Log::contains("Message \"Jump\" to \"o\" has the wrong kind of argument"));
+}
+
+// Defaults are listed as scene data writes them: texts escaped inside JSON quotes, whole
+// numbers without a fraction, and NaN (which data never holds) as "unset".
+TEST(RegistryTest, ValuesAreShownAsSceneDataWritesThem) {
+    const std::pair<std::string, std::string> cases[] = {
+        {textValue("plain"), "\"plain\""},
+        {textValue("a\"b\\c\nd"), "\"a\\\"b\\\\c\\u000ad\""},
+        {numberText(3), "3"},
+        {numberText(-0.25), "-0.25"},
+        {numberText(std::numeric_limits<double>::quiet_NaN()), "unset"},
+        {FieldTraits<Vector2>::show({1.5f, -2}), "[1.5, -2]"},
+        {FieldTraits<std::vector<std::string>>::show({"x", ""}), "[\"x\", \"\"]"},
+    };
+    for (const auto& [shown, expected] : cases) EXPECT_EQ(shown, expected);
 }
 
 }  // namespace
