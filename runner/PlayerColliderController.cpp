@@ -4,7 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "runner/Level1Manager.h"
-#include "runner/cusLevel1Manager.h"
 #include "runner/cusPlayerColliderController.h"
 
 void PlayerColliderController::onTriggerEnter(engine::Collider* other) {
@@ -16,6 +15,6 @@ void PlayerColliderController::onTriggerEnter(engine::Collider* other) {
     }
     if (gameObject()->name() == "EndingRing(Clone)") {
         if (auto* manager = Level1Manager::find(engine())) manager->OnWinning();
-        cusLevel1Manager::pauseCameraTween(engine());
+        Level1Manager::pauseCameraTween(engine());
     }
 }

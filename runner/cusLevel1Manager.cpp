@@ -5,12 +5,9 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "runner/StageTiles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/render/Camera.h"
-#include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenManager.h"
 #include "runner/PlayerController.h"
 #include "runner/playerTweenControllder.h"
@@ -46,25 +43,9 @@ T* componentOf(engine::GameObject* o) {
 
 void cusLevel1Manager::describe(engine::TypeBuilder<cusLevel1Manager>& b) {
     using Self = cusLevel1Manager;
-    b.name("cusLevel1Manager")
-        .field("player", &Self::player)
-        .field("score", &Self::score)
-        .field("initScore", &Self::initScore)
-        .field("progressScore", &Self::progressScore)
-        .field("progress_score", &Self::progress_score)
-        .field("levelTargetScore", &Self::levelTargetScore)
-        .field("victoryRing", &Self::victoryRing)
-        .field("isVicRingIns", &Self::isVicRingIns)
-        .field("losingPanel", &Self::losingPanel)
-        .field("winningPanel", &Self::winningPanel)
-        .field("stageParts", &Self::stageParts)
-        .field("stagePartParent", &Self::stagePartParent)
-        .field("stagePartIndex", &Self::stagePartIndex)
-        .field("positionError", &Self::positionError)
-        .field("destroyStageNum", &Self::destroyStageNum)
-        .field("destroyStageOffset", &Self::destroyStageOffset)
-        .field("oldStage", &Self::oldStage)
-        .field("winError", &Self::winError)
+    b.name("cusLevel1Manager");
+    describeShared(b, [](auto& own) { own.field("progress_score", &Self::progress_score); });
+    b.field("winError", &Self::winError)
         .field("localTxtCoin", &Self::localTxtCoin)
         .field("downArrow", &Self::downArrow)
         .field("upArrow", &Self::upArrow)
@@ -82,16 +63,6 @@ void cusLevel1Manager::describe(engine::TypeBuilder<cusLevel1Manager>& b) {
 
 cusLevel1Manager* cusLevel1Manager::find(engine::Engine& e) {
     return componentOf<cusLevel1Manager>(e.find("cusLevel1Manager"));
-}
-
-void cusLevel1Manager::playCameraTween(engine::Engine& e) {
-    engine::Camera* cam = engine::Camera::main(e);
-    if (auto* tween = cam ? cam->gameObject()->getComponent<engine::TweenAnimation>() : nullptr) tween->Play();
-}
-
-void cusLevel1Manager::pauseCameraTween(engine::Engine& e) {
-    engine::Camera* cam = engine::Camera::main(e);
-    if (auto* tween = cam ? cam->gameObject()->getComponent<engine::TweenAnimation>() : nullptr) tween->Pause();
 }
 
 int cusLevel1Manager::levelNumber(std::string_view sceneName) {
@@ -126,7 +97,7 @@ void cusLevel1Manager::onStart() {
     engine::GameObject* canvas = engine().find("LocalCoinsCanvas");
     engine::GameObject* counter = canvas ? canvas->findChild(kCounterPath) : nullptr;
     localTxtCoin = componentOf<engine::UIText>(counter);
-    initScore = CoinsManager::GetTotalCoins();
+    LevelManagerBase::onStart();
     showScore();
 }
 
@@ -165,20 +136,14 @@ void cusLevel1Manager::AddScore() {
     progressScore += 1;
     progress_score = progressScore;
     showScore();
-    initScore += 1;
-    if (CoinsManager::delegateAddCoinHidden) CoinsManager::delegateAddCoinHidden(initScore);
-    else engine::Log::warning("cusLevel1Manager: no coin wallet is enabled");
+    payCoin(CoinsManager::delegateAddCoinHidden);
 }
 
 void cusLevel1Manager::OnWinning() {
     if (winError != 0) return;
     if (progress_score >= static_cast<float>(levelTargetScore)) {
         engine::Log::info("You Win");
-        pauseCameraTween(engine());
-        startWinSequence();
-        if (engine::GameObject* particles = engine().find("WinningParticles"))
-            engine().sendMessage(particles, "Play", {}, false);
-        engine::Log::info("Win");
+        celebrateWin();
     } else {
         pauseCameraTween(engine());
         startLossSequence();
@@ -200,9 +165,8 @@ engine::Task cusLevel1Manager::Co_OnWinning() {
     co_await engine::WaitSeconds{1};
     if (progressCanvas) progressCanvas->setActive(false);
     setPanelCoins(winningPanel, "Coins : " + wholeNumber(progress_score));
-    if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PausePlayerById();
     if (auto* ring = componentOf<PlayerController>(player)) ring->setEnabled(false);
-    if (winningPanel) winningPanel->setActive(true);
+    stopRingAndShow(winningPanel);
     applyUnlockRule();
 }
 
@@ -225,13 +189,7 @@ engine::Task cusLevel1Manager::Co_OnLoosing() {
     co_await engine::WaitSeconds{1};
     setPanelCoins(losingPanel, "Coins : " + number(progress_score));
     // A loss at the finish stops the ring where a win would.
-    if (auto* travel = componentOf<playerTweenControllder>(player)) travel->PausePlayerById();
     if (auto* ring = componentOf<PlayerController>(player)) ring->setEnabled(false);
-    if (losingPanel) losingPanel->setActive(true);
+    stopRingAndShow(losingPanel);
     if (progressCanvas) progressCanvas->setActive(false);
-}
-
-void cusLevel1Manager::CreateTile(engine::Vector3 position) {
-    StageTiles{stageParts, stagePartParent, stagePartIndex, oldStage, destroyStageNum, destroyStageOffset}.create(
-        engine(), position);
 }
