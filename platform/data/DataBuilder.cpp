@@ -52,6 +52,17 @@ GameObject* Builder::build(Engine& e, const ObjectData& d, GameObject* parent, b
         if (GameObject* t = templateObject(e, d.instance)) {
             o = e.instantiate(*t, parent);
             o->setName(d.name);
+            for (const auto& ov : d.overrides) {
+                GameObject* at = o;
+                for (size_t i = 1; at && i < ov.segments.size(); ++i) at = childNamed(at, ov.segments[i]);
+                if (!at) continue;  // the check refused it
+                for (const auto& c : at->components())
+                    if (&c->type() == ov.component.type) {
+                        if (ov.setsEnabled) c->setEnabled(ov.component.enabled);
+                        pending.push_back({c.get(), &ov.component, at});
+                        break;
+                    }
+            }
         }
     }
     if (!o) o = asTemplate && !parent ? e.createTemplate(d.name) : e.createObject(d.name, parent);

@@ -39,6 +39,16 @@ struct ComponentData {
     std::vector<FieldData> fields;
 };
 
+// Fields an instance sets on one component of its copy of the template: the first
+// component of `component.type` on the object `segments` names (the first segment is the
+// template root's name, standing for the copy).
+struct OverrideData {
+    std::string path;  // as written, from the template's root name: "EndCanvas/Panel/Title"
+    std::vector<std::string> segments;
+    ComponentData component;
+    bool setsEnabled = false;  // "enabled" was given: component.enabled replaces the template's
+};
+
 // A plain object, or (when `instance` is set) a copy of that template with overrides.
 struct ObjectData {
     std::string name;
@@ -49,6 +59,7 @@ struct ObjectData {
     std::optional<Vector3> position, rotation, scale;
     bool persistent = false;
     std::vector<ComponentData> components;
+    std::vector<OverrideData> overrides;  // instances only
     std::vector<ObjectData> children;
 };
 

@@ -184,6 +184,13 @@ private:
         return ok;
     }
 
+    // "generatedBy" names the generator that wrote the file, for the people reading it; the
+    // loader only checks that it is a text.
+    void checkGeneratedBy(const json& j, const std::string& file) {
+        auto it = j.find("generatedBy");
+        if (it != j.end() && !it->is_string()) report(file, "", "", "generatedBy", "expected a text, " + got(*it));
+    }
+
     void readSceneList(std::vector<std::pair<std::string, std::string>>& scenes) {
         const std::string list = "scenes.json";
         auto j = parseFile(list);
@@ -259,7 +266,8 @@ private:
             report(file, "", "", "", "expected {\"objects\": [...]}, " + got(*j));
             return;
         }
-        checkKeys(*j, {"objects"}, file, "");
+        checkKeys(*j, {"objects", "generatedBy"}, file, "");
+        checkGeneratedBy(*j, file);
         auto it = j->find("objects");
         if (it == j->end() || !it->is_array()) {
             report(file, "", "", "objects", it == j->end() ? "missing" : "expected a list of objects, " + got(*it));
@@ -276,7 +284,8 @@ private:
             report(file, "", "", "", "expected {\"object\": {...}}, " + got(*j));
             return;
         }
-        checkKeys(*j, {"object"}, file, "");
+        checkKeys(*j, {"object", "generatedBy"}, file, "");
+        checkGeneratedBy(*j, file);
         auto it = j->find("object");
         if (it == j->end() || !it->is_object()) {
             report(file, "", "", "object", it == j->end() ? "missing" : "expected one object, " + got(*it));
@@ -376,13 +385,17 @@ private:
                 if (isInstance) report(file, path, "", key, "an instance takes no components; add them to the template");
                 else if (!v.is_array()) report(file, path, "", key, "expected a list of components, " + got(v));
                 else readComponents(v, o, path, file);
+            } else if (key == "overrides") {
+                if (!isInstance) report(file, path, "", key, "only an instance overrides its template's fields");
+                else if (!v.is_array()) report(file, path, "", key, "expected a list of overrides, " + got(v));
+                else readOverrides(v, o, path, file);
             } else if (key == "children") {
                 if (!v.is_array()) report(file, path, "", key, "expected a list of objects, " + got(v));
                 else readObjectList(v, o.children, path, file, kind, false);
             } else {
                 static const std::vector<std::string_view> keys = {"name",       "tag",      "active",   "layer",
                                                                    "position",   "rotation", "scale",    "persistent",
-                                                                   "components", "children", "instance"};
+                                                                   "components", "children", "instance", "overrides"};
                 report(file, path, "", "", "unknown key " + quote(key) + suggestion(key, keys));
             }
         }
@@ -432,6 +445,65 @@ private:
         return *scratch_.back().second;
     }
 
+    // A registered type by name; an unknown one is reported with the nearest names.
+    const TypeInfo* knownType(const std::string& typeName, const std::string& path, const std::string& file) {
+        const TypeInfo* type = Registry::find(typeName);
+        if (!type) {
+            std::vector<std::string> names;
+            for (const auto* t : Registry::all()) names.push_back(t->name);
+            report(file, path, shortName(typeName), "", "unknown component type" + suggestion(typeName, names));
+        }
+        return type;
+    }
+
+    // "overrides": [{"path": "Cube/Mesh", "component": "MeshRenderer", "fields": {...}}]. The
+    // fields are read like a component's; the path and the component are checked against the
+    // template once every template is read (checkOverride).
+    void readOverrides(const json& list, ObjectData& o, const std::string& path, const std::string& file) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& j = list[i];
+            std::string where = path + ": overrides[" + std::to_string(i) + "]";
+            if (!j.is_object()) {
+                report(file, where, "", "", "expected {\"path\": ..., \"component\": ..., \"fields\": {...}}, " + got(j));
+                continue;
+            }
+            if (!checkKeys(j, {"path", "component", "fields"}, file, where)) continue;
+            auto p = j.find("path"), c = j.find("component"), f = j.find("fields");
+            if (p == j.end() || !p->is_string() || p->get_ref<const std::string&>().empty()) {
+                report(file, where, "", "path", p == j.end() ? "missing" : "expected a path from the template's root, " + got(*p));
+                continue;
+            }
+            OverrideData d;
+            d.path = p->get<std::string>();
+            where = path + ": override " + quote(d.path);
+            for (size_t start = 0;;) {
+                size_t slash = d.path.find('/', start);
+                d.segments.push_back(d.path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+                if (slash == std::string::npos) break;
+                start = slash + 1;
+            }
+            if (std::any_of(d.segments.begin(), d.segments.end(),
+                            [](const std::string& seg) { return seg.empty() || seg == "." || seg == ".."; })) {
+                report(file, where, "", "path", "a path of names from the template's root (no empty names, \".\" or \"..\")");
+                continue;
+            }
+            if (c == j.end() || !c->is_string()) {
+                report(file, where, "", "component", c == j.end() ? "missing" : "expected a component type, " + got(*c));
+                continue;
+            }
+            d.component.type = knownType(c->get<std::string>(), where, file);
+            if (!d.component.type) continue;
+            if (f == j.end() || !f->is_object()) {
+                report(file, where, d.component.type->name, "fields",
+                       f == j.end() ? "missing" : "expected {\"field\": value, ...}, " + got(*f));
+                continue;
+            }
+            readFields(*f, "", d.component, where, file);
+            d.setsEnabled = f->contains("enabled");
+            o.overrides.push_back(std::move(d));
+        }
+    }
+
     void readComponents(const json& list, ObjectData& o, const std::string& path, const std::string& file) {
         o.components.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
@@ -453,13 +525,8 @@ private:
                 continue;
             }
             const std::string& typeName = typeIt->get_ref<const std::string&>();
-            const TypeInfo* type = Registry::find(typeName);
-            if (!type) {
-                std::vector<std::string> names;
-                for (const auto* t : Registry::all()) names.push_back(t->name);
-                report(file, path, shortName(typeName), "", "unknown component type" + suggestion(typeName, names));
-                continue;
-            }
+            const TypeInfo* type = knownType(typeName, path, file);
+            if (!type) continue;
             if (std::find(std::begin(kSingleComponents), std::end(kSingleComponents), type->name) !=
                 std::end(kSingleComponents)) {
                 bool twice = std::any_of(o.components.begin(), o.components.end(),
@@ -471,47 +538,56 @@ private:
             }
             ComponentData d;
             d.type = type;
-            d.fields.reserve(c.size() - 1);
-            scratch(*type, true);
-            for (auto it = c.begin(); it != c.end(); ++it) {
-                const std::string& key = it.key();
-                if (key == typeKey) continue;
-                if (key == "enabled") {
-                    if (it->is_boolean()) d.enabled = it->get<bool>();
-                    else report(file, path, typeName, key, "expected true or false, " + got(*it));
-                    continue;
-                }
-                const FieldInfo* f = type->field(key);
-                if (!f) {
-                    std::vector<std::string> names{"enabled"};
-                    for (const auto& fi : type->fields) names.push_back(fi.name);
-                    std::string hint = suggestion(key, names);
-                    if (hint.empty() && !type->fields.empty()) {
-                        hint = " (" + typeName + " has";
-                        for (size_t k = 0; k < type->fields.size(); ++k) hint += (k ? ", " : " ") + type->fields[k].name;
-                        hint += ")";
-                    } else if (hint.empty()) {
-                        hint = " (" + typeName + " has no fields)";
-                    }
-                    report(file, path, typeName, shortName(key), "unknown field" + hint);
-                    continue;
-                }
-                FieldData fd;
-                fd.info = f;
-                std::vector<uint32_t> where;
-                std::string sub, err;
-                if (!convert(*it, f->type, fd.value, where, fd.patches, sub, err)) {
-                    report(file, path, typeName, key + sub, err);
-                    continue;
-                }
-                std::string bad = f->set(scratch(*type), fd.value);
-                if (!bad.empty()) {
-                    report(file, path, typeName, key, bad);
-                    continue;
-                }
-                d.fields.push_back(std::move(fd));
-            }
+            readFields(c, typeKey, d, path, file);
             o.components.push_back(std::move(d));
+        }
+    }
+
+    // The fields of C (every key but SKIP) into D, whose type is set; each checked by the
+    // type's own setter from the type's defaults.
+    void readFields(const json& c, std::string_view skip, ComponentData& d, const std::string& path,
+                    const std::string& file) {
+        const TypeInfo* type = d.type;
+        const std::string& typeName = type->name;
+        d.fields.reserve(c.size());
+        scratch(*type, true);
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& key = it.key();
+            if (!skip.empty() && key == skip) continue;
+            if (key == "enabled") {
+                if (it->is_boolean()) d.enabled = it->get<bool>();
+                else report(file, path, typeName, key, "expected true or false, " + got(*it));
+                continue;
+            }
+            const FieldInfo* f = type->field(key);
+            if (!f) {
+                std::vector<std::string> names{"enabled"};
+                for (const auto& fi : type->fields) names.push_back(fi.name);
+                std::string hint = suggestion(key, names);
+                if (hint.empty() && !type->fields.empty()) {
+                    hint = " (" + typeName + " has";
+                    for (size_t k = 0; k < type->fields.size(); ++k) hint += (k ? ", " : " ") + type->fields[k].name;
+                    hint += ")";
+                } else if (hint.empty()) {
+                    hint = " (" + typeName + " has no fields)";
+                }
+                report(file, path, typeName, shortName(key), "unknown field" + hint);
+                continue;
+            }
+            FieldData fd;
+            fd.info = f;
+            std::vector<uint32_t> where;
+            std::string sub, err;
+            if (!convert(*it, f->type, fd.value, where, fd.patches, sub, err)) {
+                report(file, path, typeName, key + sub, err);
+                continue;
+            }
+            std::string bad = f->set(scratch(*type), fd.value);
+            if (!bad.empty()) {
+                report(file, path, typeName, key, bad);
+                continue;
+            }
+            d.fields.push_back(std::move(fd));
         }
     }
 
@@ -979,21 +1055,71 @@ private:
     }
 
     void resolveObject(FileData& f, ObjectData& o, std::vector<const ObjectData*>& ancestors, const std::string& path) {
-        for (auto& c : o.components)
-            for (auto& fd : c.fields) {
-                for (auto it = fd.patches.begin(); it != fd.patches.end();) {
-                    std::string err;
-                    if (checkPatch(f, o, ancestors, c, fd, *it, err)) {
-                        ++it;
-                        continue;
-                    }
-                    report(f.file, path, c.type->name, fd.info->name + subOf(fd, *it), err);
-                    it = fd.patches.erase(it);
-                }
-            }
+        for (auto& c : o.components) checkPatches(f, o, ancestors, c, path);
+        for (auto it = o.overrides.begin(); it != o.overrides.end();)
+            if (checkOverride(f, o, ancestors, path, *it)) ++it;
+            else it = o.overrides.erase(it);
         ancestors.push_back(&o);
         for (auto& ch : o.children) resolveObject(f, ch, ancestors, path + "/" + ch.name);
         ancestors.pop_back();
+    }
+
+    // The references in C's fields, on SELF, shown as PATH; a dangling one is reported and dropped.
+    void checkPatches(const FileData& f, const ObjectData& self, const std::vector<const ObjectData*>& ancestors,
+                      ComponentData& c, const std::string& path) {
+        for (auto& fd : c.fields)
+            for (auto it = fd.patches.begin(); it != fd.patches.end();) {
+                std::string err;
+                if (checkPatch(f, self, ancestors, c, fd, *it, err)) {
+                    ++it;
+                    continue;
+                }
+                report(f.file, path, c.type->name, fd.info->name + subOf(fd, *it), err);
+                it = fd.patches.erase(it);
+            }
+    }
+
+    // An override of INSTANCE: its path names an object of the template, that object has the
+    // component, and the references in its fields lead somewhere (a path from a root names a
+    // root of this file, "." the overridden object, ".." goes up through the copy into the file).
+    bool checkOverride(const FileData& f, const ObjectData& instance, std::vector<const ObjectData*>& ancestors,
+                       const std::string& path, OverrideData& ov) {
+        const ObjectData* target = templateRoot(instance.instance);
+        if (!target) return false;  // reported with the template
+        const std::string where = path + ": override " + quote(ov.path);
+        const std::string& typeName = ov.component.type->name;
+        if (ov.segments[0] != target->name) {
+            report(f.file, where, "", "path", "the path starts at the template's root " + quote(target->name));
+            return false;
+        }
+        const size_t depth = ancestors.size();
+        for (size_t seg = 1; seg < ov.segments.size(); ++seg) {
+            const ObjectData* next = findChild(*target, ov.segments[seg]);
+            if (!next) {
+                std::vector<std::string> names;
+                for (const auto& ch : target->children) names.push_back(ch.name);
+                report(f.file, where, "", "path", "no object in template " + quote(instance.instance) + ": " +
+                                                      quote(target->name) + " has no child " + quote(ov.segments[seg]) +
+                                                      suggestion(ov.segments[seg], names));
+                ancestors.resize(depth);
+                return false;
+            }
+            ancestors.push_back(target);
+            target = next;
+        }
+        std::vector<const TypeInfo*> types;
+        componentTypes(*target, types);
+        bool has = std::find(types.begin(), types.end(), ov.component.type) != types.end();
+        if (!has) {
+            std::string list;
+            for (const auto* t : types) list += (list.empty() ? "" : ", ") + t->name;
+            report(f.file, where, typeName, "",
+                   quote(ov.segments.back()) + " has no " + typeName + (list.empty() ? " (it has no components)" : " (it has " + list + ")"));
+        } else {
+            checkPatches(f, *target, ancestors, ov.component, where);
+        }
+        ancestors.resize(depth);
+        return has;
     }
 
     // "[2].target" for a slot inside a list or struct.

@@ -423,8 +423,7 @@ def ring(name, tag, color, thickness, decorations):
     return {"name": name, "tag": tag, "active": False, "position": [0, H, 0], "scale": [START_SIZE] * 3,
             "components": [{"type": "PlayerController", "minSize": MIN_SIZE, "maxSize": MAX_SIZE},
                            {"type": "playerTweenControllder"},
-                           {"type": "DistanceCalculate", "destinationPoint": {"ref": "EndingRing(Clone)"},
-                            "directionX": True}],
+                           {"type": "DistanceCalculate", "directionX": True}],
             "children": [
                 ring_visible({"name": "RingMesh", "rotation": [0, 90, 0], "scale": [s] * 3, "components": [dict(body)]},
                              decorations, "cusPlayerColliderController",
@@ -435,9 +434,22 @@ def ring(name, tag, color, thickness, decorations):
 
 
 def ring_parent():
+    """The five rings, one template for every level (templates/PlayerParent.json)."""
     rings = [ring(name, "Player" if i == 0 else "Untagged", color, t, deco)
              for i, (name, color, t, deco) in enumerate(ring_looks())]
     return {"name": "PlayerParent", "tag": "PlayerParent", "components": [{"type": "SetPlayer"}], "children": rings}
+
+
+def override(path, component, **fields):
+    return {"path": path, "component": component, "fields": fields}
+
+
+def ring_instance():
+    """The level's rings: the template, each ring measuring its distance to this scene's finish
+    ring (a template cannot name the scene's objects)."""
+    return {"instance": "PlayerParent", "overrides": [
+        override("PlayerParent/" + name, "DistanceCalculate", destinationPoint={"ref": "EndingRing(Clone)"})
+        for name, _, _, _ in ring_looks()]}
 
 
 # --- templates ---------------------------------------------------------------------------
@@ -453,6 +465,8 @@ def write_templates():
              "duration": 2.5, "ease": "Linear", "loops": -1, "loopType": "Incremental"}]}})
     for name, look in hurdle_looks().items():
         write(S + "/templates/%s.json" % name, {"object": dict({"name": name}, **see_through(look))})
+    write(S + "/templates/PlayerParent.json", {"object": ring_parent()})
+    write(S + "/templates/EndCanvas.json", {"object": end_canvas()})
     write(S + "/templates/EndingRing.json", {"object": {
         "name": "EndingRing",
         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.5, 3, 4]},
@@ -547,7 +561,7 @@ def world(n, level):
     # it is created, after it.
     return [
         light([50, 60, 0], theme["light"], 0.8, theme["ambient"]),
-        ring_parent(),
+        ring_instance(),
         {"name": "CameraRig", "components": [{"type": "FollowPlayer", "whomToFollow": {"ref": "PlayerParent/Ring"}}],
          "children": [main_camera(CAMERA_FROM, theme["sky"], 120, CAMERA_AT, 1.5, autoplay=False, pitch=CAMERA_PITCH,
                                  horizon=theme["horizon"])]},
@@ -599,39 +613,62 @@ def hint_canvas():
         arrow("UpArrow", True, True), arrow("DownArrow", False, False)], 2)
 
 
-def end_panel(name, n, won):
-    title, title_color = ("YOU WIN!", "#FFD43B") if won else ("OOPS!", "#FF8787")
+def end_calls(n, won):
+    """Each end-panel button's click, by button name: the buttons call the scene's own objects,
+    so each level sets them on its copy of the template."""
     bm = "ButtonManager"
-    small = [170, 100]
+    levels = (bm, "OnClickLoadScene", "SelectionLevel")
+    calls = {"Replay": (parts.LEVEL_SWITCH, "OnClickLoadLevel", "CusLevel_%d" % n), "Levels": levels,
+             "Menu": (bm, "OnClickGoToMainMenu", None)}
     if won:
         # Next and Replay enter a level as the level selection does; after the last level Next
         # leads back to the selection.
-        nxt = (button("Next", "button_green", "Next", [0, -120], [360, 120], parts.LEVEL_SWITCH, "OnClickLoadLevel",
-                      "CusLevel_%d" % (n + 1), 48) if n < LEVELS else
-               button("Next", "button_green", "Next", [0, -120], [360, 120], bm, "OnClickLoadScene", "SelectionLevel", 48))
-        buttons = [nxt,
-                   button("Replay", "button_orange", "Replay", [-185, -260], small, parts.LEVEL_SWITCH,
-                          "OnClickLoadLevel", "CusLevel_%d" % n, 32),
-                   button("Levels", "button_pink", "Levels", [0, -260], small, bm, "OnClickLoadScene", "SelectionLevel",
-                          32),
-                   button("Menu", "button_blue", "Menu", [185, -260], small, bm, "OnClickGoToMainMenu", font_size=32)]
+        calls["Next"] = (parts.LEVEL_SWITCH, "OnClickLoadLevel", "CusLevel_%d" % (n + 1)) if n < LEVELS else levels
+    return calls
+
+
+def end_panel(name, won):
+    title, title_color = ("YOU WIN!", "#FFD43B") if won else ("OOPS!", "#FF8787")
+    small = [170, 100]
+    if won:
+        buttons = [button("Next", "button_green", "Next", [0, -120], [360, 120], None, None, font_size=48),
+                   button("Replay", "button_orange", "Replay", [-185, -260], small, None, None, font_size=32),
+                   button("Levels", "button_pink", "Levels", [0, -260], small, None, None, font_size=32),
+                   button("Menu", "button_blue", "Menu", [185, -260], small, None, None, font_size=32)]
     else:
-        buttons = [button("Replay", "button_orange", "Replay", [0, -120], [360, 120], parts.LEVEL_SWITCH,
-                          "OnClickLoadLevel", "CusLevel_%d" % n, 48),
-                   button("Levels", "button_pink", "Levels", [-100, -260], [190, 100], bm, "OnClickLoadScene",
-                          "SelectionLevel", 32),
-                   button("Menu", "button_blue", "Menu", [100, -260], [190, 100], bm, "OnClickGoToMainMenu", font_size=32)]
+        buttons = [button("Replay", "button_orange", "Replay", [0, -120], [360, 120], None, None, font_size=48),
+                   button("Levels", "button_pink", "Levels", [-100, -260], [190, 100], None, None, font_size=32),
+                   button("Menu", "button_blue", "Menu", [100, -260], [190, 100], None, None, font_size=32)]
     return dimmed_panel(name, [
         card([0, 0], [620, 720]),
-        text("Level", "LEVEL %d" % n, 36, "#7048E8", anchoredPosition=[0, 300], sizeDelta=[400, 60]),
+        text("Level", "LEVEL", 36, "#7048E8", anchoredPosition=[0, 300], sizeDelta=[400, 60]),
         text("Title", title, 76, title_color, anchoredPosition=[0, 220], sizeDelta=[560, 110]),
         punching_coin(100),
         text("TxtCoins", "Coins : 0", 54, "#5F3DC4", anchoredPosition=[0, 0], sizeDelta=[500, 80])] + buttons)
 
 
+def end_canvas():
+    """The winning and losing panels, one template for every level (templates/EndCanvas.json)."""
+    return canvas("EndCanvas", [end_panel("WinningPanel", True), end_panel("LosingPanel", False)], 3)
+
+
+def end_instance(n):
+    """The level's end panels: the template with the level's number and button calls."""
+    overrides = []
+    for panel, won in (("WinningPanel", True), ("LosingPanel", False)):
+        at = "EndCanvas/" + panel + "/"
+        overrides.append(override(at + "Level", "UIText", text="LEVEL %d" % n))
+        for name, (target, method, arg) in end_calls(n, won).items():
+            call = {"target": {"ref": target}, "method": method}
+            if arg is not None:
+                call["argument"] = arg
+            overrides.append(override(at + name, "UIButton", onClick=[call]))
+    return {"instance": "EndCanvas", "overrides": overrides}
+
+
 def level_scene(n, level):
     coins, progress = hud(n, level["target"])
-    end = canvas("EndCanvas", [end_panel("WinningPanel", n, True), end_panel("LosingPanel", n, False)], 3)
+    end = end_instance(n)
     manager = {"name": "cusLevel1Manager", "components": [{"type": "cusLevel1Manager",
         "player": {"ref": "PlayerParent/Ring"}, "score": {"ref": "LocalCoinsCanvas/Panel/Parent/Container/Text (TMP)"},
         "levelTargetScore": level["target"],

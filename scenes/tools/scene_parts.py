@@ -6,6 +6,7 @@ every scene they write.
 """
 import json
 import os
+import sys
 
 SCENES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 # Where the files go: the scene folder itself, or the folder named by PELVANO_SCENES_OUT (the
@@ -17,12 +18,28 @@ H = 2.2  # height of the ring's centre above the track
 WINDOW_HALF_Y, WINDOW_HALF_Z = 0.6, 0.9
 
 
+def dumps(value, indent=0):
+    """VALUE as JSON, one item a line like json.dump(indent=1), except that a short list of
+    numbers (a vector, a colour, a size) stays on one line."""
+    pad = " " * (indent + 1)
+    if isinstance(value, dict) and value:
+        items = ["%s%s: %s" % (pad, json.dumps(k), dumps(v, indent + 1)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    if isinstance(value, list) and value:
+        if len(value) <= 4 and all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+            return json.dumps(value)
+        return "[\n" + ",\n".join(pad + dumps(v, indent + 1) for v in value) + "\n" + " " * indent + "]"
+    return json.dumps(value)
+
+
 def write(path, obj):
-    """Writes OBJ to PATH, a path in the scene folder, under OUT."""
+    """Writes OBJ to PATH, a path in the scene folder, under OUT, naming the generator that
+    runs (the loader ignores "generatedBy")."""
     path = os.path.join(OUT, os.path.relpath(path, SCENES))
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    generator = "scenes/tools/" + os.path.basename(sys.argv[0])
     with open(path, "w") as f:
-        json.dump(obj, f, indent=1)
+        f.write(dumps(dict({"generatedBy": generator}, **obj)))
         f.write("\n")
 
 
@@ -189,14 +206,19 @@ def text(name, s, size, color="#FFFFFF", font="Title", outline="#00000099", **kw
 
 
 def button(name, sprite, label, pos, size, target, method, arg=None, font_size=40):
-    """A sliced sprite button whose click calls METHOD (with ARG if given) on the object TARGET."""
-    call = {"target": {"ref": target}, "method": method}
-    if arg is not None:
-        call["argument"] = arg
+    """A sliced sprite button whose click calls METHOD (with ARG if given) on the object TARGET;
+    TARGET None leaves the click to an instance's override (a template's button calling the
+    scene's objects)."""
+    click = {"type": "UIButton"}
+    if target is not None:
+        call = {"target": {"ref": target}, "method": method}
+        if arg is not None:
+            call["argument"] = arg
+        click["onClick"] = [call]
     return {"name": name, "components": [
         rt(anchoredPosition=pos, sizeDelta=size),
         {"type": "UIImage", "sprite": sprite, "sliced": True},
-        {"type": "UIButton", "onClick": [call]}],
+        click],
         "children": [text("Label", label, font_size, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0],
                           anchoredPosition=[0, 4])]}
 

@@ -80,19 +80,28 @@ TEST(CheckScenes, SettingsAndTheLevelTableAreNotReadThroughALinkOutOfTheFolder) 
 
 // A count past its range and an enumeration by number in the game's own scenes: the check
 // names both.
-TEST(CheckScenes, ReportsACountPastItsRangeAndAnEnumerationByNumber) {
-    e2e::Game game;
+// A copy of the game's scene folder in GAME's folder ("scenes"), edited by replacing text.
+struct SceneCopy {
+    e2e::Game& game;
     std::string folder = game.dir().file("scenes");
-    std::filesystem::copy(PELVANO_SOURCE_DIR "/scenes", folder, std::filesystem::copy_options::recursive);
-    auto edit = [&](const std::string& file, const std::string& from, const std::string& to) {
+    explicit SceneCopy(e2e::Game& g) : game(g) {
+        std::filesystem::copy(PELVANO_SOURCE_DIR "/scenes", folder, std::filesystem::copy_options::recursive);
+    }
+    void edit(const std::string& file, const std::string& from, const std::string& to) {
         std::ifstream in(folder + "/" + file, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << file << " holds no " << from;
         game.dir().write("scenes/" + file, text.replace(at, from.size(), to));
-    };
-    edit("templates/EndlessTileA.json", "\"numObjects\": 12", "\"numObjects\": 2147483647");
-    edit("MorvelActivities.json", "\"type\": \"Eating\"", "\"type\": 2");
+    }
+};
+
+TEST(CheckScenes, ReportsACountPastItsRangeAndAnEnumerationByNumber) {
+    e2e::Game game;
+    SceneCopy copy(game);
+    const std::string& folder = copy.folder;
+    copy.edit("templates/EndlessTileA.json", "\"numObjects\": 12", "\"numObjects\": 2147483647");
+    copy.edit("MorvelActivities.json", "\"type\": \"Eating\"", "\"type\": 2");
 
     auto check = game.run({"--check-scenes", folder});
     EXPECT_EQ(check.status, 2) << check.report();
@@ -101,6 +110,21 @@ TEST(CheckScenes, ReportsACountPastItsRangeAndAnEnumerationByNumber) {
               "got 2147483647\n"
               "MorvelActivities.json: TasteStation/Eater: CreateEatingMasks.type: expected one of None, Eating, Peeling, "
               "PeelingTool, got 2\n2 errors\n");
+}
+
+// A level's overrides of its end canvas are checked like its own fields: a path that is not
+// in the template and a value of the wrong kind are both named.
+TEST(CheckScenes, ReportsABadOverrideOfATemplate) {
+    e2e::Game game;
+    SceneCopy copy(game);
+    copy.edit("CusLevel_3.json", "\"EndCanvas/LosingPanel/Level\"", "\"EndCanvas/LosingPanel/Levl\"");
+    copy.edit("CusLevel_3.json", "\"text\": \"LEVEL 3\"\n     }", "\"text\": 3\n     }");
+    auto check = game.run({"--check-scenes", copy.folder});
+    EXPECT_EQ(check.status, 2) << check.report();
+    EXPECT_EQ(check.out,
+              "CusLevel_3.json: EndCanvas: override \"EndCanvas/WinningPanel/Level\": UIText.text: expected a text, got 3\n"
+              "CusLevel_3.json: EndCanvas: override \"EndCanvas/LosingPanel/Levl\": path: no object in template "
+              "\"EndCanvas\": \"LosingPanel\" has no child \"Levl\" (did you mean \"Level\"?)\n2 errors\n");
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 const std::map<std::string, std::string> kGood = {
     {"scenes.json", R"({"scenes": ["Start", "Menu"]})"},
     {"Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B"}]})"},
-    {"Menu.json", R"({"objects": []})"},
-    {"templates/Cube.json", R"({"object": {"name": "Cube", "children": [{"name": "Mesh"}]}})"},
+    {"Menu.json", R"({"generatedBy": "scenes/tools/any.py", "objects": []})"},
+    {"templates/Cube.json", R"({"generatedBy": "scenes/tools/any.py", "object": {"name": "Cube", "children": [{"name": "Mesh"}]}})"},
     {"resources/UI/Loading.json", R"({"object": {"components": [{"type": "Canvas"}]}})"},
 };
 
@@ -70,6 +70,18 @@ std::map<std::string, std::string> chainedTemplates(int count) {
         files["templates/" + name(i) + ".json"] =
             R"({"object": {"name": "C")" + (i == count - 1 ? "" : R"(, "children": [{"instance": ")" + name(i + 1) + "\"}]") + "}}";
     return files;
+}
+
+// Template Cube whose Mesh holds a Probe, and Start.json with A and an instance "Box" of it
+// with these OVERRIDES.
+std::map<std::string, std::string> overriding(const std::string& overrides) {
+    return {{"templates/Cube.json", R"({"object": {"name": "Cube", "children": [{"name": "Mesh", "components": [{"type": "Probe"}]}]}})"},
+            {"Start.json", R"({"objects": [{"name": "A"}, {"instance": "Cube", "name": "Box", "overrides": )" + overrides + "}]}"}};
+}
+
+// One override of Box's Cube/Mesh Probe with these FIELDS.
+std::map<std::string, std::string> overridingProbe(const std::string& fields) {
+    return overriding(R"([{"path": "Cube/Mesh", "component": "Probe", "fields": {)" + fields + "}}]");
 }
 
 const std::string kLongName(1'000'000, 'x');
@@ -235,6 +247,38 @@ const BrokenCase kCases[] = {
      {"templates/Chain043.json: C: the template nests objects deeper than 256 once its templates are copied "
       "(Chain043 > Chain044 > Chain045 > Chain046 > Chain047 > Chain048 > Chain049 > Chain050 > Chain051 > Chain052 > "
       "Chain053 > Chain054 > Chain055 > ...)"}},
+    // Overrides: the path, the component and each field are checked like any field.
+    {"override_unknown_path", overriding(R"([{"path": "Cube/Mesj", "component": "Probe", "fields": {"n": 1}}])"),
+     {"Start.json: Box: override \"Cube/Mesj\": path: no object in template \"Cube\": \"Cube\" has no child \"Mesj\" (did you mean \"Mesh\"?)"}},
+    {"override_path_not_from_root", overriding(R"([{"path": "Mesh", "component": "Probe", "fields": {}}])"),
+     {"Start.json: Box: override \"Mesh\": path: the path starts at the template's root \"Cube\""}},
+    {"override_bad_path", overriding(R"([{"path": "Cube//Mesh", "component": "Probe", "fields": {}}])"),
+     {"Start.json: Box: override \"Cube//Mesh\": path: a path of names from the template's root (no empty names, \".\" or \"..\")"}},
+    {"override_component_not_there", overriding(R"([{"path": "Cube/Mesh", "component": "Holder", "fields": {"value": 2}},
+                                                    {"path": "Cube", "component": "Probe", "fields": {}}])"),
+     {"Start.json: Box: override \"Cube/Mesh\": Holder: \"Mesh\" has no Holder (it has Probe)",
+      "Start.json: Box: override \"Cube\": Probe: \"Cube\" has no Probe (it has no components)"}},
+    {"override_unknown_component", overriding(R"([{"path": "Cube/Mesh", "component": "Probee", "fields": {}}])"),
+     {"Start.json: Box: override \"Cube/Mesh\": Probee: unknown component type (did you mean \"Probe\"?)"}},
+    {"override_unknown_field", overridingProbe(R"("nn": 1)"),
+     {"Start.json: Box: override \"Cube/Mesh\": Probe.nn: unknown field (did you mean \"n\"?)"}},
+    {"override_field_type", overridingProbe(R"("n": "three", "flag": 1)"),
+     {"Start.json: Box: override \"Cube/Mesh\": Probe.flag: expected true or false, got 1",
+      "Start.json: Box: override \"Cube/Mesh\": Probe.n: expected an integer, got \"three\""}},
+    {"override_out_of_range", overridingProbe(R"("count": 501)"),
+     {"Start.json: Box: override \"Cube/Mesh\": Probe.count: expected 0..500, got 501"}},
+    {"override_dangling_reference", overridingProbe(R"("target": {"ref": "Nope"}, "holder": {"ref": "."})"),
+     {"Start.json: Box: override \"Cube/Mesh\": Probe.holder: \".\" has no Holder",
+      "Start.json: Box: override \"Cube/Mesh\": Probe.target: no object \"Nope\": there is no root object \"Nope\""}},
+    {"override_shape", overriding(R"([{"path": "Cube/Mesh", "component": "Probe", "feilds": {}}, 3,
+                                     {"path": "Cube/Mesh", "component": "Probe"}])"),
+     {"Start.json: Box: overrides[0]: unknown key \"feilds\" (did you mean \"fields\"?)",
+      "Start.json: Box: overrides[1]: expected {\"path\": ..., \"component\": ..., \"fields\": {...}}, got 3",
+      "Start.json: Box: override \"Cube/Mesh\": Probe.fields: missing"}},
+    {"overrides_on_a_plain_object", {{"Start.json", R"({"objects": [{"name": "A", "overrides": []}]})"}},
+     {"Start.json: A: overrides: only an instance overrides its template's fields"}},
+    {"generated_by_not_text", {{"Start.json", R"({"generatedBy": 1, "objects": []})"}},
+     {"Start.json: generatedBy: expected a text, got 1"}},
     {"long_names", {{"Start.json", R"({"objects": [{"name": "A", ")" + kLongName + R"(": 1, "components": [{"type": ")" +
                                        kLongName + R"("}, {"type": "Probe", ")" + kLongName + R"(": 2}]}]})"}},
      {"Start.json: A: " + kLongShown + ": unknown component type",

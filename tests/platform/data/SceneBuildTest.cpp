@@ -213,6 +213,51 @@ TEST_F(SceneBuild, TemplatesAreBuiltOnceAndCloneWithTheirReferences) {
     EXPECT_EQ(clone->getComponent<Probe>()->calls.at(0).target, clone->child(0));
 }
 
+// An instance sets fields of its copy's components, by path and type, through the fields'
+// own setters: values, switches and references (from a root of the scene, "." the object
+// overridden, ".." up through the copy); a template's own instance may override too, and
+// the template and its other copies keep their values.
+TEST_F(SceneBuild, OverridesSetFieldsOfTheInstancesCopyOnly) {
+    dir.write("templates/Panel.json", R"({"object": {"name": "Panel", "components": [{"type": "Probe", "n": 3}],
+         "children": [{"name": "Mesh", "components": [{"type": "Holder", "value": 1}, {"type": "Probe"}]}]}})");
+    dir.write("templates/Shelf.json", R"({"object": {"name": "Shelf", "children": [{"instance": "Panel", "name": "Left",
+         "overrides": [{"path": "Panel", "component": "Probe", "fields": {"n": 8}}]}]}})");
+    dir.write("Start.json", R"({"objects": [{"name": "Goal"},
+        {"instance": "Panel", "name": "P1", "overrides": [
+          {"path": "Panel", "component": "Probe", "fields": {"n": 5, "target": {"ref": "Goal"}}},
+          {"path": "Panel/Mesh", "component": "Holder", "fields": {"value": 9, "enabled": false}},
+          {"path": "Panel/Mesh", "component": "Probe", "fields": {"target": {"ref": "."}, "holder": {"ref": "../Mesh"},
+            "calls": [{"target": {"ref": "Goal"}, "method": "Hit"}]}}]},
+        {"instance": "Panel", "name": "P2"},
+        {"instance": "Shelf", "overrides": [{"path": "Shelf/Left/Mesh", "component": "Holder", "fields": {"value": 4}}]}]})");
+    engine::Engine e;
+    loadInto(e);
+    ASSERT_TRUE(e.loadSceneNow("Start"));
+    GameObject* goal = e.find("Goal");
+    GameObject* mesh = e.find("P1/Mesh");
+    ASSERT_TRUE(goal && mesh);
+    Probe* root = e.find("P1")->getComponent<Probe>();
+    EXPECT_EQ(root->n, 5);
+    EXPECT_EQ(root->target, goal);
+    EXPECT_EQ(root->nAtCreate, 5) << "an override is set before the hooks run";
+    EXPECT_EQ(mesh->getComponent<Holder>()->value, 9);
+    EXPECT_FALSE(mesh->getComponent<Holder>()->enabled());
+    Probe* inner = mesh->getComponent<Probe>();
+    EXPECT_EQ(inner->target, mesh);
+    EXPECT_EQ(inner->holder, mesh->getComponent<Holder>());
+    ASSERT_EQ(inner->calls.size(), 1u);
+    EXPECT_EQ(inner->calls[0].target, goal);
+
+    Probe* other = e.find("P2")->getComponent<Probe>();
+    EXPECT_EQ(other->n, 3);
+    EXPECT_EQ(other->target, nullptr);
+    EXPECT_EQ(e.find("P2/Mesh")->getComponent<Holder>()->value, 1);
+    EXPECT_TRUE(e.find("P2/Mesh")->getComponent<Holder>()->enabled());
+
+    EXPECT_EQ(e.find("Shelf/Left")->getComponent<Probe>()->n, 8);
+    EXPECT_EQ(e.find("Shelf/Left/Mesh")->getComponent<Holder>()->value, 4);
+}
+
 TEST_F(SceneBuild, ResourcesLoadByName) {
     engine::Engine e;
     loadInto(e);
