@@ -3,8 +3,8 @@
 // platform/ads/networks/ that owns everything of its network (its loads and ready ads, the
 // state of its SDK, its settings ads.<settingsName>.loadDelay / fillRate / fail and its fill
 // draws) and answers the mediation package. AdNetworkList.cpp lists every network once;
-// the service makes one of each, and the package and the SDK classes of AdNetworks.h reach
-// a network only through it. Not for the game.
+// the service makes one adapter of each, and the package and the SDK classes of
+// AdNetworks.h reach a network only through its adapter. Not for the game.
 #include <functional>
 #include <memory>
 #include <string>

@@ -6,7 +6,6 @@
 #include "platform/ads/AdsInternal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/UIImage.h"
