@@ -3,9 +3,9 @@
 // here, X(itsMaker).
 #include "platform/ads/AdNetwork.h"
 
-#define AD_NETWORKS(X)      \
-    X(makeAdMobNetwork)     \
-    X(makeAppLovinNetwork)  \
+#define AD_NETWORKS(X)       \
+    X(makeAdMobNetwork)      \
+    X(makeAppLovinNetwork)   \
     X(makeChartboostNetwork) \
     X(makeEngineAdsNetwork)
 
