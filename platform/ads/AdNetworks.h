@@ -1,5 +1,6 @@
 #pragma once
-// The simulated ad network SDKs. Each is one per engine, reached through instance().
+// The simulated ad network SDKs the game calls directly. Each is one per engine, reached
+// through instance(), and a front for its network's adapter (platform/ads/networks/).
 // A network loads an ad after ads.<network>.loadDelay real seconds and fills it with
 // probability ads.<network>.fillRate (drawn from engine.random()). ads.<network>.fail
 // names the calls that raise AdFailure ("initialize", "load", "show", "cache").
@@ -141,8 +142,7 @@ public:
 
 private:
     explicit AdMobInterstitial(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
-    friend class AdMob;
-    friend class AdsSystem;
+    friend class AdMobNetwork;
 
     std::string adUnitId_;
     State state_ = State::New;

@@ -1,14 +1,16 @@
 #pragma once
-// Inside the simulated ads stack: the state that AdsSystem owns for the package and the
-// networks. Not for the game.
+// Inside the simulated ads stack: what AdsSystem owns for the package and all networks
+// alike (the networks themselves, their loads in one queue, the ad on screen, the banner,
+// the debug text). Each network's own state is in its adapter (AdNetwork.h). Not for the game.
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Object.h"
 
@@ -18,30 +20,8 @@ class GameObject;
 class UIText;
 class UIImage;
 
-// One ad a network is fetching or holds. NETWORK is the settings name of the network.
-struct AdSlot {
-    enum class State { Empty, Loading, Ready };
-    std::string network;
-    State state = State::Empty;
-    double remaining = 0;
-    bool retryOnNoFill = false;  // the mediation package and the engine network keep trying
-    std::function<void(bool filled)> onLoadEnd;
-};
-
-// A network as the mediation package drives it.
-struct MediatedNetwork : NetworkAdapter {
-    virtual void start() = 0;
-    virtual bool rewardedAvailable() const { return false; }
-    virtual void showRewarded(RewardedAction) {}
-    std::string name;
-};
-
 struct AdsSystem::Impl {
-    explicit Impl(Engine& e) : engine(e) {
-        key.reserve(64);
-        dueLoads.reserve(8);
-        endedLoads.reserve(8);
-    }
+    explicit Impl(Engine& e);
     Engine& engine;
     std::set<std::string, std::less<>> warned;
     // "ads." NETWORK SUFFIX, put together in kept room (valid until the next call).
@@ -51,14 +31,21 @@ struct AdsSystem::Impl {
     }
     std::string key;
 
-    std::vector<std::unique_ptr<AdSlot>> slots;
-    AdSlot* newSlot(std::string network, bool retryOnNoFill);
-    void startLoad(AdSlot& slot);
-    void tickLoads(float dt);
-    bool drawFill(const std::string& network);
-    void failIf(std::string_view network, std::string_view call, std::string_view what);
+    // One of each listed network, in the list's order.
+    std::vector<std::unique_ptr<AdNetwork>> networks;
+    AdNetwork* network(std::string_view name) const;
+    // The network of type T; AdFailure when the list holds none.
+    template <class T>
+    T& network() const {
+        for (auto& n : networks)
+            if (auto* t = dynamic_cast<T*>(n.get())) return *t;
+        throw AdFailure("Ads: no such network in the list");
+    }
 
-    enum class AdKind { Interstitial, Rewarded };
+    std::vector<AdSlot*> loads;  // every network's slots, in the order made
+    void tickLoads(float dt);
+
+    using AdKind = engine::AdKind;
     struct Shown {
         AdKind kind = AdKind::Interstitial;
         std::string network;
@@ -76,14 +63,14 @@ struct AdsSystem::Impl {
     std::optional<double> lastInterstitialAt;  // game clock
     bool interstitialCapped() const;
     // False (and nothing shown) while another ad is up.
-    bool showAd(AdKind kind, const std::string& network, std::function<void(ShowResult)> done,
+    bool showAd(AdKind kind, const AdNetwork& network, std::function<void(ShowResult)> done,
                 std::function<void()> onVisit = {});
     void finishAd(ShowResult result);
     void tickShown(float dt);
 
     Ref<GameObject> banner;
     std::string bannerNetwork;
-    void showBanner(BannerPosition position, const std::string& network);
+    void showBanner(BannerPosition position, const AdNetwork& network);
     void hideBanner();
 
     Ref<GameObject> debugRoot;
@@ -93,37 +80,13 @@ struct AdsSystem::Impl {
     void setDebugText(std::string text);
 
     bool mediationStarted = false;
-    std::vector<std::unique_ptr<MediatedNetwork>> mediated;
+    std::vector<AdNetwork*> mediated;
     std::vector<AdvertiserEntry> entries, interstitialEntries;
-    std::vector<MediatedNetwork*> rewardedOrder, bannerOrder;
+    std::vector<AdNetwork*> rewardedOrder, bannerOrder;
     void startMediation();
 
-    bool engineAdsStarted = false, engineAdsTestMode = false;
-    AdSlot* engineVideo = nullptr;
-    AdSlot* engineRewarded = nullptr;
-    AdSlot* enginePlacement(std::string_view placement) const;
-
-    std::map<std::string, AdSlot*, std::less<>> chartboostCache;
-    bool chartboostStarted = false;
-    void startChartboost();
-
-    bool appLovinStarted = false;
-    Ref<GameObject> appLovinListener;
-    AdSlot* appLovinInter = nullptr;
-    AdSlot* appLovinRewarded = nullptr;
-    void appLovinEvent(const char* text);
-    void startAppLovin();
-
-    bool adMobStarted = false;
-    struct AdMobLoad {
-        std::shared_ptr<AdMobInterstitial> ad;
-        int ticket;
-        double remaining;
-    };
-    std::vector<AdMobLoad> adMobLoads;
     // The loads that end in a frame, kept for the next.
     std::vector<AdSlot*> dueLoads;
-    std::vector<AdMobLoad> endedLoads;
 };
 
 }  // namespace engine

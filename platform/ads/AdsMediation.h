@@ -5,7 +5,7 @@
 // the user's consent under its own key in the preferences store; the game never reads it.
 //
 // Settings (scenes/settings.json, section "ads"):
-//   ads.mediation.order         all advertiser entries, in order   "Admob,AppLovin,Chartboost,EngineAds"
+//   ads.mediation.order         all advertiser entries, in order   every listed network (AdNetworkList.cpp)
 //   ads.mediation.interstitial  networks used for interstitials     the order
 //   ads.mediation.rewarded      networks used for rewarded videos   "EngineAds,AppLovin,Admob"
 //   ads.mediation.banner        networks used for banners           "Admob"

@@ -6,7 +6,6 @@
 #include "platform/ads/AdsInternal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/UIImage.h"
@@ -72,14 +71,6 @@ GameObject* button(Engine& e, const char* name, GameObject* parent, Vector2 anch
     return b;
 }
 
-// Each network's test ads get their own accent colour.
-Color accentOf(const std::string& network) {
-    if (network == adnetwork::AdMob) return {0.26f, 0.52f, 0.96f, 1};
-    if (network == adnetwork::AppLovin) return {0.10f, 0.72f, 0.62f, 1};
-    if (network == adnetwork::Chartboost) return {0.96f, 0.55f, 0.16f, 1};
-    return {0.62f, 0.36f, 0.90f, 1};
-}
-
 void dispose(Engine& e, Ref<GameObject>& ref) {
     if (GameObject* o = ref.get()) {
         // Inactive at once, so a new ad of the same name is the only one found meanwhile.
@@ -94,72 +85,37 @@ const Color kWhite{1, 1, 1, 1};
 
 }  // namespace
 
-AdSlot* AdsSystem::Impl::newSlot(std::string network, bool retryOnNoFill) {
-    auto slot = std::make_unique<AdSlot>();
-    slot->network = std::move(network);
-    slot->retryOnNoFill = retryOnNoFill;
-    slots.push_back(std::move(slot));
-    return slots.back().get();
+AdsSystem::Impl::Impl(Engine& e) : engine(e) {
+    key.reserve(64);
+    dueLoads.reserve(8);
+    for (AdNetworkMaker* make : adNetworkList()) networks.push_back(make(*this));
 }
 
-void AdsSystem::Impl::startLoad(AdSlot& slot) {
-    if (slot.state != AdSlot::State::Empty) return;
-    slot.state = AdSlot::State::Loading;
-    slot.remaining = engine.ads().numberSetting(settingKey(slot.network, ".loadDelay"), 2);
-}
-
-bool AdsSystem::Impl::drawFill(const std::string& network) {
-    if (engine.ads().shouldFail(network, "load")) return false;
-    float rate = engine.ads().numberSetting(settingKey(network, ".fillRate"), 1);
-    if (rate >= 1) return true;
-    if (rate <= 0) return false;
-    return engine.random().value() < rate;
+AdNetwork* AdsSystem::Impl::network(std::string_view name) const {
+    for (auto& n : networks)
+        if (n->name == name) return n.get();
+    return nullptr;
 }
 
 void AdsSystem::Impl::tickLoads(float dt) {
     // Load ends may start new loads and slots; those wait for the next frame.
     std::vector<AdSlot*>& due = dueLoads;
     due.clear();
-    for (auto& s : slots) {
+    for (AdSlot* s : loads) {
         if (s->state != AdSlot::State::Loading) continue;
         s->remaining -= dt;
-        if (s->remaining <= 1e-6) due.push_back(s.get());
+        if (s->remaining <= 1e-6) due.push_back(s);
     }
     for (AdSlot* s : due) {
-        bool filled = drawFill(s->network);
+        bool filled = s->network->drawFill();
         s->state = filled ? AdSlot::State::Ready : AdSlot::State::Empty;
         if (s->onLoadEnd) s->onLoadEnd(filled);
-        if (!filled && s->retryOnNoFill) startLoad(*s);
-    }
-
-    std::vector<AdMobLoad>& ended = endedLoads;
-    ended.clear();
-    for (auto it = adMobLoads.begin(); it != adMobLoads.end();) {
-        it->remaining -= dt;
-        if (it->remaining <= 1e-6) {
-            ended.push_back(std::move(*it));
-            it = adMobLoads.erase(it);
-        } else {
-            ++it;
+        if (!filled && s->retryOnNoFill) {
+            s->state = AdSlot::State::Loading;
+            s->remaining = s->network->loadDelay();
         }
     }
-    for (auto& load : ended) {
-        AdMobInterstitial& ad = *load.ad;
-        if (ad.ticket_ != load.ticket || ad.state_ != AdMobInterstitial::State::Loading) continue;
-        if (drawFill("admob")) {
-            ad.state_ = AdMobInterstitial::State::Loaded;
-            ad.onAdLoaded.raise(ad, {});
-        } else {
-            ad.state_ = AdMobInterstitial::State::Spent;
-            ad.onAdFailedToLoad.raise(ad, {engine.ads().shouldFail("admob", "load") ? "Internal error" : "No fill"});
-        }
-    }
-    ended.clear();
-}
-
-void AdsSystem::Impl::failIf(std::string_view network, std::string_view call, std::string_view what) {
-    if (engine.ads().shouldFail(network, call))
-        throw AdFailure(std::string(what) + ": simulated failure of " + std::string(call));
+    for (auto& n : networks) n->tick(dt);
 }
 
 bool AdsSystem::Impl::interstitialCapped() const {
@@ -168,8 +124,9 @@ bool AdsSystem::Impl::interstitialCapped() const {
     return engine.time().time() - *lastInterstitialAt < gap - 1e-6;
 }
 
-bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::function<void(ShowResult)> done,
+bool AdsSystem::Impl::showAd(AdKind kind, const AdNetwork& from, std::function<void(ShowResult)> done,
                              std::function<void()> onVisit) {
+    const std::string& network = from.name;
     if (shown) {
         Log::warning("Ads: an ad is already on screen; " + network + " shows nothing");
         return false;
@@ -195,7 +152,7 @@ bool AdsSystem::Impl::showAd(AdKind kind, const std::string& network, std::funct
     image(screen, Color{0.04f, 0.05f, 0.09f, 0.94f}, "", true);  // takes every press
     GameObject* card = centred(e, "Card", screen, {0, 0}, {600, 860});
     image(card, kWhite, "panel");
-    Color accent = accentOf(network);
+    Color accent = from.accent;
 
     text(element(e, "Title", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-80, 90}),
          rewarded ? "Rewarded Video" : "Test Ad", "Title", 64, kInk);
@@ -268,19 +225,19 @@ void AdsSystem::Impl::finishAd(ShowResult result) {
     if (s.done) s.done(result);
 }
 
-void AdsSystem::Impl::showBanner(BannerPosition position, const std::string& network) {
+void AdsSystem::Impl::showBanner(BannerPosition position, const AdNetwork& network) {
     hideBanner();
     Engine& e = engine;
     GameObject* root = canvasRoot(e, "AdsBanner", kOverlayOrder - 1);
     banner = root;
-    bannerNetwork = network;
+    bannerNetwork = network.name;
     bool top = position == BannerPosition::Top;
     float edge = top ? 1.f : 0.f;
     GameObject* strip = element(e, "AdBanner", root, {0, edge}, {1, edge}, {0.5f, edge}, {0, 0}, {0, 110});
     image(strip, Color{0.12f, 0.13f, 0.19f, 0.97f}, "", true);
     image(element(e, "Accent", strip, {0, 1 - edge}, {1, 1 - edge}, {0.5f, 1 - edge}, {0, 0}, {0, 6}),
-          accentOf(network));
-    text(stretched(e, "Label", strip), "Test Banner \xC2\xB7 " + network, "Body", 34, kWhite);
+          network.accent);
+    text(stretched(e, "Label", strip), "Test Banner \xC2\xB7 " + network.name, "Body", 34, kWhite);
 }
 
 void AdsSystem::Impl::hideBanner() {

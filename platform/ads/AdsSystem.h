@@ -1,7 +1,8 @@
 #pragma once
-// The ads service the engine owns (Engine::ads()): the state of the mediation package and
-// of the simulated networks, their load timers, and the test ads drawn over the game. It
-// runs in real time, so ads keep working while the game is frozen at time scale 0.
+// The ads service the engine owns (Engine::ads()): the state of the mediation package, one
+// adapter of each listed network (AdNetwork.h), their load timers, and the test ads drawn
+// over the game. It runs in real time, so ads keep working while the game is frozen at
+// time scale 0.
 //
 // A shown ad is a persistent canvas "AdsOverlay" (sortingOrder kOverlayOrder) whose
 // full-screen backdrop takes all input. While it is up the game stands still

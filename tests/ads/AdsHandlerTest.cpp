@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/UIText.h"
@@ -185,6 +186,48 @@ TEST_F(AdsHandlerTest, NamedNetworkWalksShowThatNetworksAdAndCloseQuietly) {
         ASSERT_TRUE(closeAd());
         EXPECT_TRUE(Log::contains("Interstitial closed -> Resume Game "));
     }
+}
+
+// A network that is only a line in the network list: it answers as AdMob and always has
+// an interstitial.
+struct StandInNetwork : AdNetwork {
+    explicit StandInNetwork(AdsSystem::Impl& s) : AdNetwork(s, adnetwork::AdMob, "standin", {1, 1, 1, 1}) {}
+    bool started = false;
+    void start() override { started = true; }
+    bool isInterstitialAvailable() const override { return true; }
+    void showInterstitial(AdClosedAction onClosed) override {
+        showAd(AdKind::Interstitial, [onClosed](ShowResult) {
+            if (onClosed) onClosed();
+        });
+    }
+};
+
+TEST_F(AdsHandlerTest, ANetworkListedInPlaceOfAdMobIsStartedAndWalkedInstead) {
+    std::vector<AdNetworkMaker*>& list = adNetworkList();
+    AdNetworkMaker* adMob = list.front();
+    list.front() = [](AdsSystem::Impl& s) -> std::unique_ptr<AdNetwork> { return std::make_unique<StandInNetwork>(s); };
+    Engine en;  // makes its networks from the list now
+    list.front() = adMob;
+    quick(en);
+    AdsHandler* ads = loadDispatcher(en);
+    ASSERT_NE(ads, nullptr);
+    en.step(0);
+    AdsMediation::instance().setDebug(true);
+
+    const auto& entries = AdsMediation::instance().allAdvertisers();
+    ASSERT_EQ(entries.size(), 4u);
+    auto* standIn = dynamic_cast<StandInNetwork*>(&entries.front().adapter());
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(standIn->started);
+
+    Log::clear();
+    ads->ShowIntestitialAdmob();
+    EXPECT_TRUE(Log::contains("Calling form Admob"));
+    ASSERT_TRUE(en.ads().adShowing());
+    EXPECT_EQ(en.ads().showingNetwork(), "Admob");
+    advance(en, 0.6f);
+    ASSERT_TRUE(en.ads().closeShownAd());
+    EXPECT_TRUE(Log::contains("Interstitial closed -> Resume Game "));
 }
 
 TEST_F(AdsHandlerTest, ShowIntestitialLetsThePackageChooseAndCountsItsNetworks) {
