@@ -21,10 +21,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* usageText() {
     return "usage: pelvano [--scene NAME] [--data-dir DIR] [--size WxH] [--headless] [--script FILE]\n"
-           "               [--log FILE|-] [--frames N] [--seed N] [--check-scenes [DIR]]
-"
-           "               [--list-types [TYPE]] [--help] [--version]
-";
+           "               [--log FILE|-] [--frames N] [--seed N] [--check-scenes [DIR]]\n"
+           "               [--list-types [TYPE]] [--help] [--version]\n";
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
