@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/device/Host.h"
 #include "runner/LevelTable.h"
 
 namespace {
@@ -86,6 +89,16 @@ bool setUpLog(const Options& opt) {
     return true;
 }
 
+// Everything a run keeps until its end: the script and its log watch, the game, and the
+// script's progress.
+struct Run {
+    explicit Run(const Options& options) : app(options) {}
+    script::Parsed steps;
+    std::optional<script::LogWatch> watch;
+    App app;
+    std::unique_ptr<ScriptRun> script;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,12 +121,13 @@ int main(int argc, char** argv) {
     if (!setUpLog(opt)) return 2;
     if (opt.checkScenes) return checkScenes(opt.checkDir);
 
-    script::Parsed steps;
+    // The run lives on the heap: in a page the frame loop goes on after main() has returned.
+    auto run = std::make_shared<Run>(opt);
     if (!opt.script.empty())
-        if (int status = loadScript(opt.script, steps)) return status;
-    script::LogWatch watch(steps.steps);  // before the game writes its first line
-    App app(opt);
-    if (int status = app.start()) return status;
-    if (!opt.script.empty()) return runScript(app, opt.script, steps);
-    return app.run();
+        if (int status = loadScript(opt.script, run->steps)) return status;
+    run->watch.emplace(run->steps.steps);  // before the game writes its first line
+    if (int status = run->app.start()) return status;
+    if (opt.script.empty()) return engine::host::runFrames([run] { return run->app.turn(); });
+    run->script = std::make_unique<ScriptRun>(run->app, opt.script, run->steps);
+    return engine::host::runFrames([run] { return run->script->turn(); });
 }

@@ -1,8 +1,10 @@
 #include "platform/device/BackgroundWrites.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 #include "platform/device/NewFile.h"
 
 namespace engine {
@@ -17,6 +19,15 @@ void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
+    if (!host::threads()) {
+        j->ok = make(j->bytes, j->error);
+        j->due = std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<float>(std::max(0.f, delaySeconds)));
+        j->waiting = j->ok;
+        j->done = !j->ok;
+        return;
+    }
     // The thread owns the maker; the job's path and results are read back only once done.
     j->thread = std::thread([this, j, make = std::move(make), delaySeconds] {
         std::string bytes, error;
@@ -30,8 +41,21 @@ void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
     });
 }
 
+// Writes the made bytes of the jobs waiting without a thread whose time has come (ALL: every one).
+void BackgroundWrites::finishWaiting(bool all) {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& j : jobs_) {
+        if (!j->waiting || (!all && now < j->due)) continue;
+        j->ok = writeFileWhole(j->path, j->bytes, j->error);
+        j->bytes = {};
+        j->waiting = false;
+        j->done = true;
+    }
+}
+
 void BackgroundWrites::report() {
     if (jobs_.empty()) return;  // only the main thread changes the list
+    finishWaiting(false);
     std::vector<std::unique_ptr<Job>> finished;
     {
         std::lock_guard lock(mutex_);
@@ -46,8 +70,10 @@ void BackgroundWrites::report() {
     }
     for (auto& j : finished) {
         if (j->thread.joinable()) j->thread.join();
-        if (j->ok) Log::info("File written: " + j->path);
-        else Log::warning("File not written: " + j->error);
+        if (j->ok) {
+            Log::info("File written: " + j->path);
+            host::fileWritten(j->path);
+        } else Log::warning("File not written: " + j->error);
     }
 }
 
@@ -55,6 +81,7 @@ void BackgroundWrites::waitAll() {
     // Only the main thread adds or removes jobs, so the list can be walked unlocked here.
     for (auto& j : jobs_)
         if (j->thread.joinable()) j->thread.join();
+    finishWaiting(true);
     report();
 }
 

@@ -5,7 +5,10 @@
 // appears whole or not at all. The outcome is written to the
 // debug log on the main thread, at the end of the first frame after the write finished:
 // "File written: PATH", or a warning "File not written: ERROR" (the old file stays).
-// Destroying the service waits for the writes under way.
+// Destroying the service waits for the writes under way. Where the host has no threads
+// (a page), the bytes are made at once on the main thread (one slow frame) and written by
+// the first report() after the delay.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,7 +45,12 @@ private:
         std::string error;
         bool done = false;  // under mutex_
         bool ok = false;
+        // Without threads: the bytes made, waiting until DUE to be written.
+        std::string bytes;
+        std::chrono::steady_clock::time_point due;
+        bool waiting = false;
     };
+    void finishWaiting(bool all);
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Job>> jobs_;
 };

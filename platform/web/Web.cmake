@@ -1,0 +1,63 @@
+# The game as a web page (included by the top CMakeLists.txt in an Emscripten build):
+# pelvano.js, pelvano.wasm and pelvano.data (the assets of a native build and the scenes,
+# packed) written into PELVANO_PAGE_DIR beside the page's own files from web/, which any
+# static host can serve.
+set(PELVANO_NATIVE_ASSETS "" CACHE PATH "the assets/ folder of a native build, packed into the page")
+set(PELVANO_PAGE_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "where the page is made")
+if(NOT EXISTS "${PELVANO_NATIVE_ASSETS}/manifest.json")
+  message(FATAL_ERROR "PELVANO_NATIVE_ASSETS must name a native build's assets/ folder (scripts/build.sh web does)")
+endif()
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+set_target_properties(pelvano PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELVANO_PAGE_DIR})
+# SDL's Web Audio code calls these runtime functions without asking for them; names that
+# start with '$' reach emcc unharmed only through a response file.
+file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+# What the page's script (web/pelvano-page.js) uses of the runtime: the file system with its
+# IndexedDB back end, and the calls SDL's Web Audio code makes. No threads, so the page
+# needs no cross-origin isolation from its server.
+target_link_options(pelvano PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sEXIT_RUNTIME=1
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,addRunDependency,removeRunDependency
+  "@${CMAKE_BINARY_DIR}/web-link.rsp"
+  -lidbfs.js
+  "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/manifest.json@/pelvano/assets/manifest.json"
+  "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/sprites@/pelvano/assets/sprites"
+  "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/sounds@/pelvano/assets/sounds"
+  "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/fonts@/pelvano/assets/fonts"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/pelvano/scenes"
+  "--exclude-file=*/tools/*"
+  "--exclude-file=*.md"
+  "--exclude-file=*.py")
+# A change of the assets or scenes packs the data again.
+file(GLOB_RECURSE PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*.json)
+set_property(TARGET pelvano APPEND PROPERTY LINK_DEPENDS ${PACKED} ${PELVANO_NATIVE_ASSETS}/manifest.json)
+
+# The page's own files, and icons for the manifest made from the game's art.
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(PAGE_OUTPUTS)
+foreach(f ${PAGE_FILES})
+  get_filename_component(name ${f} NAME)
+  if(name STREQUAL "README.md")
+    continue()
+  endif()
+  add_custom_command(OUTPUT ${PELVANO_PAGE_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${PELVANO_PAGE_DIR}/${name}
+                     DEPENDS ${f} VERBATIM)
+  list(APPEND PAGE_OUTPUTS ${PELVANO_PAGE_DIR}/${name})
+endforeach()
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${PELVANO_PAGE_DIR}/icon-${size}.png
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -b "#b15cff" -o ${PELVANO_PAGE_DIR}/icon-${size}.png
+            ${CMAKE_SOURCE_DIR}/assets/art/loading_donut.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/loading_donut.svg VERBATIM)
+  list(APPEND PAGE_OUTPUTS ${PELVANO_PAGE_DIR}/icon-${size}.png)
+endforeach()
+# The build's id, from what the page loads: the service worker keeps one copy per id, so a
+# new build replaces the kept copy on the next visit.
+add_custom_command(OUTPUT ${PELVANO_PAGE_DIR}/build-id.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${PELVANO_PAGE_DIR} -P ${CMAKE_SOURCE_DIR}/platform/web/BuildId.cmake
+  DEPENDS pelvano ${PAGE_OUTPUTS} ${CMAKE_SOURCE_DIR}/platform/web/BuildId.cmake VERBATIM)
+add_custom_target(pelvano_page ALL DEPENDS ${PAGE_OUTPUTS} ${PELVANO_PAGE_DIR}/build-id.js)
