@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         if (int status = loadScript(opt.script, run->steps)) return status;
     run->watch.emplace(run->steps.steps);  // before the game writes its first line
     if (int status = run->app.start()) return status;
-    if (opt.script.empty()) return engine::host::runFrames([run] { return run->app.turn(); });
+    // The frame loop owns the run: it ends with the loop, where main() may already be gone.
+    if (opt.script.empty()) return engine::host::runFrames([run = std::move(run)] { return run->app.turn(); });
     run->script = std::make_unique<ScriptRun>(run->app, opt.script, run->steps);
-    return engine::host::runFrames([run] { return run->script->turn(); });
+    return engine::host::runFrames([run = std::move(run)] { return run->script->turn(); });
 }

@@ -79,19 +79,38 @@
     Module.ENV.PELVANO_ASSETS = "/pelvano/assets";
     Module.ENV.PELVANO_SCENES = "/pelvano/scenes";
     Module.ENV.SDL_VIDEODRIVER = "emscripten";
-    FS.mkdirTree(dataDir);
-    FS.mount(FS.filesystems.IDBFS, {}, dataDir);
+    const parentOf = (p) => p.slice(0, Math.max(1, p.lastIndexOf("/")));
+    if (run) {
+      Object.assign(Module.ENV, run.env || {});
+      // Files first: one may stand where the data folder would go, as it does on the host.
+      for (const f of run.files || []) {
+        FS.mkdirTree(parentOf(f.path));
+        FS.writeFile(f.path, Uint8Array.from(atob(f.base64), (c) => c.charCodeAt(0)));
+      }
+      for (const d of run.dirs || []) FS.mkdirTree(d);
+      for (const d of run.devices || []) {
+        FS.mkdirTree(parentOf(d));
+        try { FS.createDevice(parentOf(d), d.slice(d.lastIndexOf("/") + 1), () => 0); } catch (e) { /* one there */ }
+      }
+      if (run.cwd) { FS.mkdirTree(run.cwd); FS.chdir(run.cwd); }
+    }
+    try {
+      FS.mkdirTree(dataDir);
+      FS.mount(FS.filesystems.IDBFS, {}, dataDir);
+    } catch (e) {
+      saving = false;  // no folder there: the game says so when it starts
+      return;
+    }
     Module.addRunDependency("pelvano-data");
     FS.syncfs(true, (err) => {
       if (err) console.warn("web: cannot read the saved data folder (" + (err.message || err) + ")");
+      // The run's data folder replaces what the browser kept.
       if (run) {
-        for (const d of run.dirs || []) FS.mkdirTree(d);
         for (const f of run.files || []) {
-          const slash = f.path.lastIndexOf("/");
-          if (slash > 0) FS.mkdirTree(f.path.slice(0, slash));
+          if (!f.path.startsWith(dataDir + "/")) continue;
+          FS.mkdirTree(parentOf(f.path));
           FS.writeFile(f.path, Uint8Array.from(atob(f.base64), (c) => c.charCodeAt(0)));
         }
-        if (run.cwd) { FS.mkdirTree(run.cwd); FS.chdir(run.cwd); }
       }
       Module.removeRunDependency("pelvano-data");
     });

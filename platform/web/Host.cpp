@@ -40,8 +40,7 @@ void turnOnce(void*) {
     emscripten_cancel_main_loop();
     // The run's objects go now, as at the end of main() on the desktop: the store commits,
     // the log closes. Then the program exits with the status, which the page is told of.
-    auto done = std::move(current);
-    done = nullptr;
+    current = nullptr;
     std::exit(*status);
 }
 
@@ -49,6 +48,7 @@ void turnOnce(void*) {
 
 int runFrames(std::function<std::optional<int>()> turn) {
     current = std::move(turn);
+    turn = nullptr;  // a small function is copied, not moved (libc++): no copy may keep the run
     // 0 frames a second: the browser's animation frames; "infinite": main() ends here and
     // the browser calls the turns.
     emscripten_set_main_loop_arg(turnOnce, nullptr, 0, 1);

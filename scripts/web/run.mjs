@@ -53,23 +53,52 @@ export async function runInPage(pageDir, args, options = {}) {
     const i = args.indexOf(name);
     return i >= 0 && i + 1 < args.length ? args[i + 1] : null;
   };
-  const files = [], dirs = [cwd];
+  const files = [], dirs = [cwd], devices = [], env = {};
   const put = (path) => files.push({ path, base64: readFileSync(path).toString("base64") });
+  const putTree = (dir) => {
+    if (existsSync(dir) && statSync(dir).isDirectory()) for (const f of hostFiles(dir)) put(join(dir, f));
+  };
+  // A path the run names as it is here: a regular file copied, a folder made, anything else
+  // (a device) a device that reads zeros; under a file that stands where a folder should,
+  // that file.
+  const mirror = (path) => {
+    if (existsSync(path)) {
+      const st = statSync(path);
+      if (st.isFile()) put(path);
+      else if (st.isDirectory()) dirs.push(path);
+      else devices.push(path);
+      return;
+    }
+    for (let up = dirname(path); up !== dirname(up); up = dirname(up)) {
+      if (!existsSync(up)) continue;
+      if (statSync(up).isFile()) put(up);
+      break;
+    }
+  };
 
   // The data folder: the one named, else the desktop's default, under the same path.
   const dataArg = value("--data-dir");
   const dataDir = resolve(cwd, dataArg || defaultDataDir());
   const pageArgs = args.slice();
   if (!dataArg) pageArgs.push("--data-dir", dataDir);
-  if (existsSync(dataDir) && statSync(dataDir).isDirectory()) for (const f of hostFiles(dataDir)) put(join(dataDir, f));
+  if (existsSync(dataDir) && statSync(dataDir).isDirectory()) putTree(dataDir);
+  else mirror(dataDir);
+  // Scenes and assets from elsewhere, as the desktop game finds them.
+  const checked = value("--check-scenes");
+  if (checked && !checked.startsWith("--")) putTree(resolve(cwd, checked));
+  for (const name of ["PELVANO_SCENES", "PELVANO_ASSETS"]) {
+    if (!process.env[name]) continue;
+    env[name] = resolve(cwd, process.env[name]);
+    putTree(env[name]);
+  }
 
   // The script, and the folders its screenshots go into where they exist here.
   const outputs = [];
   const script = value("--script");
   if (script) {
     const path = resolve(cwd, script);
+    mirror(path);
     if (existsSync(path) && statSync(path).isFile()) {
-      put(path);
       for (const line of readFileSync(path, "utf8").split("\n")) {
         const w = words(line);
         if (w[0] === "screenshot" && w.length === 2) {
@@ -94,10 +123,10 @@ export async function runInPage(pageDir, args, options = {}) {
     await page.exposeBinding("pelvanoPrint", (_, stream, text) => {
       (stream === 1 ? process.stdout : process.stderr).write(text + "\n");
     });
-    page.on("pageerror", (e) => process.stderr.write(`web: the page failed: ${e.message}\n`));
+    page.on("pageerror", (e) => process.stderr.write(`web: the page failed: ${e.stack || e.message}\n`));
     page.on("crash", () => process.stderr.write("web: the page crashed\n"));
     await page.addInitScript((r) => { window.pelvanoRun = r; },
-                             { args: pageArgs, cwd, dirs, files, noServiceWorker: true });
+                             { args: pageArgs, cwd, dirs, files, devices, env, noServiceWorker: true });
     await page.goto(url);
     if (options.onPage) await options.onPage(page);
     await page.waitForFunction(() => window.pelvanoDone, null, { timeout: 0, polling: 50 });
