@@ -165,13 +165,11 @@
   });
 
   if ("serviceWorker" in navigator && !(run && run.noServiceWorker)) {
-    // A new build's worker takes over while this page loads the old copy: before the game
-    // has started, load again from the new one.
-    const hadWorker = !!navigator.serviceWorker.controller;
-    navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (hadWorker && !started) location.reload();
-    });
-    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("web: no offline copy (" + e.message + ")"));
+    // Asked at every visit whether the build changed: a changed worker is a new build.
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" })
+      .catch((e) => console.warn("web: no offline copy (" + e.message + ")"));
+    window.addEventListener("load", () => navigator.serviceWorker.ready.then((reg) => reg.update()).catch(
+      (e) => console.warn("web: cannot look for a new build (" + e.message + ")")));
   }
 
   function start() {

@@ -1,10 +1,10 @@
 // Keeps the page, the game and its data for offline play: one copy per build, named by the
-// build's id (build-id.js, made with the build). A new build's worker fetches the new copy
-// when the page is next opened, takes over and drops the old one.
-importScripts("build-id.js");
+// build's id, which the build writes on this file's first line (platform/web/BuildId.cmake).
+// A new build is a new worker: it fetches its copy when the page is next opened, takes over
+// and drops the old one.
 const kCache = "pelvano-" + self.PELVANO_BUILD;
 const kFiles = ["./", "index.html", "pelvano-page.js", "pelvano.js", "pelvano.wasm", "pelvano.data",
-                "manifest.webmanifest", "icon-192.png", "icon-512.png", "build-id.js"];
+                "manifest.webmanifest", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(kCache).then((c) => c.addAll(kFiles.map((f) => new Request(f, { cache: "reload" }))))

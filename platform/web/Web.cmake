@@ -41,7 +41,7 @@ file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(PAGE_OUTPUTS)
 foreach(f ${PAGE_FILES})
   get_filename_component(name ${f} NAME)
-  if(name STREQUAL "README.md")
+  if(name STREQUAL "README.md" OR name STREQUAL "sw.js")
     continue()
   endif()
   add_custom_command(OUTPUT ${PELVANO_PAGE_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${PELVANO_PAGE_DIR}/${name}
@@ -55,9 +55,11 @@ foreach(size 192 512)
     DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/loading_donut.svg VERBATIM)
   list(APPEND PAGE_OUTPUTS ${PELVANO_PAGE_DIR}/icon-${size}.png)
 endforeach()
-# The build's id, from what the page loads: the service worker keeps one copy per id, so a
-# new build replaces the kept copy on the next visit.
-add_custom_command(OUTPUT ${PELVANO_PAGE_DIR}/build-id.js
-  COMMAND ${CMAKE_COMMAND} -DDIR=${PELVANO_PAGE_DIR} -P ${CMAKE_SOURCE_DIR}/platform/web/BuildId.cmake
-  DEPENDS pelvano ${PAGE_OUTPUTS} ${CMAKE_SOURCE_DIR}/platform/web/BuildId.cmake VERBATIM)
-add_custom_target(pelvano_page ALL DEPENDS ${PAGE_OUTPUTS} ${PELVANO_PAGE_DIR}/build-id.js)
+# The service worker, with the build's id from what the page loads: it keeps one copy per id,
+# so a new build replaces the kept copy on the next visit.
+add_custom_command(OUTPUT ${PELVANO_PAGE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${PELVANO_PAGE_DIR} -DSW=${CMAKE_SOURCE_DIR}/web/sw.js
+          -P ${CMAKE_SOURCE_DIR}/platform/web/BuildId.cmake
+  DEPENDS pelvano ${PAGE_OUTPUTS} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/platform/web/BuildId.cmake
+  VERBATIM)
+add_custom_target(pelvano_page ALL DEPENDS ${PAGE_OUTPUTS} ${PELVANO_PAGE_DIR}/sw.js)

@@ -47,8 +47,10 @@ function defaultDataDir() {
   return join(process.env.HOME || "/", ".local/share/pelvano");
 }
 
-export async function runInPage(pageDir, args, options = {}) {
-  const cwd = process.cwd();
+// What the page needs for a run of ARGS started in CWD: { config (window.pelvanoRun), dataDir,
+// outputs (files the run may write, to bring back) }.
+// With HOSTDATA false the run keeps the page's own data folder (what the browser stored).
+export function prepareRun(args, cwd = process.cwd(), hostData = true) {
   const value = (name) => {
     const i = args.indexOf(name);
     return i >= 0 && i + 1 < args.length ? args[i + 1] : null;
@@ -78,11 +80,11 @@ export async function runInPage(pageDir, args, options = {}) {
 
   // The data folder: the one named, else the desktop's default, under the same path.
   const dataArg = value("--data-dir");
-  const dataDir = resolve(cwd, dataArg || defaultDataDir());
+  const dataDir = hostData ? resolve(cwd, dataArg || defaultDataDir()) : "/data/pelvano";
   const pageArgs = args.slice();
-  if (!dataArg) pageArgs.push("--data-dir", dataDir);
-  if (existsSync(dataDir) && statSync(dataDir).isDirectory()) putTree(dataDir);
-  else mirror(dataDir);
+  if (hostData && !dataArg) pageArgs.push("--data-dir", dataDir);
+  if (hostData && existsSync(dataDir) && statSync(dataDir).isDirectory()) putTree(dataDir);
+  else if (hostData) mirror(dataDir);
   // Scenes and assets from elsewhere, as the desktop game finds them.
   const checked = value("--check-scenes");
   if (checked && !checked.startsWith("--")) putTree(resolve(cwd, checked));
@@ -116,23 +118,34 @@ export async function runInPage(pageDir, args, options = {}) {
     if (existsSync(dirname(path))) dirs.push(dirname(path));
   }
 
-  const { server, url } = await serve(pageDir);
-  const browser = await launch({ device: options.device });
-  try {
-    const page = browser.context.pages()[0] || (await browser.context.newPage());
-    await page.exposeBinding("pelvanoPrint", (_, stream, text) => {
-      (stream === 1 ? process.stdout : process.stderr).write(text + "\n");
-    });
-    page.on("pageerror", (e) => process.stderr.write(`web: the page failed: ${e.stack || e.message}\n`));
-    page.on("crash", () => process.stderr.write("web: the page crashed\n"));
-    await page.addInitScript((r) => { window.pelvanoRun = r; },
-                             { args: pageArgs, cwd, dirs, files, devices, env, noServiceWorker: true });
-    await page.goto(url);
-    if (options.onPage) await options.onPage(page);
-    await page.waitForFunction(() => window.pelvanoDone, null, { timeout: 0, polling: 50 });
-    const done = await page.evaluate(() => window.pelvanoDone);
-    if (done.unsupported) process.stderr.write("web: this Chromium has no WebAssembly tail calls\n");
-    if (done.aborted) process.stderr.write(`web: the game stopped: ${done.aborted}\n`);
+  return { config: { args: pageArgs, cwd, dirs, files, devices, env, noServiceWorker: hostData }, dataDir, outputs,
+           hostData };
+}
+
+// Opens URL in PAGE for the run RUN (from prepareRun), waits for its end and brings its files
+// back; PRINT(stream, text) hears what the game prints (stdout 1, stderr 2). The status.
+export async function runOnPage(page, url, run, print) {
+  const { dataDir, outputs } = run;
+  if (!page.pelvanoBound) {
+    await page.exposeBinding("pelvanoPrint", (_, stream, text) => page.pelvanoPrint(stream, text));
+    page.on("pageerror", (e) => page.pelvanoPrint(2, `web: the page failed: ${e.stack || e.message}`));
+    page.on("crash", () => page.pelvanoPrint(2, "web: the page crashed"));
+    page.pelvanoBound = true;
+    page.pelvanoRuns = 0;
+  }
+  page.pelvanoPrint = print;
+  // The run's description reaches the page before its script runs, for this visit alone:
+  // the address names the run (a later plain visit starts the game as a player would).
+  const token = `pelvano-run-${++page.pelvanoRuns}`;
+  await page.addInitScript((r) => { if (location.hash === "#" + r.token) window.pelvanoRun = r; },
+                           { ...run.config, token });
+  await page.goto("about:blank");  // a new document, not a jump within the last one
+  await page.goto(new URL("#" + token, url).href);
+  await page.waitForFunction(() => window.pelvanoDone, null, { timeout: 0, polling: 50 });
+  const done = await page.evaluate(() => window.pelvanoDone);
+  if (done.unsupported) print(2, "web: this Chromium has no WebAssembly tail calls");
+  if (done.aborted) print(2, `web: the game stopped: ${done.aborted}`);
+  {
 
     // Back to the host: the data folder as the page left it, and the files the run wrote.
     const back = await page.evaluate(({ dataDir, outputs }) => {
@@ -158,7 +171,7 @@ export async function runInPage(pageDir, args, options = {}) {
       }
       return out;
     }, { dataDir, outputs });
-    if (back.data.length || existsSync(dataDir)) {
+    if (run.hostData !== false && (back.data.length || existsSync(dataDir))) {
       mkdirSync(dataDir, { recursive: true });
       const kept = new Set(back.data.map((f) => f.rel));
       for (const f of hostFiles(dataDir)) if (!kept.has(f)) rmSync(join(dataDir, f), { force: true });
@@ -169,6 +182,19 @@ export async function runInPage(pageDir, args, options = {}) {
     }
     for (const f of back.outputs) writeFileSync(f.path, Buffer.from(f.base64, "base64"));
     return done.status;
+  }
+}
+
+// The whole run in a browser of its own: the status.
+export async function runInPage(pageDir, args, options = {}) {
+  const run = prepareRun(args);
+  const { server, url } = await serve(pageDir);
+  const browser = await launch({ device: options.device });
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    return await runOnPage(page, url, run, (stream, text) => {
+      (stream === 1 ? process.stdout : process.stderr).write(text + "\n");
+    });
   } finally {
     await browser.close();
     server.close();
