@@ -120,6 +120,7 @@
     canvas: $("canvas"),
     arguments: args,
     preRun: [setUpFiles],
+    pelvanoTurns: run && run.measure ? [] : null,  // [start, milliseconds] of each turn, for bench/web.mjs
     // A run started by scripts/web/run.mjs hears what the game prints as it is printed.
     print: (text) => (window.pelvanoPrint ? window.pelvanoPrint(1, text) : console.log(text)),
     printErr: (text) => (window.pelvanoPrint ? window.pelvanoPrint(2, text) : console.error(text)),

@@ -35,7 +35,14 @@ namespace {
 std::function<std::optional<int>()> current;
 
 void turnOnce(void*) {
+    // The time each turn takes and when the first ended, for the page's figures (bench/web.mjs).
+    EM_ASM({ Module.pelvanoTurnStart = performance.now(); });
     std::optional<int> status = current();
+    EM_ASM({
+        const now = performance.now();
+        if (!Module.pelvanoFirstFrameAt) Module.pelvanoFirstFrameAt = now;
+        if (Module.pelvanoTurns) Module.pelvanoTurns.push([Module.pelvanoTurnStart, now - Module.pelvanoTurnStart]);
+    });
     if (!status) return;
     emscripten_cancel_main_loop();
     // The run's objects go now, as at the end of main() on the desktop: the store commits,

@@ -25,16 +25,26 @@ target_link_options(pelvano PRIVATE
   "@${CMAKE_BINARY_DIR}/web-link.rsp"
   -lidbfs.js
   "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/manifest.json@/pelvano/assets/manifest.json"
-  "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/sprites@/pelvano/assets/sprites"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/packed/sprites@/pelvano/assets/sprites"
   "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/sounds@/pelvano/assets/sounds"
   "SHELL:--preload-file ${PELVANO_NATIVE_ASSETS}/fonts@/pelvano/assets/fonts"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/pelvano/scenes"
   "--exclude-file=*/tools/*"
   "--exclude-file=*.md"
   "--exclude-file=*.py")
+# The sprites compressed again for the page's weight; the pixels are the native build's.
+find_program(ZOPFLIPNG zopflipng REQUIRED)
+file(GLOB NATIVE_SPRITES CONFIGURE_DEPENDS ${PELVANO_NATIVE_ASSETS}/sprites/*.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packed/sprites.stamp
+  COMMAND ${CMAKE_SOURCE_DIR}/platform/web/pack-sprites.sh ${PELVANO_NATIVE_ASSETS}/sprites ${CMAKE_BINARY_DIR}/packed/sprites
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/packed/sprites.stamp
+  DEPENDS ${NATIVE_SPRITES} ${CMAKE_SOURCE_DIR}/platform/web/pack-sprites.sh VERBATIM)
+add_custom_target(pelvano_sprites DEPENDS ${CMAKE_BINARY_DIR}/packed/sprites.stamp)
+add_dependencies(pelvano pelvano_sprites)
 # A change of the assets or scenes packs the data again.
-file(GLOB_RECURSE PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*.json)
-set_property(TARGET pelvano APPEND PROPERTY LINK_DEPENDS ${PACKED} ${PELVANO_NATIVE_ASSETS}/manifest.json)
+file(GLOB_RECURSE PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*.json ${PELVANO_NATIVE_ASSETS}/sounds/*)
+set_property(TARGET pelvano APPEND PROPERTY LINK_DEPENDS ${PACKED} ${PELVANO_NATIVE_ASSETS}/manifest.json
+             ${CMAKE_BINARY_DIR}/packed/sprites.stamp)
 
 # The page's own files, and icons for the manifest made from the game's art.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

@@ -50,7 +50,7 @@ function defaultDataDir() {
 // What the page needs for a run of ARGS started in CWD: { config (window.pelvanoRun), dataDir,
 // outputs (files the run may write, to bring back) }.
 // With HOSTDATA false the run keeps the page's own data folder (what the browser stored).
-export function prepareRun(args, cwd = process.cwd(), hostData = true) {
+export function prepareRun(args, cwd = process.cwd(), hostData = true, measure = false) {
   const value = (name) => {
     const i = args.indexOf(name);
     return i >= 0 && i + 1 < args.length ? args[i + 1] : null;
@@ -118,7 +118,7 @@ export function prepareRun(args, cwd = process.cwd(), hostData = true) {
     if (existsSync(dirname(path))) dirs.push(dirname(path));
   }
 
-  return { config: { args: pageArgs, cwd, dirs, files, devices, env, noServiceWorker: hostData }, dataDir, outputs,
+  return { config: { args: pageArgs, cwd, dirs, files, devices, env, noServiceWorker: hostData, measure }, dataDir, outputs,
            hostData };
 }
 
