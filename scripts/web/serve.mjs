@@ -1,5 +1,6 @@
 // A small static server for the page on 127.0.0.1: `node serve.mjs DIR [PORT]` serves DIR
-// and prints its address; importable as serve(dir, port) for the runner and the tests.
+// and prints its address (exit status 3 when the port is taken); importable as
+// serve(dir, port) for the runner and the tests.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
@@ -42,7 +43,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [dir, port] = process.argv.slice(2);
   const { url } = await serve(dir, Number(port || 0)).catch((e) => {
     console.error(`serve: cannot listen on 127.0.0.1:${port}: ${e.message}`);
-    process.exit(1);
+    process.exit(e.code === "EADDRINUSE" ? 3 : 1);  // 3: taken, another port may do
   });
   console.log(`Pelvano is served at ${url} (Ctrl-C stops)`);
 }
