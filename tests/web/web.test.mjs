@@ -129,8 +129,9 @@ test("a reload mid-run keeps the stored progress", async () => {
   }
 });
 
-// Two tabs on one game: the second says so and saves nothing.
-test("a second tab plays without saving", async () => {
+// Two tabs on one game: the second says so and saves nothing. The canvas follows the
+// window's size (the picture stays letterboxed in it).
+test("a second tab plays without saving; the canvas follows the window", async () => {
   const browser = await launch();
   try {
     const first = await browser.context.newPage();
@@ -141,6 +142,9 @@ test("a second tab plays without saving", async () => {
     await started(second);
     assert.equal(await first.isVisible("#elsewhere"), false);
     assert.equal(await second.isVisible("#elsewhere"), true);
+    await first.setViewportSize({ width: 900, height: 500 });
+    await sleep(500);
+    assert.deepEqual(await first.evaluate(() => [canvas.width, canvas.height]), [900, 500]);
   } finally {
     await browser.close();
   }
