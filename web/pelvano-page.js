@@ -42,6 +42,9 @@
   // writes during a sync are saved by the next one.
   let syncing = false, again = false;
   function save() {
+    lockDecided.then(saveNow);
+  }
+  function saveNow() {
     if (!saving) return;
     if (syncing) { again = true; return; }
     syncing = true;
@@ -52,14 +55,14 @@
         console.warn(text);
         try { Module.ccall("pelvano_log_warning", null, ["string"], [text]); } catch (e) { /* the game has ended */ }
       }
-      if (again) { again = false; save(); }
+      if (again) { again = false; saveNow(); }
     });
   }
-  const savedAll = () => new Promise((resolve) => {
+  const savedAll = () => lockDecided.then(() => new Promise((resolve) => {
     if (!saving) return resolve();
     const wait = () => (syncing ? setTimeout(wait, 20) : Module.FS.syncfs(false, () => resolve()));
     wait();
-  });
+  }));
 
   function offerPhoto(path) {
     let bytes;
@@ -181,20 +184,21 @@
   }
 
   // One tab saves: a second one on the same game plays without saving, so the two never
-  // write over each other's coins.
+  // write over each other's coins. The game loads meanwhile; nothing is saved before it is known.
+  let lockKnown;
+  const lockDecided = new Promise((resolve) => { lockKnown = resolve; });
   if (navigator.locks) {
     navigator.locks.request("pelvano-data", { ifAvailable: true }, (lock) => {
       if (!lock) {
         saving = false;
         $("elsewhere").hidden = false;
         console.warn("web: the game is open in another tab; this one does not save");
-        start();
-        return undefined;
       }
-      start();
-      return new Promise(() => {});  // held while the page lives
+      lockKnown();
+      return lock ? new Promise(() => {}) : undefined;  // held while the page lives
     });
   } else {
-    start();
+    lockKnown();
   }
+  start();
 })();
