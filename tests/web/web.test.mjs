@@ -129,6 +129,23 @@ test("a reload mid-run keeps the stored progress", async () => {
   }
 });
 
+// Storage that refuses: the game's log says the data folder was not saved, and play goes on.
+test("a save the browser refuses is logged and play goes on", async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    await page.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", { get: () => ({ open() { throw new Error("refused"); } }) });
+    });
+    const r = await pageRun(page, ["--headless"], "wait 3\ntap LetPlay\nwait 1.5\nexpect pref GDPR 1\nwait 3\n" +
+                            "expect log \"the browser did not save the data folder\"\nexpect scene MainMenu\n",
+                            { hostData: false });
+    assert.equal(r.status, 0, r.err);
+  } finally {
+    await browser.close();
+  }
+});
+
 // Two tabs on one game: the second says so and saves nothing. The canvas follows the
 // window's size (the picture stays letterboxed in it).
 test("a second tab plays without saving; the canvas follows the window", async () => {
