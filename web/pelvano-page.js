@@ -137,6 +137,12 @@
       started = true;
       $("loading").hidden = true;
       $("canvas").focus();
+      // Once the game runs, ask whether the build changed: a changed worker is a new build,
+      // whose copy replaces the kept one for the next visit.
+      if ("serviceWorker" in navigator && !(run && run.noServiceWorker)) {
+        navigator.serviceWorker.ready.then((reg) => reg.update())
+          .catch((e) => console.warn("web: cannot look for a new build (" + e.message + ")"));
+      }
     },
     pelvanoFileWritten: (path) => {
       if (path === dataDir || path.startsWith(dataDir + "/")) save();
@@ -169,11 +175,9 @@
   });
 
   if ("serviceWorker" in navigator && !(run && run.noServiceWorker)) {
-    // Asked at every visit whether the build changed: a changed worker is a new build.
     navigator.serviceWorker.register("sw.js", { updateViaCache: "none" })
       .catch((e) => console.warn("web: no offline copy (" + e.message + ")"));
-    window.addEventListener("load", () => navigator.serviceWorker.ready.then((reg) => reg.update()).catch(
-      (e) => console.warn("web: cannot look for a new build (" + e.message + ")")));
+
   }
 
   function start() {

@@ -233,9 +233,10 @@ test("the second visit plays offline from the kept copy", async () => {
   }
 });
 
-// A new build (a changed worker) replaces the kept copy on the next visit. The browser
-// closes the tab while the new worker takes over, here, headless: not yet understood.
-test("a new build replaces the kept copy on the next visit", { todo: "the tab closes when the new worker takes over" }, async () => {
+// A new build (a changed worker) replaces the kept copy on the next visit. Not yet so here:
+// the page's update check, made as the game starts, finds no change in this headless
+// browser, while the same check made from the test a moment later finds it.
+test("a new build replaces the kept copy on the next visit", { todo: "the page's own update check finds no change" }, async () => {
   const copy = join(work, "page2");
   cpSync(pageDir, copy, { recursive: true });
   let site = await serve(copy);
