@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
+#include "platform/device/Host.h"
 #include "platform/prefs/PrefsStore.h"
 #include "runner/LevelTable.h"
 #include "shell/PlayerSettings.h"
@@ -107,46 +108,59 @@ void App::frame(float seconds, bool realTime) {
 
 void App::fixedFrame() { frame(kFixedStep, false); }
 
-int App::runHeadless() {
-    using clock = std::chrono::steady_clock;
+bool App::moreThisTurn(Clock::time_point began) const {
+    // A page's turn is one display refresh: headless, frames that need not wait for real
+    // time fill part of it and the rest is the browser's. In a window a script shows each
+    // frame, as on the desktop, where presenting waits for the display; a native loop runs
+    // one frame a turn.
+    constexpr auto kSlice = std::chrono::milliseconds(10);
+    return engine::host::pacesFrames() && options_.headless && Clock::now() - began < kSlice;
+}
+
+std::optional<int> App::headlessTurn() {
     // With --frames as fast as the machine goes; without, paced to real time (nobody
     // watches, but a game left running should not take a whole core).
     const bool paced = options_.frames < 0;
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kFixedStep));
-    auto next = clock::now();
-    for (int frames = 0; !quitting() && (paced || frames < options_.frames); ++frames) {
+    const auto began = Clock::now();
+    do {
+        if (quitting() || (!paced && frames_ >= options_.frames)) return 0;
         fixedFrame();
-        if (!paced) continue;
-        next += period;
-        auto now = clock::now();
-        if (next > now) std::this_thread::sleep_until(next);
-        else if (now - next > period) next = now;  // far behind: no rush to catch up
+        ++frames_;
+    } while (!paced && moreThisTurn(began));
+    if (paced && !engine::host::pacesFrames()) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFixedStep));
+        if (frames_ == 1) next_ = began;
+        next_ += period;
+        auto now = Clock::now();
+        if (next_ > now) std::this_thread::sleep_until(next_);
+        else if (now - next_ > period) next_ = now;  // far behind: no rush to catch up
     }
-    return 0;
+    return std::nullopt;
+}
+
+std::optional<int> App::turn() {
+    if (options_.headless) return headlessTurn();
+    if (quitting()) return 0;
+    if (options_.frames >= 0 && frames_++ >= options_.frames) return 0;
+    if (last_ == Clock::time_point{}) last_ = Clock::now();
+    // In the background the game stands still (no time passes, no sound plays) and no
+    // frames run; the hold is the one a full-screen ad uses, so each lifts only its own.
+    const bool background = frontend_->suspended();
+    engine_->setHeld(engine::Engine::Hold::Background, background);
+    if (background) {
+        if (!frontend_->pumpEvents()) windowClosed_ = true;
+        if (!engine::host::pacesFrames()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        last_ = Clock::now();
+        return std::nullopt;
+    }
+    auto now = Clock::now();
+    float seconds = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    seconds = std::min(seconds, 0.1f);  // a long stall is not a jump in the game
+    frame(seconds, true);
+    return std::nullopt;
 }
 
 int App::run() {
-    if (options_.headless) return runHeadless();
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    int frames = 0;
-    while (!quitting()) {
-        if (options_.frames >= 0 && frames++ >= options_.frames) break;
-        // In the background the game stands still (no time passes, no sound plays) and no
-        // frames run; the hold is the one a full-screen ad uses, so each lifts only its own.
-        const bool background = frontend_->suspended();
-        engine_->setHeld(engine::Engine::Hold::Background, background);
-        if (background) {
-            if (!frontend_->pumpEvents()) windowClosed_ = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = clock::now();
-            continue;
-        }
-        auto now = clock::now();
-        float seconds = std::chrono::duration<float>(now - last).count();
-        last = now;
-        seconds = std::min(seconds, 0.1f);  // a long stall is not a jump in the game
-        frame(seconds, true);
-    }
-    return 0;
+    return engine::host::runFrames([this] { return turn(); });
 }

@@ -76,12 +76,19 @@ int loadScript(const std::string& path, script::Parsed& parsed) {
     return 0;
 }
 
-int runScript(App& app, const std::string& path, const script::Parsed& parsed) {
-    AppHost host(app);
-    if (auto failure = script::run(host, parsed.steps)) {
-        std::fprintf(stderr, "pelvano: %s", script::describe(*failure, path).c_str());
-        return 1;
-    }
-    std::printf("pelvano: %s: every expectation held\n", path.c_str());
-    return 0;
+ScriptRun::ScriptRun(App& app, std::string path, const script::Parsed& parsed)
+    : app_(app), path_(std::move(path)), host_(app), run_(host_, parsed.steps) {}
+
+std::optional<int> ScriptRun::turn() {
+    const auto began = App::Clock::now();
+    do {
+        if (run_.next()) continue;
+        if (const auto& failure = run_.failure()) {
+            std::fprintf(stderr, "pelvano: %s", script::describe(*failure, path_).c_str());
+            return 1;
+        }
+        std::printf("pelvano: %s: every expectation held\n", path_.c_str());
+        return 0;
+    } while (app_.moreThisTurn(began));
+    return std::nullopt;
 }

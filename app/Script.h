@@ -1,6 +1,7 @@
 #pragma once
 // Automation scripts (pelvano --script FILE): scripted input and expectations on the real
 // game at a fixed 60 Hz step. The syntax is in app/README.md.
+#include <optional>
 #include <string>
 
 #include "app/ScriptParser.h"
@@ -25,6 +26,19 @@ private:
 // game starts: 0 when it can run, 2 (after printing every fault with its file and line)
 // when it cannot be read.
 int loadScript(const std::string& path, script::Parsed& parsed);
-// Runs a loaded script on a started APP: 0 when every expectation held, 1 at the first
-// that failed (printing the line, what was expected and what was found).
-int runScript(App& app, const std::string& path, const script::Parsed& parsed);
+// A loaded script running on a started game, in turns of the frame loop.
+class ScriptRun {
+public:
+    // PARSED must outlive the run.
+    ScriptRun(App& app, std::string path, const script::Parsed& parsed);
+    // Runs a frame (in a page, as many as fit in part of a refresh); at the end the exit
+    // status: 0 when every expectation held, 1 at the first that failed (after printing the
+    // line, what was expected and what was found).
+    std::optional<int> turn();
+
+private:
+    App& app_;
+    std::string path_;
+    AppHost host_;
+    script::Run run_;
+};

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/Text.h"
+
 namespace script {
 
 namespace {
@@ -24,8 +26,7 @@ bool parseInt(const std::string& s, int& out) {
 }
 
 bool parseNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(out);
+    return engine::parseDouble(s, out) && std::isfinite(out);
 }
 
 struct Syntax {

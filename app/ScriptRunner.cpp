@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -49,22 +50,68 @@ std::string inactiveReason(const GameObject* o) {
     return "it is inactive";
 }
 
+// Each input line becomes the inputs of the frames it runs, queued and then played one
+// frame at a time, so that a host that owns the frame loop can run the script in turns.
 class Runner {
 public:
-    explicit Runner(Host& host) : host_(host), e_(host.engine()) {}
+    Runner(Host& host, const std::vector<Step>& steps) : host_(host), e_(host.engine()), steps_(steps) {}
 
-    std::optional<Failure> run(const std::vector<Step>& steps) {
-        for (const Step& s : steps) {
+    bool next() {
+        for (;;) {
+            if (!pending_.empty()) {
+                if (host_.quitting()) {
+                    pending_.clear();  // no frames run once the game has quit
+                    continue;
+                }
+                FrameInput& f = pending_.front();
+                engine::Input& in = e_.input();
+                if (f.at) in.setPointerPosition(*f.at);
+                if (f.button >= 0) in.setButton(f.button, f.down);
+                if (f.back) in.pressBack();
+                if (--f.count <= 0) pending_.pop_front();
+                host_.frame();
+                ++frames_;
+                return true;
+            }
+            if (over_ || next_ == steps_.size()) {
+                over_ = true;
+                return false;
+            }
+            const Step& s = steps_[next_++];
             step_ = &s;
-            if (host_.quitting() && s.op != Op::ExpectQuit) return fail("the game has quit");
-            if (auto f = carryOut(s)) return f;
+            if (host_.quitting() && s.op != Op::ExpectQuit) failure_ = fail("the game has quit");
+            else failure_ = carryOut(s);
+            if (failure_) over_ = true;
         }
-        return std::nullopt;
     }
 
+    const std::optional<Failure>& failure() const { return failure_; }
+
 private:
+    // What is set before one frame (or COUNT frames, the first set and the rest plain).
+    struct FrameInput {
+        std::optional<Vector2> at;
+        int button = -1;
+        bool down = false;
+        bool back = false;
+        int count = 1;
+    };
+
+    // One frame with the pointer at AT (when given) and BUTTON (when not -1) set to DOWN.
+    void queue(std::optional<Vector2> at, int button = -1, bool down = false) {
+        FrameInput f;
+        f.at = at;
+        f.button = button;
+        f.down = down;
+        pending_.push_back(f);
+    }
+    void advance(int frames) {
+        FrameInput f;
+        f.count = frames;
+        if (frames > 0) pending_.push_back(f);
+    }
+
     std::optional<Failure> carryOut(const Step& s) {
-        engine::Input& in = e_.input();
         switch (s.op) {
         case Op::Frames:
             advance(s.frames);
@@ -72,47 +119,35 @@ private:
         case Op::Press:
         case Op::Move:
         case Op::Release:
-            in.setPointerPosition({s.x, s.y});
-            if (s.op != Op::Move) in.setButton(0, s.op == Op::Press);
-            advance(1);
+            queue(Vector2{s.x, s.y}, s.op == Op::Move ? -1 : 0, s.op == Op::Press);
             return std::nullopt;
         case Op::Secondary:
-            in.setPointerPosition({s.x, s.y});
-            in.setButton(1, true);
-            advance(1);
-            in.setButton(1, false);
-            advance(1);
+            queue(Vector2{s.x, s.y}, 1, true);
+            queue(std::nullopt, 1, false);
             return std::nullopt;
         case Op::Tap: {
             Vector2 at;
             if (auto f = pointOf(s.a, at)) return f;
-            in.setPointerPosition(at);
-            in.setButton(0, true);
-            advance(1);
-            in.setButton(0, false);
-            advance(1);
+            queue(at, 0, true);
+            queue(std::nullopt, 0, false);
             return std::nullopt;
         }
         case Op::Drag: {
             Vector2 from, to;
             if (auto f = pointOf(s.a, from)) return f;
             if (auto f = pointOf(s.b, to)) return f;
-            in.setPointerPosition(from);
-            in.setButton(0, true);
-            advance(1);
-            for (int i = 1; i <= s.frames; ++i) {
-                in.setPointerPosition(from + (to - from) * (static_cast<float>(i) / static_cast<float>(s.frames)));
-                advance(1);
-            }
-            in.setPointerPosition(to);
-            in.setButton(0, false);
-            advance(1);
+            queue(from, 0, true);
+            for (int i = 1; i <= s.frames; ++i)
+                queue(from + (to - from) * (static_cast<float>(i) / static_cast<float>(s.frames)));
+            queue(to, 0, false);
             return std::nullopt;
         }
-        case Op::Back:
-            in.pressBack();
-            advance(1);
+        case Op::Back: {
+            FrameInput f;
+            f.back = true;
+            pending_.push_back(f);
             return std::nullopt;
+        }
         case Op::ExpectScene:
             if (e_.activeSceneName() == s.a) return std::nullopt;
             return fail("scene " + quoted(s.a), "scene " + quoted(e_.activeSceneName()));
@@ -146,13 +181,6 @@ private:
             return fail("the game has quit", "still running, in scene " + quoted(e_.activeSceneName()));
         }
         return std::nullopt;
-    }
-
-    void advance(int frames) {
-        for (int i = 0; i < frames && !host_.quitting(); ++i) {
-            host_.frame();
-            ++frames_;
-        }
     }
 
     std::optional<Failure> pointOf(const std::string& path, Vector2& at) {
@@ -212,6 +240,11 @@ private:
 
     Host& host_;
     engine::Engine& e_;
+    const std::vector<Step>& steps_;
+    size_t next_ = 0;
+    std::deque<FrameInput> pending_;
+    bool over_ = false;
+    std::optional<Failure> failure_;
     const Step* step_ = nullptr;
     int64_t frames_ = 0;
 };
@@ -228,9 +261,21 @@ LogWatch::~LogWatch() {
     for (const auto& t : texts_) engine::Log::unwatch(t);
 }
 
+struct Run::State : Runner {
+    using Runner::Runner;
+};
+
+Run::Run(Host& host, const std::vector<Step>& steps) : state_(std::make_unique<State>(host, steps)) {}
+Run::~Run() = default;
+bool Run::next() { return state_->next(); }
+const std::optional<Failure>& Run::failure() const { return state_->failure(); }
+
 std::optional<Failure> run(Host& host, const std::vector<Step>& steps) {
     LogWatch watch(steps);
-    return Runner(host).run(steps);
+    Run r(host, steps);
+    while (r.next()) {
+    }
+    return r.failure();
 }
 
 std::string describe(const Failure& f, std::string_view file) {

@@ -7,6 +7,7 @@
 // drag FROM TO N = press on FROM + 1 frame, N moves toward TO + 1 frame each, release on
 // TO + 1 frame. Expectations and screenshots advance no frame.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,25 @@ public:
 
 private:
     std::vector<std::string> texts_;
+};
+
+// A script carried out a frame at a time, so that a host owning the frame loop (a page)
+// can run it in turns. STEPS must outlive it.
+class Run {
+public:
+    Run(Host& host, const std::vector<Step>& steps);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    // Carries the script on until one frame has run (true) or the script is over (false):
+    // every line done, or one failed.
+    bool next();
+    // The line that failed, once next() has returned false.
+    const std::optional<Failure>& failure() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Runs STEPS in order and stops at the first failure, which it returns.

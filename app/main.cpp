@@ -2,6 +2,8 @@
 // lists the types scenes may use.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/device/Host.h"
 #include "runner/LevelTable.h"
 
 namespace {
@@ -82,6 +85,16 @@ bool setUpLog(const Options& opt) {
     return true;
 }
 
+// Everything a run keeps until its end: the script and its log watch, the game, and the
+// script's progress.
+struct Run {
+    explicit Run(const Options& options) : app(options) {}
+    script::Parsed steps;
+    std::optional<script::LogWatch> watch;
+    App app;
+    std::unique_ptr<ScriptRun> script;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,12 +118,14 @@ int main(int argc, char** argv) {
     if (opt.checkScenes) return checkScenes(opt.checkDir);
     if (opt.listTypes) return listTypes(opt.listType);
 
-    script::Parsed steps;
+    // The run lives on the heap: in a page the frame loop goes on after main() has returned.
+    auto run = std::make_shared<Run>(opt);
     if (!opt.script.empty())
-        if (int status = loadScript(opt.script, steps)) return status;
-    script::LogWatch watch(steps.steps);  // before the game writes its first line
-    App app(opt);
-    if (int status = app.start()) return status;
-    if (!opt.script.empty()) return runScript(app, opt.script, steps);
-    return app.run();
+        if (int status = loadScript(opt.script, run->steps)) return status;
+    run->watch.emplace(run->steps.steps);  // before the game writes its first line
+    if (int status = run->app.start()) return status;
+    // The frame loop owns the run: it ends with the loop, where main() may already be gone.
+    if (opt.script.empty()) return engine::host::runFrames([run = std::move(run)] { return run->app.turn(); });
+    run->script = std::make_unique<ScriptRun>(run->app, opt.script, run->steps);
+    return engine::host::runFrames([run = std::move(run)] { return run->script->turn(); });
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # build.sh KIND [TARGET...]: configures and builds build/KIND (KIND: release or asan), all
-# targets or the ones named. Quiet: nothing when everything is up to date; when something
+# targets or the ones named. KIND web makes the page in build/web (CMake's own files in
+# build/wasm): the game for WebAssembly with the assets of the release build packed beside it. Quiet: nothing when everything is up to date; when something
 # is built, a line as it starts and one with the time taken (and a count of any compiler
 # warnings). The whole output goes to build/KIND/build.log and is shown when the build fails.
 set -euo pipefail
@@ -12,14 +13,28 @@ shift
 case "$kind" in
   release) opts=(-DCMAKE_BUILD_TYPE=Release); deps=play ;;
   asan)    opts=(-DCMAKE_BUILD_TYPE=Debug -DPELVANO_SANITIZE=ON); deps=test ;;
+  web)     opts=(-DCMAKE_BUILD_TYPE=Release); deps=web ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
 "$root/scripts/ensure-deps.sh" "$deps"
 dir="$root/build/$kind"
+configure=(cmake)
+if [ "$kind" = web ]; then
+  # The assets are made by tools that run here, so by the native build; the libraries come
+  # from Debian's sources, built once (scripts/web-libs.sh).
+  "$root/scripts/build.sh" release pelvano_assets
+  prefix=$("$root/scripts/web-libs.sh")
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc's optimiser needs Debian's acorn
+  export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+  dir="$root/build/wasm"
+  configure=(emcmake cmake)
+  opts+=(-DPELVANO_NATIVE_ASSETS="$root/build/release/assets" -DPELVANO_PAGE_DIR="$root/build/web"
+        -DCMAKE_EXE_LINKER_FLAGS="-L$prefix/lib")
+fi
 log="$dir/build.log"
 mkdir -p "$dir"
 start=$SECONDS
-if ! cmake -S "$root" -B "$dir" "${opts[@]}" >"$log" 2>&1; then
+if ! "${configure[@]}" -S "$root" -B "$dir" "${opts[@]}" >"$log" 2>&1; then
   cat "$log" >&2
   echo "build: configuring build/$kind failed (the output above is in $log)" >&2
   exit 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# ensure-deps.sh [play|test|bench]: installs the Debian packages of scripts/deps.txt that are
-# missing for that use (default play; test and bench include play's), as root or through sudo.
+# ensure-deps.sh [play|test|bench|web|npm]: installs the Debian packages of scripts/deps.txt
+# that are missing for that use (default play; test, bench and web include play's), as root
+# or through sudo.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 use=${1:-play}
@@ -8,7 +9,9 @@ case "$use" in
   play) sections=" play " ;;
   test) sections=" play test " ;;
   bench) sections=" play bench " ;;
-  *) echo "ensure-deps.sh: unknown use \"$use\" (play, test or bench)" >&2; exit 2 ;;
+  web) sections=" play web " ;;
+  npm) sections=" npm " ;;
+  *) echo "ensure-deps.sh: unknown use \"$use\" (play, test, bench, web or npm)" >&2; exit 2 ;;
 esac
 wanted=()
 section=

@@ -1,8 +1,10 @@
 #include "platform/device/BackgroundWrites.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 #include "platform/device/NewFile.h"
 
 namespace engine {
@@ -21,6 +23,15 @@ void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
+    if (!host::threads()) {
+        j->ok = make(j->bytes, j->error);
+        j->wallDue = std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<float>(std::max(0.f, delaySeconds)));
+        j->waiting = j->ok;
+        j->done = !j->ok;
+        return;
+    }
     // The thread owns the maker; the job's path and results are read back only once done.
     j->thread = std::thread([this, j, make = std::move(make), delaySeconds] {
         std::string bytes, error;
@@ -34,10 +45,23 @@ void BackgroundWrites::write(std::string path, Maker make, float delaySeconds) {
     });
 }
 
+// Writes the made bytes of the jobs waiting without a thread whose time has come (ALL: every one).
+void BackgroundWrites::finishWaiting(bool all) {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& j : jobs_) {
+        if (!j->waiting || (!all && now < j->wallDue)) continue;
+        j->ok = writeFileWhole(j->path, j->bytes, j->error);
+        j->bytes = {};
+        j->waiting = false;
+        j->done = true;
+    }
+}
+
 void BackgroundWrites::report() { reportFinished(false); }
 
 void BackgroundWrites::reportFinished(bool all) {
     if (jobs_.empty()) return;  // only the main thread changes the list
+    finishWaiting(all);
     std::vector<std::unique_ptr<Job>> finished;
     {
         // On the frames' clock a write is due by its time, finished or not (the join below
@@ -56,8 +80,10 @@ void BackgroundWrites::reportFinished(bool all) {
     }
     for (auto& j : finished) {
         if (j->thread.joinable()) j->thread.join();
-        if (j->ok) Log::info("File written: " + j->path);
-        else Log::warning("File not written: " + j->error);
+        if (j->ok) {
+            Log::info("File written: " + j->path);
+            host::fileWritten(j->path);
+        } else Log::warning("File not written: " + j->error);
     }
 }
 

@@ -10,6 +10,9 @@
 // they take) the moment's wait is counted on that clock instead: a write is finished (the
 // main thread waits for it if need be) and reported at the end of the frame that reaches its
 // time, so a run replays the same whatever the machine's speed.
+// Where the host has no threads (a page), the bytes are made at once on the main thread
+// (one slow frame) and written by the first report() after the delay.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -51,7 +54,12 @@ private:
         bool done = false;  // under mutex_
         bool ok = false;
         double due = 0;  // on the frames' clock, when followed
+        // Without threads: the bytes made, waiting until WALLDUE to be written.
+        std::string bytes;
+        std::chrono::steady_clock::time_point wallDue;
+        bool waiting = false;
     };
+    void finishWaiting(bool all);
     std::function<double()> frames_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Job>> jobs_;

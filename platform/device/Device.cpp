@@ -1,17 +1,9 @@
 #include "platform/device/Device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "platform/core/Log.h"
-
-extern char** environ;
+#include "platform/device/Host.h"
 
 namespace engine {
 
@@ -36,24 +28,10 @@ bool Device::openURL(const std::string& url) {
     }
     opened_.push_back(url);
     if (!opensLinks_) return true;
-    // The opener gets the address as its only argument; no shell sees it.
-    pid_t pid;
-    char* argv[] = {opener_.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (int err = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv, environ); err != 0) {
-        Log::warning("Could not start " + opener_ + " to open a link: " + std::strerror(err));
+    std::string error;
+    if (!host::openLink(opener_, url, error)) {
+        Log::warning("Could not start " + opener_ + " to open a link: " + error);
         return false;
-    }
-    // A thread waits for the child, so it is reaped the moment it ends, however long the
-    // opener runs; no signal handler is needed and other children of the process are left
-    // to whoever started them.
-    try {
-        std::thread([pid] {
-            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error& e) {
-        Log::warning(std::string("Could not wait for the link opener (it stays a zombie until the game ends): ") +
-                     e.what());
     }
     return true;
 }

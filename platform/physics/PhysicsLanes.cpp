@@ -31,13 +31,12 @@ void Physics::advanceLanes(Motion* m, float h) {
                   offsetof(Motion, q) == offsetof(Motion, p) + 36 && sizeof(Quaternion) == 16);
     auto at = [&](int k, int block) { return reinterpret_cast<char*>(&m[k]) + offsetof(Motion, p) + 16 * block; };
     auto transpose = [](Lane (&r)[4]) {
-        using I = lanes::Mask;
-        Lane t0 = __builtin_shuffle(r[0], r[1], I{0, 4, 1, 5}), t1 = __builtin_shuffle(r[0], r[1], I{2, 6, 3, 7});
-        Lane t2 = __builtin_shuffle(r[2], r[3], I{0, 4, 1, 5}), t3 = __builtin_shuffle(r[2], r[3], I{2, 6, 3, 7});
-        r[0] = __builtin_shuffle(t0, t2, I{0, 1, 4, 5});
-        r[1] = __builtin_shuffle(t0, t2, I{2, 3, 6, 7});
-        r[2] = __builtin_shuffle(t1, t3, I{0, 1, 4, 5});
-        r[3] = __builtin_shuffle(t1, t3, I{2, 3, 6, 7});
+        Lane t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5), t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+        Lane t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5), t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+        r[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        r[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        r[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        r[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
     };
     Lane block[3][4];  // block[b][j]: float 4b + j of the thirteen, for the four bodies
     for (int b = 0; b < 3; ++b) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 #include "platform/device/NewFile.h"
 #include "platform/prefs/PrefsFormat.h"
 
@@ -465,7 +466,7 @@ struct PrefsStore::Impl {
             int r = S_ISREG(st.st_mode) ? ::link(path.c_str(), target.c_str()) : -1;
             if (r != 0 && (!S_ISREG(st.st_mode) || (errno != EEXIST && errno != EACCES && errno != EROFS))) {
                 // A folder, or a file system without hard links: rename, never over another name.
-                r = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+                r = host::renameNoReplace(path, target);
                 if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
                     struct stat other{};
                     if (::lstat(target.c_str(), &other) == 0)
@@ -516,6 +517,7 @@ struct PrefsStore::Impl {
             return false;
         }
         rewriteDue = false;
+        host::fileWritten(path);
         settle();
         if (failing) {
             failing = false;

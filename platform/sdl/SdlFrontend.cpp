@@ -17,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 #include "platform/device/NewFile.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenCapture.h"
@@ -455,7 +456,8 @@ void SdlFrontend::present() {
     } else {
         quickPresents_ = 0;
     }
-    if (!vsync_) {
+    // A page is called at the display's refresh and must never wait: it has one thread.
+    if (!vsync_ && !host::pacesFrames()) {
         if (nextFrame_ > now) {
             std::this_thread::sleep_for(std::chrono::nanoseconds((nextFrame_ - now) * 1000000000ull / freq));
             now = SDL_GetPerformanceCounter();

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -56,8 +57,7 @@ MessageArg argumentOf(const ButtonCall& call, bool takesText) {
     const std::string& t = call.argument;
     if (t.empty() || t == "-1") return {};
     double n = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(n) && !takesText) return MessageArg(n);
+    if (parseDouble(t, n) && std::isfinite(n) && !takesText) return MessageArg(n);
     return MessageArg(t);
 }
 

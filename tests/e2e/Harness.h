@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,16 @@ extern char** environ;
 namespace e2e {
 
 inline const std::string kPelvano = PELVANO_BINARY_DIR "/pelvano";
+
+// What a test runs as the game: the binary, or the command PELVANO_E2E_COMMAND names in its
+// place, which takes the same arguments (scripts/web/pelvano-web runs the web build).
+inline const std::string& pelvanoCommand() {
+    static const std::string command = [] {
+        const char* c = std::getenv("PELVANO_E2E_COMMAND");
+        return std::string(c && *c ? c : kPelvano.c_str());
+    }();
+    return command;
+}
 inline const std::string kPrefsSet = PELVANO_BINARY_DIR "/tests/prefs_set";
 
 // Generous: a debug build under the sanitizers draws slowly. Never a measure of speed.
@@ -154,14 +165,14 @@ public:
     // pelvano --headless --data-dir DATA --script SCRIPT EXTRA...
     Result script(std::string_view text, const std::vector<std::string>& extra = {}) {
         std::string file = dir_.write("run" + std::to_string(++runs_) + ".script", text);
-        std::vector<std::string> argv = {kPelvano, "--headless", "--data-dir", dataDir_, "--script", file};
+        std::vector<std::string> argv = {pelvanoCommand(), "--headless", "--data-dir", dataDir_, "--script", file};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return runLogged(argv);
     }
 
     // pelvano ARGS..., nothing added.
     Result run(const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {kPelvano};
+        std::vector<std::string> argv = {pelvanoCommand()};
         argv.insert(argv.end(), args.begin(), args.end());
         return runLogged(argv);
     }
