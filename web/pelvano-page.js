@@ -4,9 +4,9 @@
 // keeps the game for offline play.
 //
 // A run started by scripts/web/run.mjs sets window.pelvanoRun before this script runs:
-//   { args: [...], cwd, dirs: [...], files: [{path, base64}] }
-// the command line, the folder the game starts in, folders to make and files to place
-// (the script, the data folder's contents). The run's end is window.pelvanoDone = {status}.
+//   { args: [...], cwd, dirs: [...], files: [{path, base64}], links: [{path, target}] }
+// the command line, the folder the game starts in, folders to make, files to place (the
+// script, the data folder's contents) and links to make as they are on the host. The run's end is window.pelvanoDone = {status}.
 (() => {
   "use strict";
   const run = window.pelvanoRun || null;
@@ -91,6 +91,10 @@
         FS.writeFile(f.path, Uint8Array.from(atob(f.base64), (c) => c.charCodeAt(0)));
       }
       for (const d of run.dirs || []) FS.mkdirTree(d);
+      for (const l of run.links || []) {
+        FS.mkdirTree(parentOf(l.path));
+        FS.symlink(l.target, l.path);
+      }
       for (const d of run.devices || []) {
         FS.mkdirTree(parentOf(d));
         try { FS.createDevice(parentOf(d), d.slice(d.lastIndexOf("/") + 1), () => 0); } catch (e) { /* one there */ }

@@ -5,7 +5,7 @@
 // back after (the data folder, the script's screenshots, a --log file), so a script or test
 // written for the desktop binary runs unchanged. What the game prints goes to stdout and
 // stderr as it is printed. PELVANO_WEB_DEVICE=phone runs it on an emulated phone.
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, lstatSync, mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { kPhone, launch } from "./browser.mjs";
 import { serve } from "./serve.mjs";
@@ -31,13 +31,13 @@ function words(line) {
   return out;
 }
 
-// Every file under DIR (paths relative to it), on the host.
+// Every file and link under DIR (paths relative to it), on the host.
 function hostFiles(dir, base = "") {
   let out = [];
   for (const e of readdirSync(join(dir, base), { withFileTypes: true })) {
     const rel = base ? base + "/" + e.name : e.name;
     if (e.isDirectory()) out = out.concat(hostFiles(dir, rel));
-    else if (e.isFile()) out.push(rel);
+    else if (e.isFile() || e.isSymbolicLink()) out.push(rel);
   }
   return out;
 }
@@ -55,10 +55,23 @@ export function prepareRun(args, cwd = process.cwd(), hostData = true, measure =
     const i = args.indexOf(name);
     return i >= 0 && i + 1 < args.length ? args[i + 1] : null;
   };
-  const files = [], dirs = [cwd], devices = [], env = {};
+  const files = [], dirs = [cwd], devices = [], links = [], env = {};
   const put = (path) => files.push({ path, base64: readFileSync(path).toString("base64") });
+  // A link stays a link in the page, and the file it leads to comes along, so the game's
+  // rules about links (none out of the folder) meet the same tree as on the host.
+  const putLink = (path) => {
+    const target = readlinkSync(path);
+    links.push({ path, target });
+    const real = resolve(dirname(path), target);
+    if (existsSync(real) && statSync(real).isFile()) put(real);
+  };
   const putTree = (dir) => {
-    if (existsSync(dir) && statSync(dir).isDirectory()) for (const f of hostFiles(dir)) put(join(dir, f));
+    if (!existsSync(dir) || !statSync(dir).isDirectory()) return;
+    for (const f of hostFiles(dir)) {
+      const path = join(dir, f);
+      if (lstatSync(path).isSymbolicLink()) putLink(path);
+      else put(path);
+    }
   };
   // A path the run names as it is here: a regular file copied, a folder made, anything else
   // (a device) a device that reads zeros; under a file that stands where a folder should,
@@ -118,7 +131,7 @@ export function prepareRun(args, cwd = process.cwd(), hostData = true, measure =
     if (existsSync(dirname(path))) dirs.push(dirname(path));
   }
 
-  return { config: { args: pageArgs, cwd, dirs, files, devices, env, noServiceWorker: hostData, measure }, dataDir, outputs,
+  return { config: { args: pageArgs, cwd, dirs, files, links, devices, env, noServiceWorker: hostData, measure }, dataDir, outputs,
            hostData };
 }
 
