@@ -299,15 +299,7 @@ TEST_P(PrefsDamage, IsReportedMovedAsideAndWhatCouldBeReadIsKept) {
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsDamage, ::testing::ValuesIn(damageCases()),
                          [](const auto& info) { return info.param.name; });
 
-class PrefsDamageMisc : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        Log::clear();
-    }
-    std::string storePath() const { return dir.file("prefs.store"); }
-    TempDir dir;
-};
+class PrefsDamageMisc : public prefs_test::StoreFolderTest {};
 
 TEST_F(PrefsDamageMisc, ADamagedCopyIsNeverOverwritten) {
     // Copies already there under the names this second (and the next) would give.

@@ -19,15 +19,7 @@ using prefs_test::TempDir;
 
 namespace {
 
-class PrefsHeldFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        Log::clear();
-    }
-    std::string storePath() const { return dir.file("prefs.store"); }
-    TempDir dir;
-};
+class PrefsHeldFile : public prefs_test::StoreFolderTest {};
 
 // Mid-run the file goes, or another takes its place (an older copy, a link to someone
 // else's file), with or without a change after: the next commit says so and writes the

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
 #include "tests/support/Permissions.h"
 #include "tests/support/TestKit.h"
@@ -93,5 +95,16 @@ inline bool canCreateIn(const std::string& folder) {
     ::unlink(probe.c_str());
     return true;
 }
+
+// A test with a fresh folder for its store and an empty log.
+class StoreFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir.path().empty());
+        engine::Log::clear();
+    }
+    std::string storePath() const { return dir.file("prefs.store"); }
+    TempDir dir;
+};
 
 }  // namespace prefs_test
