@@ -26,6 +26,16 @@ let served;
 before(async () => { served = await serve(pageDir); });
 after(() => { served.server.close(); rmSync(work, { recursive: true, force: true }); });
 
+// FN(browser) on a browser launched with OPTIONS, closed after whatever FN did.
+async function withBrowser(options, fn) {
+  const browser = await launch(options);
+  try {
+    await fn(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // A run in PAGE (an open tab) as `pelvano ARGS` with the script TEXT: { status, out, err }.
 async function pageRun(page, args, text, { hostData = true, url = served.url } = {}) {
   const script = join(work, `s${Math.random().toString(36).slice(2)}.script`);
@@ -56,8 +66,7 @@ test("the page draws every screen as the desktop build does", async () => {
     ["level", ["--scene", "CusLevel_3"], "wait 2.5\n"],
     ["kitchen", ["--scene", "MorvelActivities"], "wait 2\n"],
   ];
-  const browser = await launch();
-  try {
+  await withBrowser({}, async (browser) => {
     const page = await browser.context.newPage();
     for (const [name, args, body] of screens) {
       const text = body + `screenshot ${name}.png\n`;
@@ -83,16 +92,13 @@ test("the page draws every screen as the desktop build does", async () => {
       }
       assert.ok(r.same, `${name}: ${r.over} pixels differ by more than 4 (largest ${r.maxDelta}); see ${diffDir}/${name}-diff.png`);
     }
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // A phone (412 x 915 points at 2.625 pixels a point, touch only): the canvas is as sharp as
 // the screen, the consent button takes a finger, and the consent is kept in the browser.
 test("on a phone a tap gives consent, drawn sharp, and it is kept", async () => {
-  const browser = await launch({ device: kPhone });
-  try {
+  await withBrowser({ device: kPhone }, async (browser) => {
     const page = await browser.context.newPage();
     await page.goto(served.url);
     await started(page);
@@ -105,15 +111,12 @@ test("on a phone a tap gives consent, drawn sharp, and it is kept", async () => 
     await sleep(1500);
     const r = await pageRun(page, ["--headless"], "wait 3\nexpect scene MainMenu\nexpect pref GDPR 1\n", { hostData: false });
     assert.equal(r.status, 0, r.err);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // A reload in the middle of a run: what the store had committed is in IndexedDB.
 test("a reload mid-run keeps the stored progress", async () => {
-  const browser = await launch();
-  try {
+  await withBrowser({}, async (browser) => {
     const page = await browser.context.newPage();
     const run = pageRun(page, ["--headless"], "wait 3\ntap LetPlay\nwait 1.5\nexpect pref GDPR 1\nwait 600\n", { hostData: false });
     run.catch(() => {});  // cut short below
@@ -124,15 +127,12 @@ test("a reload mid-run keeps the stored progress", async () => {
     await started(page);
     const r = await pageRun(page, ["--headless"], "wait 3\nexpect scene MainMenu\nexpect pref GDPR 1\n", { hostData: false });
     assert.equal(r.status, 0, r.err);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // Storage that refuses: the game's log says the data folder was not saved, and play goes on.
 test("a save the browser refuses is logged and play goes on", async () => {
-  const browser = await launch();
-  try {
+  await withBrowser({}, async (browser) => {
     const page = await browser.context.newPage();
     await page.addInitScript(() => {
       Object.defineProperty(window, "indexedDB", { get: () => ({ open() { throw new Error("refused"); } }) });
@@ -141,16 +141,13 @@ test("a save the browser refuses is logged and play goes on", async () => {
                             "expect log \"the browser did not save the data folder\"\nexpect scene MainMenu\n",
                             { hostData: false });
     assert.equal(r.status, 0, r.err);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // Two tabs on one game: the second says so and saves nothing. The canvas follows the
 // window's size (the picture stays letterboxed in it).
 test("a second tab plays without saving; the canvas follows the window", async () => {
-  const browser = await launch();
-  try {
+  await withBrowser({}, async (browser) => {
     const first = await browser.context.newPage();
     await first.goto(served.url);
     await started(first);
@@ -162,16 +159,13 @@ test("a second tab plays without saving; the canvas follows the window", async (
     await first.setViewportSize({ width: 900, height: 500 });
     await sleep(500);
     assert.deepEqual(await first.evaluate(() => [canvas.width, canvas.height]), [900, 500]);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // The browser's back button is the game's back key and never leaves the page: on the main
 // menu it quits the game, and the page stays, saying so. A link opens in a new tab.
 test("back is the back key and links open in a new tab", async () => {
-  const browser = await launch();
-  try {
+  await withBrowser({}, async (browser) => {
     // No network here: a page from elsewhere is answered by the test.
     await browser.context.route((u) => !u.href.startsWith(served.url), (r) => r.fulfill({ body: "elsewhere" }));
     const page = await browser.context.newPage();
@@ -190,15 +184,12 @@ test("back is the back key and links open in a new tab", async () => {
     await page.waitForFunction(() => window.pelvanoDone, null, { timeout: 10000 });
     assert.equal(page.url(), before);
     assert.equal(await page.isVisible("#ended"), true);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // A browser without WebAssembly tail calls gets a message instead of a blank page.
 test("without tail calls the page says why it cannot play", async () => {
-  const browser = await launch();
-  try {
+  await withBrowser({}, async (browser) => {
     const page = await browser.context.newPage();
     await page.addInitScript(() => {
       const validate = WebAssembly.validate;
@@ -207,9 +198,7 @@ test("without tail calls the page says why it cannot play", async () => {
     await page.goto(served.url);
     assert.equal(await page.isVisible("#unsupported"), true);
     assert.match(await page.textContent("#why"), /tail calls/);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // The service worker keeps the game: a second visit with the server gone plays.
@@ -217,8 +206,7 @@ test("the second visit plays offline from the kept copy", async () => {
   const copy = join(work, "page");
   cpSync(pageDir, copy, { recursive: true });
   const site = await serve(copy);
-  const browser = await launch();
-  try {
+  await withBrowser({}, async (browser) => {
     const page = await browser.context.newPage();
     await page.goto(site.url);
     await started(page);
@@ -228,9 +216,7 @@ test("the second visit plays offline from the kept copy", async () => {
     await new Promise((r) => site.server.close(r));
     const r = await pageRun(page, ["--headless"], "wait 3\nexpect scene \"GDPR Consent\"\n", { hostData: false, url: site.url });
     assert.equal(r.status, 0, r.err);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // A new build (a changed worker) replaces the kept copy on the next visit. Not yet so here:
